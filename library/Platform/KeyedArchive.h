@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace Zovo {
+
+// Archive of one dictionary as a binary property list. Strings, numbers, booleans, data,
+// arrays and dictionaries round-trip as they were.
+class KeyedArchive {
+public:
+    KeyedArchive() = delete;
+
+    static std::optional<QByteArray> archive(const QVariantMap& dictionary);
+    // None unless the bytes are a property list whose root is a dictionary.
+    static std::optional<QVariantMap> unarchive(const QByteArray& bytes);
+};
+
+} // namespace Zovo

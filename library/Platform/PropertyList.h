@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace Zovo {
+
+// Property lists (XML and binary) over libplist, as Qt values:
+// string ↔ QString, integer ↔ qint64, real ↔ double, boolean ↔ bool, data ↔ QByteArray,
+// date ↔ QDateTime (UTC), array ↔ QVariantList, dictionary ↔ QVariantMap.
+class PropertyList {
+public:
+    enum class Format { Xml, Binary };
+
+    PropertyList() = delete;
+
+    // Parses XML or binary input; none for anything malformed (never crashes on hostile input).
+    static std::optional<QVariant> fromData(const QByteArray& bytes);
+    // None when the value holds a type that has no property-list form.
+    static std::optional<QByteArray> toData(const QVariant& value, Format format);
+
+    static std::optional<QVariant> readFile(const QString& path);
+    // Durable write: temporary file, fsync, rename over the old file, folder fsync.
+    static bool writeFile(const QString& path, const QVariant& value, Format format);
+};
+
+} // namespace Zovo

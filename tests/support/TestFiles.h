@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small helpers for tests that work on real files in a temporary folder.
+namespace TestFiles {
+
+// Deterministic pseudo-random bytes, so failures reproduce.
+QByteArray randomBytes(qsizetype size, quint32 seed = 1);
+
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// Every file (not folder) below root, as paths relative to root, sorted.
+QStringList listFiles(const QString& root);
+
+} // namespace TestFiles
