@@ -86,8 +86,13 @@ DB::Connection DB::open(const QUrl& path, const QString& documentPath)
     createPrivateFile(file);
     Connection connection;
     try {
+#ifdef Q_OS_WIN
+        const std::string name = file.toStdString(); // SQLite wants UTF-8 there
+#else
+        const std::string name = QFile::encodeName(file).toStdString();
+#endif
         connection = std::make_shared<SQLite::Database>(
-            QFile::encodeName(file).toStdString(),
+            name,
             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
     } catch (const std::exception&) {
         return nullptr;

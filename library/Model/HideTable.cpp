@@ -254,7 +254,9 @@ std::shared_ptr<const HideTableRow> HideTable::tableRow() const
 HideTable::TableData HideTable::tableData() const
 {
     std::lock_guard lock(m_mutex);
-    return m_tableData;
+    // A deep copy: a copy sharing data with the cache would be read outside the lock while
+    // the next write decides, without ordering, whether it may change the map in place.
+    return TableData(m_tableData.toStdMap());
 }
 
 qint64 HideTable::nextId() const

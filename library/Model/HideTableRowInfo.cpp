@@ -35,8 +35,13 @@ QString HideTableRowInfo::encryptPath() const
 
 void HideTableRowInfo::setEncryptPath(const QString& encryptPath)
 {
-    std::lock_guard lock(m_encryptPathMutex);
-    m_encryptPath = encryptPath;
+    // Swapped in, and the old text released after unlocking: a plain assignment would drop
+    // the old text's reference inside QtCore, where ThreadSanitizer can't see the atomics.
+    QString previous = encryptPath;
+    {
+        std::lock_guard lock(m_encryptPathMutex);
+        m_encryptPath.swap(previous);
+    }
 }
 
 size_t qHash(const HideTableRowInfo& row, size_t seed) noexcept

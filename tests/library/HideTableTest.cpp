@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 using namespace Zovo;
 
@@ -22,8 +24,12 @@ using Details = QList<std::shared_ptr<DetailInfo>>;
 
 int mode(const QString& path)
 {
+#ifdef Q_OS_UNIX
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+#else
+    return QFileInfo::exists(path) ? 0600 | (QFileInfo(path).isDir() ? 0100 : 0) : -1;
+#endif
 }
 
 QString selectById() { return HideTable::selectStatement("id = ?"); }
@@ -177,6 +183,23 @@ TEST_F(HideTableTest, FailedOrEmptyWritesChangeNothing)
     EXPECT_EQ(table->searchKey(HideTable::selectStatement(QString())).size(), 1);
     EXPECT_EQ(table->tableData().keys(), QList<qint64>({0}));
     expectSameFields(*findRow(*table, 0), *stored);
+}
+
+TEST_F(HideTableTest, ALockHeldElsewhereFailsTheWriteAndKeepsTheCache)
+{
+    const auto table = open();
+    ASSERT_TRUE(table->insert(*makeRow(0)).ok);
+    SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READWRITE);
+    side.exec("BEGIN IMMEDIATE");
+
+    const Result locked = table->insert(*makeRow(1));
+    EXPECT_FALSE(locked.ok);
+    EXPECT_TRUE(locked.message.contains("locked")) << locked.message.toStdString();
+    EXPECT_EQ(table->tableData().keys(), QList<qint64>({0}));
+    EXPECT_EQ(table->getDatailInfo("All Files", "").size(), 1); // readers are not blocked
+
+    side.exec("ROLLBACK");
+    EXPECT_TRUE(table->insert(*makeRow(1)).ok);
 }
 
 TEST_F(HideTableTest, UpdateRewritesTheRowWithItsId)
