@@ -382,8 +382,8 @@ Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& 
     } catch (const std::exception& error) {
         return {false, QString::fromUtf8(error.what())};
     }
-    // Rows are never deleted and this is the only connection that writes, so updating the one
-    // entry leaves the cache as a full reload would, without reading the table each time.
+    // Rows are never deleted and only this process writes the table, so updating the one entry
+    // leaves the cache as a full reload would, without reading the whole table after each row.
     if (isInsert || changes > 0)
         m_tableData.insert(written->id(), written);
     return {true, emptyMessage};
