@@ -1,0 +1,124 @@
+#include "DB/DB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+#include <exception>
+#include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace Zovo {
+
+namespace {
+
+std::mutex& instanceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+DB::Connection& instanceSlot()
+{
+    static DB::Connection connection;
+    return connection;
+}
+
+// A statement that meets a lock held elsewhere is tried four times in all, without waiting.
+int retryBusy(void*, int count)
+{
+    return count < 3 ? 1 : 0;
+}
+
+// Creates the database file owner-only before SQLite does, since SQLite would use the umask.
+// An existing file is left as it is; any failure is left for SQLite's own open to report.
+void createPrivateFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+void createLibraryFolder(const QString& documentPath)
+{
+    const QFileInfo info(documentPath);
+    if (info.exists() || info.isSymLink())
+        return;
+    const QString folder = QDir::cleanPath(documentPath);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), S_IRWXU) == 0)
+        ::chmod(native.constData(), S_IRWXU);
+#else
+    if (QDir().mkdir(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
+}
+
+} // namespace
+
+DB::Connection DB::open(const QUrl& path, const QString& documentPath)
+{
+    if (!path.isLocalFile() || !QDir::isAbsolutePath(documentPath))
+        return nullptr;
+    const QString folder = path.toLocalFile();
+    if (!QDir::isAbsolutePath(folder))
+        return nullptr;
+    const QString file = QDir(folder).filePath(QStringLiteral("db.sqlite3"));
+
+    createPrivateFile(file);
+    Connection connection;
+    try {
+#ifdef Q_OS_WIN
+        const std::string name = file.toStdString(); // SQLite wants UTF-8 there
+#else
+        const std::string name = QFile::encodeName(file).toStdString();
+#endif
+        connection = std::make_shared<SQLite::Database>(
+            name,
+            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    sqlite3_busy_handler(connection->getHandle(), retryBusy, nullptr);
+    // Failures here (a file that is not a database) surface when the table is first read.
+    connection->tryExec("PRAGMA journal_mode=WAL");
+    connection->tryExec("PRAGMA synchronous=FULL");
+
+    createLibraryFolder(documentPath);
+    return connection;
+}
+
+DB::Connection DB::main(const QUrl& path, const QString& documentPath)
+{
+    std::lock_guard lock(instanceMutex());
+    Connection& connection = instanceSlot();
+    if (!connection)
+        connection = open(path, documentPath);
+    return connection;
+}
+
+DB::Connection DB::instance()
+{
+    std::lock_guard lock(instanceMutex());
+    return instanceSlot();
+}
+
+} // namespace Zovo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Model/DetailInfo.h"
+#include "Model/LabelInfo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Zovo {
+
+// One entry of the category list.
+class CategoryInfo {
+public:
+    CategoryInfo(QList<std::shared_ptr<DetailInfo>> detailInfos, QString image,
+                 std::shared_ptr<LabelInfo> labelInfo);
+
+    // The built-in categories, in display order; the first one shows every listed item.
+    static const QStringList& label();
+
+    QList<std::shared_ptr<DetailInfo>> detailInfos;
+    QString image;
+    std::shared_ptr<LabelInfo> labelInfo;
+};
+
+} // namespace Zovo

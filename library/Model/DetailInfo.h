@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Model/HideTableRowInfo.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace Zovo {
+
+// One entry of a displayed item list: a file hidden on its own, a hidden folder tree
+// (id -1, no row, its files as children), one file of such a tree, or the category marker.
+class DetailInfo {
+public:
+    DetailInfo(qsizetype finder, qint64 id, std::shared_ptr<HideTableRowInfo> hideInfo, qsizetype check,
+               QImage img, QString title, bool status, QString encryptOrigianPath,
+               QString encryptEncryptPath, bool isFolder, bool isChildren,
+               QList<std::shared_ptr<DetailInfo>> children);
+
+    qsizetype finder;
+    qint64 id;
+    qsizetype check;
+    // The row's hidden state when the list was built; never refreshed.
+    bool status;
+    QImage img;
+    QString title;
+    QString encryptOrigianPath;
+    QString encryptEncryptPath;
+    // The row behind a file or child entry (the same object, not a copy); null otherwise.
+    std::shared_ptr<HideTableRowInfo> hideInfo;
+    bool isFolder;
+    bool isChildren;
+    QList<std::shared_ptr<DetailInfo>> children;
+};
+
+} // namespace Zovo

@@ -1,0 +1,421 @@
+#include "Model/HideTable.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace Zovo {
+
+namespace {
+
+const QString tableName = QStringLiteral("Zovo");
+const QString emptyMessage = QStringLiteral("Empty");
+const QString allFiles = QStringLiteral("All Files");
+
+HideTableRow makeTableRow()
+{
+    return HideTableRow(Expression<qint64>(QStringLiteral("id"), true), Expression<QString>(QStringLiteral("fileID")),
+                        Expression<QString>(QStringLiteral("originPath")),
+                        Expression<QString>(QStringLiteral("encryptPath")),
+                        Expression<QString>(QStringLiteral("title")), Expression<QString>(QStringLiteral("type")),
+                        Expression<QString>(QStringLiteral("label")), Expression<bool>(QStringLiteral("state")),
+                        Expression<QString>(QStringLiteral("rootFolderPath")),
+                        Expression<QString>(QStringLiteral("folderPath")),
+                        Expression<bool>(QStringLiteral("isShow")), Expression<QString>(QStringLiteral("MD5")),
+                        Expression<QString>(QStringLiteral("folderMD5")));
+}
+
+std::mutex& instanceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<HideTable>& instanceSlot()
+{
+    static std::shared_ptr<HideTable> table;
+    return table;
+}
+
+// Typed binding: each column takes only values of its own type.
+void bindValue(SQLite::Statement& statement, const Expression<qint64>& column, qint64 value)
+{
+    statement.bind(column.parameter().toStdString(), static_cast<int64_t>(value));
+}
+
+void bindValue(SQLite::Statement& statement, const Expression<bool>& column, bool value)
+{
+    statement.bind(column.parameter().toStdString(), value ? 1 : 0);
+}
+
+void bindValue(SQLite::Statement& statement, const Expression<QString>& column, const QString& value)
+{
+    statement.bind(column.parameter().toStdString(), value.toStdString());
+}
+
+void bindRow(SQLite::Statement& statement, const HideTableRow& c, const HideTableRowInfo& row)
+{
+    bindValue(statement, c.id, row.id());
+    bindValue(statement, c.fileID, row.fileID());
+    bindValue(statement, c.originPath, row.originPath());
+    bindValue(statement, c.encryptPath, row.encryptPath());
+    bindValue(statement, c.title, row.title());
+    bindValue(statement, c.type, row.type());
+    bindValue(statement, c.label, row.label());
+    bindValue(statement, c.state, row.state());
+    bindValue(statement, c.rootFolderPath, row.rootFolderPath());
+    bindValue(statement, c.folderPath, row.folderPath());
+    bindValue(statement, c.isShow, row.isShow());
+    bindValue(statement, c.MD5, row.MD5());
+    bindValue(statement, c.folderMD5, row.folderMD5());
+}
+
+qint64 readValue(sqlite3_stmt* statement, const HideTableRow& c, const Expression<qint64>& column)
+{
+    return sqlite3_column_int64(statement, c.position(column));
+}
+
+bool readValue(sqlite3_stmt* statement, const HideTableRow& c, const Expression<bool>& column)
+{
+    return sqlite3_column_int64(statement, c.position(column)) != 0;
+}
+
+QString readValue(sqlite3_stmt* statement, const HideTableRow& c, const Expression<QString>& column)
+{
+    const int index = c.position(column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, index)) : QString();
+}
+
+std::shared_ptr<HideTableRowInfo> readRow(sqlite3_stmt* s, const HideTableRow& c)
+{
+    return std::make_shared<HideTableRowInfo>(
+        readValue(s, c, c.id), readValue(s, c, c.fileID), readValue(s, c, c.originPath),
+        readValue(s, c, c.encryptPath), readValue(s, c, c.title), readValue(s, c, c.type),
+        readValue(s, c, c.label), readValue(s, c, c.state), readValue(s, c, c.rootFolderPath),
+        readValue(s, c, c.folderPath), readValue(s, c, c.isShow), readValue(s, c, c.MD5),
+        readValue(s, c, c.folderMD5));
+}
+
+// A new object with the same values, so that a caller's later changes to its row don't reach
+// the cache before they are written.
+std::shared_ptr<HideTableRowInfo> copyOf(const HideTableRowInfo& row)
+{
+    return std::make_shared<HideTableRowInfo>(row.id(), row.fileID(), row.originPath(), row.encryptPath(),
+                                              row.title(), row.type(), row.label(), row.state(),
+                                              row.rootFolderPath(), row.folderPath(), row.isShow(), row.MD5(),
+                                              row.folderMD5());
+}
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using PreparedStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// Prepares a query only when it can do nothing but read rows of the table's shape: one
+// statement (only blanks and comments may follow), read-only, not EXPLAIN, 13 result columns,
+// and exactly as many placeholders as values. Transaction control and ATTACH count as
+// read-only to SQLite but give no columns, so the column count shuts them out too.
+PreparedStatement prepareQuery(sqlite3* db, const QByteArray& sql, qsizetype valueCount)
+{
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const char* const end = sql.constData() + sql.size();
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK)
+        return nullptr;
+    PreparedStatement statement(raw);
+    if (!statement || !sqlite3_stmt_readonly(statement.get()) || sqlite3_stmt_isexplain(statement.get()) != 0
+        || sqlite3_column_count(statement.get()) != HideTableRow::columnCount
+        || sqlite3_bind_parameter_count(statement.get()) != valueCount)
+        return nullptr;
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* nextTail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &nextTail);
+        PreparedStatement trailing(next);
+        if (rc != SQLITE_OK || trailing || !nextTail || nextTail <= tail)
+            return nullptr;
+        tail = nextTail;
+    }
+    return statement;
+}
+
+bool bindValues(sqlite3_stmt* statement, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
+        const int index = static_cast<int>(i) + 1;
+        int rc = SQLITE_MISUSE;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(statement, index);
+            break;
+        case QMetaType::QString: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+QString describe(const SQLite::Exception& error, const QString& statement)
+{
+    const int code = error.getErrorCode() & 0xff;
+    if (code == SQLITE_CONSTRAINT)
+        return QStringLiteral("%1, %2, %3").arg(QString::fromUtf8(error.what()), QString::number(code), statement);
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(error.what()), QString::number(code));
+}
+
+} // namespace
+
+HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
+    : HideTable(Connected(), DB::open(DBPath, documentPath))
+{
+}
+
+HideTable::HideTable(Connected, DB::Connection db)
+    : m_db(std::move(db)), m_table(tableName), m_tableRow(std::make_shared<const HideTableRow>(makeTableRow()))
+{
+    updateTableData();
+}
+
+HideTable::~HideTable() = default;
+
+std::shared_ptr<HideTable> HideTable::main(const QUrl& DBPath, const QString& documentPath)
+{
+    std::lock_guard lock(instanceMutex());
+    std::shared_ptr<HideTable>& table = instanceSlot();
+    if (!table)
+        table = std::make_shared<HideTable>(Connected(), DB::main(DBPath, documentPath));
+    return table;
+}
+
+std::shared_ptr<HideTable> HideTable::instance()
+{
+    std::lock_guard lock(instanceMutex());
+    return instanceSlot();
+}
+
+QString HideTable::selectStatement(const QString& condition)
+{
+    static const HideTableRow columns = makeTableRow();
+    return columns.selectStatement(tableName, condition);
+}
+
+DB::Connection HideTable::db() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_db;
+}
+
+std::optional<QString> HideTable::table() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_table;
+}
+
+std::shared_ptr<const HideTableRow> HideTable::tableRow() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tableRow;
+}
+
+HideTable::TableData HideTable::tableData() const
+{
+    std::lock_guard lock(m_mutex);
+    // A deep copy: a copy sharing data with the cache would be read outside the lock while
+    // the next write decides, without ordering, whether it may change the map in place.
+    return TableData(m_tableData.toStdMap());
+}
+
+qint64 HideTable::nextId() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_tableData.isEmpty())
+        return 0;
+    return std::max<qint64>(m_tableData.size(), m_tableData.lastKey() + 1);
+}
+
+void HideTable::getTableData()
+{
+    updateTableData();
+}
+
+void HideTable::updateTableData()
+{
+    std::lock_guard lock(m_mutex);
+    refillLocked();
+}
+
+void HideTable::refillLocked()
+{
+    if (!m_db || !m_table || !m_tableRow)
+        return;
+    try {
+        m_db->exec(m_tableRow->createStatement(*m_table).toStdString());
+    } catch (const std::exception&) {
+        disableLocked();
+        return;
+    }
+    // Entries are replaced, not cleared first: rows are never deleted.
+    const std::optional<Rows> rows = queryLocked(m_tableRow->selectStatement(*m_table), {});
+    if (!rows) {
+        disableLocked();
+        return;
+    }
+    for (const auto& row : *rows)
+        m_tableData.insert(row->id(), row);
+}
+
+void HideTable::disableLocked()
+{
+    m_db.reset();
+    m_table.reset();
+    m_tableRow.reset();
+    m_tableData = TableData();
+}
+
+QList<std::shared_ptr<DetailInfo>> HideTable::getDetailInfoByLabel(const QString& label, const QString& password,
+                                                                   bool isUpdateData)
+{
+    return getDatailInfo(label, password, isUpdateData);
+}
+
+QList<std::shared_ptr<DetailInfo>> HideTable::getDatailInfo(const QString& label, const QString& password,
+                                                            bool isUpdateData)
+{
+    Q_UNUSED(password);
+    if (isUpdateData)
+        updateTableData();
+
+    const Rows rows = label == allFiles
+                          ? searchKey(selectStatement(QStringLiteral("\"isShow\" = 1")))
+                          : searchKey(selectStatement(QStringLiteral("\"label\" = ? AND \"isShow\" = 1")), {label});
+
+    QList<std::shared_ptr<DetailInfo>> files;
+    QList<std::shared_ptr<DetailInfo>> folders;
+    QHash<QString, std::shared_ptr<DetailInfo>> folderByDigest;
+    qsizetype counter = 0;
+    for (const auto& row : rows) {
+        if (row->rootFolderPath().isEmpty()) {
+            files << std::make_shared<DetailInfo>(counter++, row->id(), row, 0, QImage(), QString(), row->state(),
+                                                  row->originPath(), row->encryptPath(), false, false,
+                                                  QList<std::shared_ptr<DetailInfo>>());
+            continue;
+        }
+        auto child = std::make_shared<DetailInfo>(0, row->id(), row, 0, QImage(), QString(), row->state(),
+                                                  row->originPath(), row->encryptPath(), false, true,
+                                                  QList<std::shared_ptr<DetailInfo>>());
+        const auto found = folderByDigest.constFind(row->folderMD5());
+        if (found != folderByDigest.constEnd()) {
+            child->finder = (*found)->children.size();
+            (*found)->children << child;
+            continue;
+        }
+        auto folder = std::make_shared<DetailInfo>(counter++, -1, nullptr, 0, QImage(), QString(), row->state(),
+                                                   QString(), QString(), true, false,
+                                                   QList<std::shared_ptr<DetailInfo>>{child});
+        folderByDigest.insert(row->folderMD5(), folder);
+        folders << folder;
+    }
+    return files + folders;
+}
+
+Result HideTable::insert(const HideTableRowInfo& hideInfo)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db || !m_table || !m_tableRow)
+        return {false, emptyMessage};
+    return writeLocked(m_tableRow->insertStatement(*m_table), hideInfo, true);
+}
+
+Result HideTable::updateOrDelete(const HideTableRowInfo& hideInfo)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db || !m_table || !m_tableRow)
+        return {false, emptyMessage};
+    return writeLocked(m_tableRow->updateStatement(*m_table), hideInfo, false);
+}
+
+Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert)
+{
+    // Bound and cached from one snapshot, so the cache holds exactly what was written.
+    const auto written = copyOf(hideInfo);
+    int changes = 0;
+    try {
+        SQLite::Statement query(*m_db, statement.toStdString());
+        bindRow(query, *m_tableRow, *written);
+        changes = query.exec();
+    } catch (const SQLite::Exception& error) {
+        return {false, describe(error, statement)};
+    } catch (const std::exception& error) {
+        return {false, QString::fromUtf8(error.what())};
+    }
+    // Rows are never deleted and only this process writes the table, so updating the one entry
+    // leaves the cache as a full reload would, without reading the whole table after each row.
+    if (isInsert || changes > 0)
+        m_tableData.insert(written->id(), written);
+    return {true, emptyMessage};
+}
+
+HideTable::Rows HideTable::searchKey(const QString& searchStr, const QVariantList& values)
+{
+    return trySearchKey(searchStr, values).value_or(Rows());
+}
+
+std::optional<HideTable::Rows> HideTable::trySearchKey(const QString& searchStr, const QVariantList& values)
+{
+    std::lock_guard lock(m_mutex);
+    return queryLocked(searchStr, values);
+}
+
+std::optional<HideTable::Rows> HideTable::queryLocked(const QString& searchStr, const QVariantList& values) const
+{
+    if (!m_db || !m_tableRow)
+        return std::nullopt;
+    const PreparedStatement statement = prepareQuery(m_db->getHandle(), searchStr.toUtf8(), values.size());
+    if (!statement || !bindValues(statement.get(), values))
+        return std::nullopt;
+    Rows rows;
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE)
+            return rows;
+        if (rc != SQLITE_ROW)
+            return std::nullopt;
+        rows << readRow(statement.get(), *m_tableRow);
+    }
+}
+
+} // namespace Zovo

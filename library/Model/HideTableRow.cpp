@@ -1,0 +1,90 @@
+#include "Model/HideTableRow.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace Zovo {
+
+HideTableRow::HideTableRow(Expression<qint64> id, Expression<QString> fileID, Expression<QString> originPath,
+                           Expression<QString> encryptPath, Expression<QString> title,
+                           Expression<QString> type, Expression<QString> label, Expression<bool> state,
+                           Expression<QString> rootFolderPath, Expression<QString> folderPath,
+                           Expression<bool> isShow, Expression<QString> MD5, Expression<QString> folderMD5)
+    : id(std::move(id)),
+      fileID(std::move(fileID)),
+      originPath(std::move(originPath)),
+      encryptPath(std::move(encryptPath)),
+      title(std::move(title)),
+      type(std::move(type)),
+      label(std::move(label)),
+      state(std::move(state)),
+      folderPath(std::move(folderPath)),
+      rootFolderPath(std::move(rootFolderPath)),
+      isShow(std::move(isShow)),
+      MD5(std::move(MD5)),
+      folderMD5(std::move(folderMD5))
+{
+}
+
+std::array<const Column*, HideTableRow::columnCount> HideTableRow::columns() const
+{
+    return {&id,    &fileID, &originPath,     &encryptPath, &title,  &type,     &label,
+            &state, &rootFolderPath, &folderPath, &isShow, &MD5, &folderMD5};
+}
+
+int HideTableRow::position(const Column& column) const
+{
+    const auto all = columns();
+    for (int i = 0; i < columnCount; ++i) {
+        if (all[i] == &column)
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+template <typename F>
+QString joined(const std::array<const Column*, HideTableRow::columnCount>& columns, F part)
+{
+    QStringList parts;
+    for (const Column* column : columns)
+        parts << part(*column);
+    return parts.join(QLatin1String(", "));
+}
+
+} // namespace
+
+QString HideTableRow::createStatement(const QString& table) const
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+        .arg(Column::quoted(table), joined(columns(), [](const Column& c) { return c.definition(); }));
+}
+
+QString HideTableRow::insertStatement(const QString& table) const
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Column::quoted(table), joined(columns(), [](const Column& c) { return c.quotedName(); }),
+             joined(columns(), [](const Column& c) { return c.parameter(); }));
+}
+
+QString HideTableRow::updateStatement(const QString& table) const
+{
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+        .arg(Column::quoted(table),
+             joined(columns(), [](const Column& c) { return c.quotedName() + QLatin1String(" = ") + c.parameter(); }),
+             id.quotedName(), id.parameter());
+}
+
+QString HideTableRow::selectStatement(const QString& table, const QString& condition) const
+{
+    QString statement = QStringLiteral("SELECT %1 FROM %2")
+                            .arg(joined(columns(), [](const Column& c) { return c.quotedName(); }),
+                                 Column::quoted(table));
+    if (!condition.isEmpty())
+        statement += QLatin1String(" WHERE ") + condition;
+    return statement;
+}
+
+} // namespace Zovo

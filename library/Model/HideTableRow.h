@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DB/Expression.h"
+
+#include <QString>
+
+#include <array>
+
+namespace Zovo {
+
+// The typed columns of the item table. Every statement on the table is generated from
+// these, so names, types and order are written down once.
+class HideTableRow {
+public:
+    static constexpr int columnCount = 13;
+
+    // Note the argument order: rootFolderPath before folderPath.
+    HideTableRow(Expression<qint64> id, Expression<QString> fileID, Expression<QString> originPath,
+                 Expression<QString> encryptPath, Expression<QString> title, Expression<QString> type,
+                 Expression<QString> label, Expression<bool> state, Expression<QString> rootFolderPath,
+                 Expression<QString> folderPath, Expression<bool> isShow, Expression<QString> MD5,
+                 Expression<QString> folderMD5);
+
+    const Expression<qint64> id;
+    const Expression<QString> fileID;
+    const Expression<QString> originPath;
+    const Expression<QString> encryptPath;
+    const Expression<QString> title;
+    const Expression<QString> type;
+    const Expression<QString> label;
+    const Expression<bool> state;
+    const Expression<QString> folderPath;
+    const Expression<QString> rootFolderPath;
+    const Expression<bool> isShow;
+    const Expression<QString> MD5;
+    const Expression<QString> folderMD5;
+
+    // The columns in the table's own order (rootFolderPath before folderPath), which is the
+    // order in which every generated statement lists them and a query's rows are read.
+    std::array<const Column*, columnCount> columns() const;
+    // Position of one of this object's columns in that order.
+    int position(const Column& column) const;
+
+    QString createStatement(const QString& table) const;
+    // Values go in through the columns' named parameters.
+    QString insertStatement(const QString& table) const;
+    // Rewrites every column of the row whose id is the bound id.
+    QString updateStatement(const QString& table) const;
+    // All columns in table order; the condition (SQL, may hold ? placeholders) may be empty.
+    QString selectStatement(const QString& table, const QString& condition = QString()) const;
+};
+
+} // namespace Zovo

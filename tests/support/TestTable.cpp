@@ -1,0 +1,23 @@
+#include "TestTable.h"
+
+#include <QDir>
+
+TempSupportFolder::TempSupportFolder()
+    : support(dir.filePath(QStringLiteral("org.tolvex.Tolvex"))),
+      library(QDir(support).filePath(QStringLiteral(".Zovo"))),
+      database(QDir(support).filePath(QStringLiteral("db.sqlite3")))
+{
+    QDir().mkpath(support);
+}
+
+std::shared_ptr<Zovo::HideTableRowInfo> makeRow(qint64 id, const QString& label, const QString& folderMD5,
+                                                bool state, bool isShow)
+{
+    const QString n = QString::number(id);
+    const bool inFolder = !folderMD5.isEmpty();
+    return std::make_shared<Zovo::HideTableRowInfo>(
+        id, QStringLiteral("-42") + n, QStringLiteral("origin") + n, QStringLiteral("encrypt") + n,
+        QStringLiteral("title") + n, inFolder ? QStringLiteral("Folder") : QString(), label, state,
+        inFolder ? QStringLiteral("root-") + folderMD5 : QString(),
+        inFolder ? QStringLiteral("folder") + n : QString(), isShow, QStringLiteral("md5-") + n, folderMD5);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Model/HideTableRowInfo.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+// A support folder in a temporary folder, as the application would lay it out.
+struct TempSupportFolder {
+    TempSupportFolder();
+
+    QTemporaryDir dir;
+    QString support;   // exists
+    QString library;   // support/.Zovo, not created
+    QString database;  // support/db.sqlite3
+    QUrl url() const { return QUrl::fromLocalFile(support); }
+};
+
+// A row with the fields that decide listing and grouping; the rest are derived from the id.
+std::shared_ptr<Zovo::HideTableRowInfo> makeRow(qint64 id, const QString& label = QStringLiteral("Documents"),
+                                                const QString& folderMD5 = QString(), bool state = true,
+                                                bool isShow = true);
