@@ -68,7 +68,7 @@ std::optional<QByteArray> FileSystem::readFile(const QString& path, std::int64_t
     if (int e = file.openForRead(path))
         return fail(e);
     // Grow as we go rather than trusting a size read before the reading: the file may change.
-    const std::int64_t limit = std::max<std::int64_t>(maxBytes, 0) + 1;
+    const std::int64_t limit = std::clamp<std::int64_t>(maxBytes, 0, std::int64_t(1) << 40) + 1;
     QByteArray bytes(static_cast<qsizetype>(std::min<std::int64_t>(limit, 64 * 1024)), Qt::Uninitialized);
     std::int64_t total = 0;
     for (;;) {
