@@ -397,12 +397,14 @@ bool openChunk(Chunk& chunk, const void* context)
 bool deriveSubkey(const Key& key, StreamKeys& keys)
 {
     crypto_generichash_state state;
-    return crypto_generichash_init(&state, key.bytes, keyBytes, keyBytes) == 0
+    const bool ok = crypto_generichash_init(&state, key.bytes, keyBytes, keyBytes) == 0
         && crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(subkeyContext),
                                      sizeof subkeyContext)
-        == 0
+            == 0
         && crypto_generichash_update(&state, keys.header + fileValueOffset, fileValueBytes) == 0
         && crypto_generichash_final(&state, keys.subkey.bytes, keyBytes) == 0;
+    sodium_memzero(&state, sizeof state);
+    return ok;
 }
 
 Cipher::StreamResult failure(Cipher::Status status, int error = 0)
