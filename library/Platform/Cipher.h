@@ -30,7 +30,7 @@ public:
         Ok,
         EmptyPassword,
         BadInput,     // wrong password, damaged, truncated, extended or reordered stream
-        ReadFailed,   // error holds errno
+        ReadFailed,   // error holds errno (ENOMEM when the key could not be derived)
         WriteFailed,  // error holds errno
         Cancelled,    // the progress callback asked to stop
     };

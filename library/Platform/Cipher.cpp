@@ -1,0 +1,678 @@
+#include "Platform/Cipher.h"
+
+#include "Platform/File.h"
+#include "Platform/FileSystem.h"
+#include "Platform/TempFile.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace Zovo {
+
+namespace {
+
+// Format version 1. The key derivation's cost is fixed by the version, never read from the data,
+// so a forged header can't make us spend unbounded time or memory.
+constexpr unsigned long long kdfOpsLimit = 3;
+constexpr std::size_t kdfMemLimit = std::size_t(64) << 20;
+
+constexpr std::size_t keyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr std::size_t saltBytes = crypto_pwhash_SALTBYTES;
+constexpr std::size_t nonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t tagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+static_assert(keyBytes == 32 && saltBytes == 16 && nonceBytes == 24 && tagBytes == 16);
+
+// Texts: version ‖ salt ‖ nonce ‖ ciphertext ‖ tag; everything before the ciphertext is bound as
+// associated data. Kept short because encrypted names end up as file names.
+constexpr unsigned char textVersion = 1;
+constexpr std::size_t textHeaderBytes = 1 + saltBytes + nonceBytes;
+
+// Files: a header bound as associated data of every chunk, then the STREAM construction: the
+// plain stream (meta length as 4 bytes big-endian ‖ meta ‖ contents) cut into chunks of
+// chunkBytes, each sealed under a per-file subkey with nonce = prefix ‖ 7-byte counter ‖ last flag.
+// Every chunk but the last is full and the last is always short (possibly empty), so a cut at a
+// chunk boundary shows as a missing last chunk.
+constexpr char fileMagic[4] = {'Z', 'O', 'V', 'F'};
+constexpr unsigned char fileVersion = 1;
+constexpr std::size_t fileValueBytes = 32;
+constexpr std::size_t noncePrefixBytes = 16;
+constexpr std::size_t fileHeaderBytes = sizeof(fileMagic) + 1 + saltBytes + fileValueBytes + noncePrefixBytes;
+constexpr std::size_t saltOffset = sizeof(fileMagic) + 1;
+constexpr std::size_t fileValueOffset = saltOffset + saltBytes;
+constexpr std::size_t noncePrefixOffset = fileValueOffset + fileValueBytes;
+constexpr std::int64_t chunkBytes = std::int64_t(1) << 20;
+constexpr std::int64_t sealedChunkBytes = chunkBytes + std::int64_t(tagBytes);
+constexpr std::size_t metaLengthBytes = 4;
+constexpr std::size_t maxMetaBytes = 64 * 1024;
+static_assert(metaLengthBytes + maxMetaBytes < std::size_t(chunkBytes), "meta must fit in the first chunk");
+constexpr char subkeyContext[] = "zovo file subkey v1";
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+using Salt = std::array<unsigned char, saltBytes>;
+
+// Key bytes on the stack, wiped when they go.
+struct Key {
+    unsigned char bytes[keyBytes];
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    ~Key() { sodium_memzero(bytes, sizeof bytes); }
+};
+
+// The password's UTF-8 bytes, wiped when they go.
+struct PasswordBytes {
+    QByteArray utf8;
+    explicit PasswordBytes(const QString& password) : utf8(password.toUtf8()) {}
+    PasswordBytes(const PasswordBytes&) = delete;
+    PasswordBytes& operator=(const PasswordBytes&) = delete;
+    ~PasswordBytes()
+    {
+        if (!utf8.isEmpty())
+            sodium_memzero(utf8.data(), std::size_t(utf8.size()));
+    }
+};
+
+std::atomic<std::uint64_t> derivations{0};
+
+bool deriveKey(const PasswordBytes& password, const Salt& salt, Key& key)
+{
+    derivations.fetch_add(1, std::memory_order_relaxed);
+    return crypto_pwhash(key.bytes, sizeof key.bytes, password.utf8.constData(),
+                         static_cast<unsigned long long>(password.utf8.size()), salt.data(), kdfOpsLimit, kdfMemLimit,
+                         crypto_pwhash_ALG_ARGON2ID13)
+        == 0;
+}
+
+// Keys derived from (password, salt), in locked memory, found by a keyed hash of the password;
+// the password itself is never kept.
+class KeyStore {
+public:
+    static KeyStore& instance()
+    {
+        static KeyStore store;
+        return store;
+    }
+
+    ~KeyStore() { clear(); }
+
+    // A salt already cached for the password and its key, else a new salt and a fresh key.
+    bool forEncryption(const PasswordBytes& password, Cipher::KeyCache use, Salt& salt, Key& key)
+    {
+        if (use == Cipher::KeyCache::NoCache) {
+            randombytes_buf(salt.data(), salt.size());
+            return deriveKey(password, salt, key);
+        }
+        std::uint64_t generation = 0;
+        if (find(password, nullptr, salt, key, generation))
+            return true;
+        // One derivation at a time: a second caller with the same password finds the first one's key,
+        // and parallel derivations would each take 64 MiB.
+        std::lock_guard deriving(m_deriveMutex);
+        if (find(password, nullptr, salt, key, generation))
+            return true;
+        randombytes_buf(salt.data(), salt.size());
+        if (!deriveKey(password, salt, key))
+            return false;
+        insert(password, salt, key, generation);
+        return true;
+    }
+
+    bool forDecryption(const PasswordBytes& password, const Salt& salt, Cipher::KeyCache use, Key& key)
+    {
+        if (use == Cipher::KeyCache::NoCache) {
+            std::lock_guard deriving(m_deriveMutex);
+            return deriveKey(password, salt, key);
+        }
+        Salt found = salt;
+        std::uint64_t generation = 0;
+        if (find(password, &salt, found, key, generation))
+            return true;
+        std::lock_guard deriving(m_deriveMutex);
+        if (find(password, &salt, found, key, generation))
+            return true;
+        if (!deriveKey(password, salt, key))
+            return false;
+        insert(password, salt, key, generation);
+        return true;
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_generation;
+        if (m_secret) {
+            sodium_memzero(m_secret, sizeof(Secret));
+            sodium_free(m_secret);
+            m_secret = nullptr;
+        }
+        m_slots = {};
+    }
+
+private:
+    static constexpr std::size_t capacity = 64;
+    static constexpr std::size_t passwordTagBytes = 32;
+    struct Entry {
+        unsigned char tag[passwordTagBytes];
+        unsigned char salt[saltBytes];
+        unsigned char key[keyBytes];
+    };
+    struct Secret {
+        unsigned char hashKey[crypto_generichash_KEYBYTES];
+        Entry entries[capacity];
+    };
+    struct Slot {
+        bool used = false;
+        std::uint64_t inserted = 0;
+        std::uint64_t lastUse = 0;
+    };
+
+    KeyStore() = default;
+
+    // Under m_mutex. Creates the locked area on first use (again after clear()).
+    bool tagOf(const PasswordBytes& password, unsigned char* tag)
+    {
+        if (!m_secret) {
+            m_secret = static_cast<Secret*>(sodium_malloc(sizeof(Secret)));
+            if (!m_secret)
+                return false;
+            randombytes_buf(m_secret->hashKey, sizeof m_secret->hashKey);
+        }
+        crypto_generichash(tag, passwordTagBytes, reinterpret_cast<const unsigned char*>(password.utf8.constData()),
+                           static_cast<unsigned long long>(password.utf8.size()), m_secret->hashKey,
+                           sizeof m_secret->hashKey);
+        return true;
+    }
+
+    // With `wanted`, the key of that salt; without, the oldest salt cached for the password, so that
+    // new encryptions settle on one salt.
+    bool find(const PasswordBytes& password, const Salt* wanted, Salt& salt, Key& key, std::uint64_t& generation)
+    {
+        std::lock_guard lock(m_mutex);
+        generation = m_generation;
+        unsigned char tag[passwordTagBytes];
+        if (!tagOf(password, tag))
+            return false;
+        std::size_t best = capacity;
+        for (std::size_t i = 0; i < capacity; ++i) {
+            const Entry& entry = m_secret->entries[i];
+            if (!m_slots[i].used || sodium_memcmp(entry.tag, tag, passwordTagBytes) != 0)
+                continue;
+            if (wanted && std::memcmp(entry.salt, wanted->data(), saltBytes) != 0)
+                continue;
+            if (best == capacity || m_slots[i].inserted < m_slots[best].inserted)
+                best = i;
+        }
+        sodium_memzero(tag, sizeof tag);
+        if (best == capacity)
+            return false;
+        m_slots[best].lastUse = ++m_clock;
+        std::memcpy(salt.data(), m_secret->entries[best].salt, saltBytes);
+        std::memcpy(key.bytes, m_secret->entries[best].key, keyBytes);
+        return true;
+    }
+
+    // Skipped when the cache was cleared since `generation`: a key derived across a clear stays out.
+    void insert(const PasswordBytes& password, const Salt& salt, const Key& key, std::uint64_t generation)
+    {
+        std::lock_guard lock(m_mutex);
+        if (generation != m_generation)
+            return;
+        unsigned char tag[passwordTagBytes];
+        if (!tagOf(password, tag))
+            return;
+        std::size_t slot = 0;
+        for (std::size_t i = 0; i < capacity; ++i) {
+            if (!m_slots[i].used) {
+                slot = i;
+                break;
+            }
+            if (m_slots[i].lastUse < m_slots[slot].lastUse)
+                slot = i;
+        }
+        Entry& entry = m_secret->entries[slot];
+        std::memcpy(entry.tag, tag, passwordTagBytes);
+        std::memcpy(entry.salt, salt.data(), saltBytes);
+        std::memcpy(entry.key, key.bytes, keyBytes);
+        sodium_memzero(tag, sizeof tag);
+        m_slots[slot] = {true, ++m_clock, m_clock};
+    }
+
+    std::mutex m_mutex;        // guards everything below
+    std::mutex m_deriveMutex;  // held while deriving; taken before m_mutex, never inside it
+    Secret* m_secret = nullptr;
+    std::array<Slot, capacity> m_slots{};
+    std::uint64_t m_clock = 0;
+    std::uint64_t m_generation = 0;
+};
+
+// ---- streaming ----
+
+struct Chunk {
+    // Left uninitialised and allocated on first use: a small file touches only a page or two of it.
+    std::unique_ptr<unsigned char[]> buffer;
+    std::int64_t length = 0;  // bytes in buffer: plain before sealing, sealed before opening
+    std::int64_t content = 0; // file content bytes it holds (encryption)
+    std::uint64_t counter = 0;
+    bool last = false;
+    bool ok = false;
+    bool done = false; // guarded by the pool
+};
+
+// Seals or opens chunks on a few threads; the caller reads, submits, waits in order and writes.
+class ChunkPool {
+public:
+    using Work = bool (*)(Chunk&, const void* context);
+
+    ChunkPool(Work work, const void* context, unsigned threads) : m_work(work), m_context(context)
+    {
+        for (unsigned i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { run(); });
+    }
+    ~ChunkPool()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_queued.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+
+    void submit(Chunk& chunk)
+    {
+        if (m_threads.empty()) {
+            chunk.ok = m_work(chunk, m_context);
+            chunk.done = true;
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            chunk.done = false;
+            m_queue.push_back(&chunk);
+        }
+        m_queued.notify_one();
+    }
+
+    void wait(Chunk& chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [&] { return chunk.done; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_queued.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            Chunk* chunk = m_queue.front();
+            m_queue.pop_front();
+            lock.unlock();
+            const bool ok = m_work(*chunk, m_context);
+            lock.lock();
+            chunk->ok = ok;
+            chunk->done = true;
+            m_finished.notify_all();
+        }
+    }
+
+    Work m_work;
+    const void* m_context;
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::condition_variable m_finished;
+    std::deque<Chunk*> m_queue;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+unsigned poolThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+struct StreamKeys {
+    unsigned char header[fileHeaderBytes];
+    Key subkey;
+};
+
+void chunkNonce(const StreamKeys& keys, const Chunk& chunk, unsigned char* nonce)
+{
+    std::memcpy(nonce, keys.header + noncePrefixOffset, noncePrefixBytes);
+    for (int i = 0; i < 7; ++i)
+        nonce[noncePrefixBytes + i] = static_cast<unsigned char>(chunk.counter >> (8 * (6 - i)));
+    nonce[nonceBytes - 1] = chunk.last ? 1 : 0;
+}
+
+bool sealChunk(Chunk& chunk, const void* context)
+{
+    const auto& keys = *static_cast<const StreamKeys*>(context);
+    unsigned char nonce[nonceBytes];
+    chunkNonce(keys, chunk, nonce);
+    unsigned long long sealed = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(chunk.buffer.get(), &sealed, chunk.buffer.get(),
+                                               static_cast<unsigned long long>(chunk.length), keys.header,
+                                               fileHeaderBytes, nullptr, nonce, keys.subkey.bytes);
+    chunk.length = static_cast<std::int64_t>(sealed);
+    return true;
+}
+
+bool openChunk(Chunk& chunk, const void* context)
+{
+    const auto& keys = *static_cast<const StreamKeys*>(context);
+    unsigned char nonce[nonceBytes];
+    chunkNonce(keys, chunk, nonce);
+    unsigned long long plain = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(chunk.buffer.get(), &plain, nullptr, chunk.buffer.get(),
+                                                   static_cast<unsigned long long>(chunk.length), keys.header,
+                                                   fileHeaderBytes, nonce, keys.subkey.bytes)
+        != 0)
+        return false;
+    chunk.length = static_cast<std::int64_t>(plain);
+    return true;
+}
+
+bool deriveSubkey(const Key& key, StreamKeys& keys)
+{
+    crypto_generichash_state state;
+    const bool ok = crypto_generichash_init(&state, key.bytes, keyBytes, keyBytes) == 0
+        && crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(subkeyContext),
+                                     sizeof subkeyContext)
+            == 0
+        && crypto_generichash_update(&state, keys.header + fileValueOffset, fileValueBytes) == 0
+        && crypto_generichash_final(&state, keys.subkey.bytes, keyBytes) == 0;
+    sodium_memzero(&state, sizeof state);
+    return ok;
+}
+
+Cipher::StreamResult failure(Cipher::Status status, int error = 0)
+{
+    Cipher::StreamResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+// Runs the read → seal/open → write pipeline. `read` fills a chunk and says whether the input
+// ended; `write` consumes a finished chunk. Both run on the calling thread, in chunk order.
+template <typename Read, typename Write>
+Cipher::StreamResult runPipeline(ChunkPool::Work work, const StreamKeys& keys, Read read, Write write)
+{
+    const unsigned threads = poolThreads();
+    const std::size_t window = threads > 1 ? 2 * threads : 1;
+    std::vector<Chunk> chunks(window);
+    std::optional<ChunkPool> pool; // destroyed before the chunks it may still be working on
+    std::uint64_t nextRead = 0;
+    std::uint64_t nextWrite = 0;
+    bool inputDone = false;
+    for (;;) {
+        while (!inputDone && nextRead - nextWrite < window) {
+            Chunk& chunk = chunks[nextRead % window];
+            if (!chunk.buffer)
+                chunk.buffer = std::make_unique_for_overwrite<unsigned char[]>(std::size_t(sealedChunkBytes));
+            chunk.counter = nextRead;
+            if (Cipher::StreamResult result = read(chunk); !result.ok())
+                return result;
+            if (!pool)
+                pool.emplace(work, &keys, chunk.last && nextRead == 0 ? 0 : threads > 1 ? threads : 0);
+            pool->submit(chunk);
+            inputDone = chunk.last;
+            ++nextRead;
+        }
+        if (nextWrite == nextRead)
+            return {};
+        Chunk& chunk = chunks[nextWrite % window];
+        pool->wait(chunk);
+        if (!chunk.ok)
+            return failure(Cipher::Status::BadInput);
+        if (Cipher::StreamResult result = write(chunk); !result.ok())
+            return result;
+        ++nextWrite;
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> Cipher::encrypt(const QByteArray& plain, const QString& password, KeyCache cache)
+{
+    if (password.isEmpty() || !sodiumReady())
+        return std::nullopt;
+    const PasswordBytes pw(password);
+    Salt salt;
+    Key key;
+    if (!KeyStore::instance().forEncryption(pw, cache, salt, key))
+        return std::nullopt;
+    QByteArray sealed(qsizetype(textHeaderBytes + tagBytes) + plain.size(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+    out[0] = textVersion;
+    std::memcpy(out + 1, salt.data(), saltBytes);
+    randombytes_buf(out + 1 + saltBytes, nonceBytes);
+    unsigned long long length = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out + textHeaderBytes, &length,
+                                               reinterpret_cast<const unsigned char*>(plain.constData()),
+                                               static_cast<unsigned long long>(plain.size()), out, textHeaderBytes,
+                                               nullptr, out + 1 + saltBytes, key.bytes);
+    return sealed;
+}
+
+std::optional<QByteArray> Cipher::decrypt(const QByteArray& sealed, const QString& password, KeyCache cache)
+{
+    if (password.isEmpty() || sealed.size() < qsizetype(textHeaderBytes + tagBytes) || !sodiumReady())
+        return std::nullopt;
+    const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
+    if (in[0] != textVersion)
+        return std::nullopt;
+    const PasswordBytes pw(password);
+    Salt salt;
+    std::memcpy(salt.data(), in + 1, saltBytes);
+    Key key;
+    if (!KeyStore::instance().forDecryption(pw, salt, cache, key))
+        return std::nullopt;
+    QByteArray plain(sealed.size() - qsizetype(textHeaderBytes + tagBytes), Qt::Uninitialized);
+    unsigned long long length = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &length, nullptr,
+                                                   in + textHeaderBytes,
+                                                   static_cast<unsigned long long>(sealed.size()) - textHeaderBytes,
+                                                   in, textHeaderBytes, in + 1 + saltBytes, key.bytes)
+        != 0)
+        return std::nullopt;
+    return plain;
+}
+
+Cipher::StreamResult Cipher::encryptFile(int inFd, int outFd, const QString& password, const QByteArray& meta,
+                                         const Progress& progress)
+{
+    if (password.isEmpty())
+        return failure(Status::EmptyPassword);
+    if (meta.size() > qsizetype(maxMetaBytes))
+        return failure(Status::BadInput);
+    if (!sodiumReady())
+        return failure(Status::ReadFailed, ENOMEM);
+
+    StreamKeys keys;
+    Salt salt;
+    {
+        const PasswordBytes pw(password);
+        Key key;
+        if (!KeyStore::instance().forEncryption(pw, KeyCache::Use, salt, key))
+            return failure(Status::ReadFailed, ENOMEM);
+        std::memcpy(keys.header, fileMagic, sizeof fileMagic);
+        keys.header[sizeof fileMagic] = fileVersion;
+        std::memcpy(keys.header + saltOffset, salt.data(), saltBytes);
+        randombytes_buf(keys.header + fileValueOffset, fileValueBytes);
+        randombytes_buf(keys.header + noncePrefixOffset, noncePrefixBytes);
+        if (!deriveSubkey(key, keys))
+            return failure(Status::ReadFailed, ENOMEM);
+    }
+    if (int error = FileSystem::writeAll(outFd, keys.header, fileHeaderBytes))
+        return failure(Status::WriteFailed, error);
+
+    std::int64_t processed = 0;
+    auto read = [&](Chunk& chunk) -> StreamResult {
+        std::int64_t offset = 0;
+        if (chunk.counter == 0) {
+            const auto length = static_cast<std::uint32_t>(meta.size());
+            for (std::size_t i = 0; i < metaLengthBytes; ++i)
+                chunk.buffer[i] = static_cast<unsigned char>(length >> (8 * (metaLengthBytes - 1 - i)));
+            std::memcpy(chunk.buffer.get() + metaLengthBytes, meta.constData(), std::size_t(meta.size()));
+            offset = std::int64_t(metaLengthBytes) + meta.size();
+        }
+        std::int64_t got = 0;
+        if (int error = FileSystem::readFully(inFd, chunk.buffer.get() + offset, chunkBytes - offset, got))
+            return failure(Status::ReadFailed, error);
+        chunk.length = offset + got;
+        chunk.content = got;
+        chunk.last = chunk.length < chunkBytes;
+        return {};
+    };
+    auto write = [&](Chunk& chunk) -> StreamResult {
+        if (int error = FileSystem::writeAll(outFd, chunk.buffer.get(), chunk.length))
+            return failure(Status::WriteFailed, error);
+        processed += chunk.content;
+        if (progress && !progress(processed))
+            return failure(Status::Cancelled);
+        return {};
+    };
+    return runPipeline(sealChunk, keys, read, write);
+}
+
+Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& password, const Progress& progress)
+{
+    if (password.isEmpty())
+        return failure(Status::EmptyPassword);
+    if (!sodiumReady())
+        return failure(Status::ReadFailed, ENOMEM);
+
+    StreamKeys keys;
+    std::int64_t got = 0;
+    if (int error = FileSystem::readFully(inFd, keys.header, fileHeaderBytes, got))
+        return failure(Status::ReadFailed, error);
+    if (got != std::int64_t(fileHeaderBytes) || std::memcmp(keys.header, fileMagic, sizeof fileMagic) != 0
+        || keys.header[sizeof fileMagic] != fileVersion)
+        return failure(Status::BadInput);
+    {
+        const PasswordBytes pw(password);
+        Salt salt;
+        std::memcpy(salt.data(), keys.header + saltOffset, saltBytes);
+        Key key;
+        if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key))
+            return failure(Status::ReadFailed, ENOMEM);
+        if (!deriveSubkey(key, keys))
+            return failure(Status::ReadFailed, ENOMEM);
+    }
+
+    StreamResult result;
+    std::int64_t processed = 0;
+    auto read = [&](Chunk& chunk) -> StreamResult {
+        std::int64_t length = 0;
+        if (int error = FileSystem::readFully(inFd, chunk.buffer.get(), sealedChunkBytes, length))
+            return failure(Status::ReadFailed, error);
+        if (length < std::int64_t(tagBytes))
+            return failure(Status::BadInput); // cut off, possibly right at a chunk boundary
+        chunk.length = length;
+        chunk.last = length < sealedChunkBytes;
+        return {};
+    };
+    auto write = [&](Chunk& chunk) -> StreamResult {
+        const unsigned char* data = chunk.buffer.get();
+        std::int64_t length = chunk.length;
+        if (chunk.counter == 0) {
+            if (length < std::int64_t(metaLengthBytes))
+                return failure(Status::BadInput);
+            std::uint32_t metaLength = 0;
+            for (std::size_t i = 0; i < metaLengthBytes; ++i)
+                metaLength = (metaLength << 8) | data[i];
+            if (metaLength > maxMetaBytes || std::int64_t(metaLengthBytes + metaLength) > length)
+                return failure(Status::BadInput);
+            result.meta = QByteArray(reinterpret_cast<const char*>(data + metaLengthBytes), qsizetype(metaLength));
+            data += metaLengthBytes + metaLength;
+            length -= std::int64_t(metaLengthBytes + metaLength);
+        }
+        if (int error = FileSystem::writeAll(outFd, data, length))
+            return failure(Status::WriteFailed, error);
+        processed += length;
+        if (progress && !progress(processed))
+            return failure(Status::Cancelled);
+        return {};
+    };
+    const StreamResult outcome = runPipeline(openChunk, keys, read, write);
+    if (!outcome.ok())
+        return outcome;
+    return result;
+}
+
+Cipher::StreamResult Cipher::encryptFile(const QString& inPath, const QString& outPath, const QString& password,
+                                         const QByteArray& meta, const Progress& progress)
+{
+    if (password.isEmpty())
+        return failure(Status::EmptyPassword);
+    File in;
+    if (int error = in.openForRead(inPath))
+        return failure(Status::ReadFailed, error);
+    if (FileSystem::exists(outPath))
+        return failure(Status::WriteFailed, EEXIST);
+    TempFile out;
+    if (int error = out.create(FileSystem::parentPath(outPath)))
+        return failure(Status::WriteFailed, error);
+    StreamResult result = encryptFile(in.fd(), out.fd(), password, meta, progress);
+    if (!result.ok())
+        return result;
+    if (int error = out.commit(outPath))
+        return failure(Status::WriteFailed, error);
+    return result;
+}
+
+Cipher::StreamResult Cipher::decryptFile(const QString& inPath, const QString& outPath, const QString& password,
+                                         const Progress& progress)
+{
+    if (password.isEmpty())
+        return failure(Status::EmptyPassword);
+    File in;
+    if (int error = in.openForRead(inPath))
+        return failure(Status::ReadFailed, error);
+    if (FileSystem::exists(outPath))
+        return failure(Status::WriteFailed, EEXIST);
+    TempFile out;
+    if (int error = out.create(FileSystem::parentPath(outPath)))
+        return failure(Status::WriteFailed, error);
+    StreamResult result = decryptFile(in.fd(), out.fd(), password, progress);
+    if (!result.ok())
+        return result;
+    if (int error = out.commit(outPath))
+        return failure(Status::WriteFailed, error);
+    return result;
+}
+
+void Cipher::clearKeyCache()
+{
+    KeyStore::instance().clear();
+}
+
+std::uint64_t Cipher::derivationCount()
+{
+    return derivations.load(std::memory_order_relaxed);
+}
+
+} // namespace Zovo

@@ -1,0 +1,123 @@
+#include "Platform/FaultInjection.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace Zovo {
+
+namespace {
+
+struct Fault {
+    FaultInjection::Call call;
+    int remaining; // matching calls still to let through, then fail
+    int error;
+};
+
+struct SeamState {
+    std::atomic<bool> active{false};
+    std::mutex mutex;
+    std::vector<Fault> faults;
+    bool recording = false;
+    std::vector<FaultInjection::Record> records;
+
+    void updateActive() { active.store(recording || !faults.empty(), std::memory_order_release); }
+};
+
+SeamState& seam()
+{
+    static SeamState state;
+    return state;
+}
+
+} // namespace
+
+void FaultInjection::failCall(Call call, int nth, int error)
+{
+    SeamState& s = seam();
+    std::lock_guard lock(s.mutex);
+    s.faults.push_back({call, nth > 0 ? nth - 1 : 0, error});
+    s.updateActive();
+}
+
+void FaultInjection::startRecording()
+{
+    SeamState& s = seam();
+    std::lock_guard lock(s.mutex);
+    s.recording = true;
+    s.records.clear();
+    s.updateActive();
+}
+
+std::vector<FaultInjection::Record> FaultInjection::records()
+{
+    SeamState& s = seam();
+    std::lock_guard lock(s.mutex);
+    return s.records;
+}
+
+int FaultInjection::count(Call call)
+{
+    SeamState& s = seam();
+    std::lock_guard lock(s.mutex);
+    int n = 0;
+    for (const Record& record : s.records)
+        n += call == Call::Any || record.call == call;
+    return n;
+}
+
+void FaultInjection::reset()
+{
+    SeamState& s = seam();
+    std::lock_guard lock(s.mutex);
+    s.faults.clear();
+    s.recording = false;
+    s.records.clear();
+    s.updateActive();
+}
+
+int FaultInjection::check(Call call, const char* path)
+{
+    SeamState& s = seam();
+    if (!s.active.load(std::memory_order_acquire))
+        return 0;
+    std::lock_guard lock(s.mutex);
+    // Each armed fault counts the calls it matches on its own; the first one due decides.
+    int error = 0;
+    for (auto it = s.faults.begin(); it != s.faults.end();) {
+        if ((it->call == Call::Any || it->call == call) && it->remaining-- == 0) {
+            if (error == 0)
+                error = it->error;
+            it = s.faults.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (s.recording)
+        s.records.push_back({call, path ? QByteArray(path) : QByteArray(), error});
+    s.updateActive();
+    return error;
+}
+
+const char* FaultInjection::name(Call call)
+{
+    switch (call) {
+    case Call::Any: return "any";
+    case Call::Open: return "open";
+    case Call::Close: return "close";
+    case Call::Read: return "read";
+    case Call::Write: return "write";
+    case Call::Sync: return "fsync";
+    case Call::Stat: return "stat";
+    case Call::MakeDir: return "mkdir";
+    case Call::RemoveDir: return "rmdir";
+    case Call::Unlink: return "unlink";
+    case Call::Rename: return "rename";
+    case Call::Link: return "link";
+    case Call::Chmod: return "chmod";
+    case Call::ListDir: return "opendir";
+    case Call::SyncFs: return "syncfs";
+    }
+    return "?";
+}
+
+} // namespace Zovo

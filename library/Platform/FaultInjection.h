@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace Zovo {
+
+// The seam through which tests make file-layer calls fail. Every call of FileSystem, File and
+// TempFile that touches the disk asks check() first; while nothing is armed or recorded that
+// costs one atomic load. Thread-safe.
+class FaultInjection {
+public:
+    FaultInjection() = delete;
+
+    enum class Call {
+        Any, // only in failCall: matches every kind
+        Open,
+        Close,
+        Read,
+        Write,
+        Sync,
+        Stat,
+        MakeDir,
+        RemoveDir,
+        Unlink,
+        Rename,
+        Link,
+        Chmod,
+        ListDir,
+        SyncFs,
+    };
+    struct Record {
+        Call call;
+        QByteArray path; // empty for calls on an open descriptor
+        int injected;    // the errno handed back, 0 when the call went ahead
+    };
+
+    // The nth call of `call` (counted from 1, from now on) fails with `error` instead of running.
+    // Several faults may be armed at once.
+    static void failCall(Call call, int nth, int error);
+    // Keeps a record of every call from now on.
+    static void startRecording();
+    static std::vector<Record> records();
+    // Number of recorded calls of that kind (Any: of every kind).
+    static int count(Call call);
+    // Disarms every fault and drops the records.
+    static void reset();
+
+    // For the file layer: 0 to go ahead, else the errno to fail with.
+    static int check(Call call, const char* path = nullptr);
+    static const char* name(Call call);
+};
+
+} // namespace Zovo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace Zovo {
+
+// Owns one file descriptor and closes it when it goes; calls go through FileSystem and so through
+// the fault seam. Functions returning int give 0 or an errno value.
+class File {
+public:
+    File() = default;
+    explicit File(int fd) : m_fd(fd) {}
+    ~File();
+    File(File&& other) noexcept : m_fd(other.release()) {}
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // A regular file, opened read-only, never through a link and never blocking on a FIFO.
+    int openForRead(const QString& path);
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+
+    // Reads until `size` bytes or end of file; `got` says how many.
+    int readFully(void* buffer, std::int64_t size, std::int64_t& got);
+    int writeAll(const void* buffer, std::int64_t size);
+    int sync();
+    // Closes now and reports what close said; the descriptor is released either way.
+    int close();
+    // Gives up ownership without closing.
+    int release();
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace Zovo

@@ -1,0 +1,496 @@
+#include "Platform/FileSystem.h"
+
+#include "Platform/FaultInjection.h"
+#include "Platform/File.h"
+#include "Platform/TempFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace Zovo {
+
+using Call = FaultInjection::Call;
+
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+QString FileSystem::parentPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    if (slash == 0)
+        return QStringLiteral("/");
+    return clean.left(slash);
+}
+
+int FileSystem::writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode, Replace replace)
+{
+    TempFile temp;
+    if (int error = temp.create(parentPath(path)))
+        return error;
+    if (mode != TempFile::defaultMode) {
+        if (int error = setMode(temp.fd(), mode))
+            return error;
+    }
+    if (int error = writeAll(temp.fd(), bytes.constData(), bytes.size()))
+        return error;
+    return replace == Replace::Yes ? temp.commitReplacing(path) : temp.commit(path);
+}
+
+std::optional<QByteArray> FileSystem::readFile(const QString& path, std::int64_t maxBytes, int* error)
+{
+    auto fail = [error](int e) -> std::optional<QByteArray> {
+        if (error)
+            *error = e;
+        return std::nullopt;
+    };
+    File file;
+    if (int e = file.openForRead(path))
+        return fail(e);
+    // Grow as we go rather than trusting a size read before the reading: the file may change.
+    const std::int64_t limit = std::clamp<std::int64_t>(maxBytes, 0, std::int64_t(1) << 40) + 1;
+    QByteArray bytes(static_cast<qsizetype>(std::min<std::int64_t>(limit, 64 * 1024)), Qt::Uninitialized);
+    std::int64_t total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total >= limit)
+                return fail(EFBIG);
+            bytes.resize(static_cast<qsizetype>(std::min<std::int64_t>(limit, total * 2)));
+        }
+        const std::int64_t wanted = bytes.size() - total;
+        std::int64_t got = 0;
+        if (int e = file.readFully(bytes.data() + total, wanted, got))
+            return fail(e);
+        total += got;
+        if (got < wanted)
+            break;
+    }
+    if (total >= limit)
+        return fail(EFBIG);
+    bytes.resize(static_cast<qsizetype>(total));
+    if (error)
+        *error = 0;
+    return bytes;
+}
+
+#ifndef _WIN32
+
+namespace {
+
+std::int64_t mtimeNs(const struct stat& st)
+{
+#ifdef __APPLE__
+    return std::int64_t(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
+#else
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
+}
+
+FileIdentity toIdentity(const struct stat& st)
+{
+    return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size), mtimeNs(st),
+                        std::uint32_t(st.st_mode)};
+}
+
+int lstatPath(const QByteArray& path, struct stat& st)
+{
+    if (int error = FaultInjection::check(Call::Stat, path.constData()))
+        return error;
+    return ::lstat(path.constData(), &st) == 0 ? 0 : errno;
+}
+
+// Names of the entries of a folder, without "." and "..".
+int listDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
+{
+    if (int error = FaultInjection::check(Call::ListDir, path.constData()))
+        return error;
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return errno;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names.emplace_back(name);
+        types.push_back(entry->d_type);
+    }
+    ::closedir(dir);
+    return error;
+}
+
+int linkThenUnlink(const QByteArray& from, const QByteArray& to)
+{
+    if (int error = FaultInjection::check(Call::Link, to.constData()))
+        return error;
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    int error = FaultInjection::check(Call::Unlink, from.constData());
+    if (error == 0 && ::unlink(from.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(to.constData()); // undo, so a failure leaves things as they were
+    return error;
+}
+
+int isDirectoryFollowing(const QByteArray& path)
+{
+    if (int error = FaultInjection::check(Call::Stat, path.constData()))
+        return error;
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+int makeOne(const QByteArray& path, unsigned mode)
+{
+    if (int error = FaultInjection::check(Call::MakeDir, path.constData()))
+        return error;
+    return ::mkdir(path.constData(), mode_t(mode)) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+bool FileSystem::exists(const QString& path)
+{
+    struct stat st;
+    return lstatPath(native(path), st) == 0;
+}
+
+std::optional<std::int64_t> FileSystem::regularFileSize(const QString& path)
+{
+    struct stat st;
+    if (lstatPath(native(path), st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return std::int64_t(st.st_size);
+}
+
+std::optional<FileIdentity> FileSystem::identity(const QString& path)
+{
+    struct stat st;
+    if (lstatPath(native(path), st) != 0)
+        return std::nullopt;
+    return toIdentity(st);
+}
+
+int FileSystem::makeDirectory(const QString& path, unsigned mode)
+{
+    return makeOne(native(path), mode);
+}
+
+int FileSystem::makePath(const QString& path, unsigned mode)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QByteArray name = native(clean);
+    int error = makeOne(name, mode);
+    if (error == ENOENT) {
+        const QString parent = parentPath(clean);
+        if (parent == clean)
+            return error;
+        if ((error = makePath(parent, mode)))
+            return error;
+        error = makeOne(name, mode);
+    }
+    if (error == EEXIST)
+        return isDirectoryFollowing(name);
+    return error;
+}
+
+int FileSystem::removeFile(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (int error = FaultInjection::check(Call::Unlink, name.constData()))
+        return error;
+    return ::unlink(name.constData()) == 0 ? 0 : errno;
+}
+
+int FileSystem::removeDirectory(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (int error = FaultInjection::check(Call::RemoveDir, name.constData()))
+        return error;
+    return ::rmdir(name.constData()) == 0 ? 0 : errno;
+}
+
+int FileSystem::removeTree(const QString& path)
+{
+    struct stat st;
+    if (int error = lstatPath(native(path), st))
+        return error;
+    if (!S_ISDIR(st.st_mode))
+        return removeFile(path);
+    std::vector<QByteArray> names;
+    std::vector<unsigned char> types;
+    int first = listDirectory(native(path), names, types);
+    for (const QByteArray& name : names) {
+        const int error = removeTree(path + QLatin1Char('/') + QFile::decodeName(name));
+        if (first == 0)
+            first = error;
+    }
+    const int error = removeDirectory(path);
+    return first ? first : error;
+}
+
+int FileSystem::renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    int error = FaultInjection::check(Call::Rename, source.constData());
+    if (error == 0) {
+#if defined(__linux__)
+        error = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#elif defined(__APPLE__)
+        error = ::renamex_np(source.constData(), target.constData(), RENAME_EXCL) == 0 ? 0 : errno;
+        if (error == ENOTSUP)
+            error = ENOSYS;
+#else
+        error = ENOSYS;
+#endif
+    }
+    // File systems that can't refuse to replace: a hard link can, and never replaces either.
+    if (error == EINVAL || error == ENOSYS)
+        return linkThenUnlink(source, target);
+    return error;
+}
+
+int FileSystem::renameReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    if (int error = FaultInjection::check(Call::Rename, source.constData()))
+        return error;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+int FileSystem::syncDirectory(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (int error = FaultInjection::check(Call::Open, name.constData()))
+        return error;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    File dir(fd);
+    return dir.sync();
+}
+
+int FileSystem::syncFileSystem(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (int error = FaultInjection::check(Call::Open, name.constData()))
+        return error;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    File file(fd);
+    if (int error = FaultInjection::check(Call::SyncFs, name.constData()))
+        return error;
+#if defined(__linux__)
+    return ::syncfs(file.fd()) == 0 ? 0 : errno;
+#else
+    ::sync();
+    return 0;
+#endif
+}
+
+int FileSystem::sweepTemporaryFiles(const QString& root, int* removed)
+{
+    std::vector<QByteArray> names;
+    std::vector<unsigned char> types;
+    int first = listDirectory(native(root), names, types);
+    const QByteArray prefix(temporaryPrefix);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QString path = root + QLatin1Char('/') + QFile::decodeName(names[i]);
+        bool isDirectory = types[i] == DT_DIR;
+        if (types[i] == DT_UNKNOWN) {
+            struct stat st;
+            if (int error = lstatPath(native(path), st)) {
+                if (first == 0)
+                    first = error;
+                continue;
+            }
+            isDirectory = S_ISDIR(st.st_mode);
+        }
+        int error = 0;
+        if (isDirectory) {
+            error = sweepTemporaryFiles(path, removed);
+        } else if (names[i].startsWith(prefix)) {
+            error = removeFile(path);
+            if (error == 0 && removed)
+                ++*removed;
+        }
+        if (first == 0)
+            first = error;
+    }
+    return first;
+}
+
+int FileSystem::openForRead(const QString& path, int& fd)
+{
+    fd = -1;
+    const QByteArray name = native(path);
+    if (int error = FaultInjection::check(Call::Open, name.constData()))
+        return error;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int opened = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
+        return errno;
+    File file(opened);
+    if (int error = FaultInjection::check(Call::Stat, name.constData()))
+        return error;
+    struct stat st;
+    if (::fstat(opened, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const int flags = ::fcntl(opened, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+    fd = file.release();
+    return 0;
+}
+
+int FileSystem::createExclusive(const QString& path, unsigned mode, int& fd)
+{
+    fd = -1;
+    const QByteArray name = native(path);
+    if (int error = FaultInjection::check(Call::Open, name.constData()))
+        return error;
+    fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    return fd >= 0 ? 0 : errno;
+}
+
+int FileSystem::readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got)
+{
+    got = 0;
+    if (int error = FaultInjection::check(Call::Read))
+        return error;
+    auto* bytes = static_cast<char*>(buffer);
+    while (got < size) {
+        const std::size_t wanted = std::size_t(std::min<std::int64_t>(size - got, 1 << 30));
+        const ssize_t n = ::read(fd, bytes + got, wanted);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return 0;
+}
+
+int FileSystem::writeAll(int fd, const void* buffer, std::int64_t size)
+{
+    if (int error = FaultInjection::check(Call::Write))
+        return error;
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::int64_t done = 0;
+    while (done < size) {
+        const std::size_t wanted = std::size_t(std::min<std::int64_t>(size - done, 1 << 30));
+        const ssize_t n = ::write(fd, bytes + done, wanted);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+int FileSystem::syncFile(int fd)
+{
+    if (int error = FaultInjection::check(Call::Sync))
+        return error;
+#ifdef __APPLE__
+    // Plain fsync on macOS leaves the data in the drive's cache.
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return 0;
+#endif
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int FileSystem::setMode(int fd, unsigned mode)
+{
+    if (int error = FaultInjection::check(Call::Chmod))
+        return error;
+    return ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno;
+}
+
+int FileSystem::identity(int fd, FileIdentity& identity)
+{
+    if (int error = FaultInjection::check(Call::Stat))
+        return error;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    identity = toIdentity(st);
+    return 0;
+}
+
+int FileSystem::closeFile(int fd)
+{
+    const int injected = FaultInjection::check(Call::Close);
+    // The descriptor is gone whatever close reports (EINTR included, on Linux).
+    const int error = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    return injected ? injected : error;
+}
+
+#else // _WIN32: not supported yet; every call fails cleanly.
+
+bool FileSystem::exists(const QString&) { return false; }
+std::optional<std::int64_t> FileSystem::regularFileSize(const QString&) { return std::nullopt; }
+std::optional<FileIdentity> FileSystem::identity(const QString&) { return std::nullopt; }
+int FileSystem::makeDirectory(const QString&, unsigned) { return ENOSYS; }
+int FileSystem::makePath(const QString&, unsigned) { return ENOSYS; }
+int FileSystem::removeFile(const QString&) { return ENOSYS; }
+int FileSystem::removeDirectory(const QString&) { return ENOSYS; }
+int FileSystem::removeTree(const QString&) { return ENOSYS; }
+int FileSystem::renameNoReplace(const QString&, const QString&) { return ENOSYS; }
+int FileSystem::renameReplacing(const QString&, const QString&) { return ENOSYS; }
+int FileSystem::syncDirectory(const QString&) { return ENOSYS; }
+int FileSystem::syncFileSystem(const QString&) { return ENOSYS; }
+int FileSystem::sweepTemporaryFiles(const QString&, int*) { return ENOSYS; }
+int FileSystem::openForRead(const QString&, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::createExclusive(const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
+int FileSystem::writeAll(int, const void*, std::int64_t) { return ENOSYS; }
+int FileSystem::syncFile(int) { return ENOSYS; }
+int FileSystem::setMode(int, unsigned) { return ENOSYS; }
+int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
+int FileSystem::closeFile(int) { return ENOSYS; }
+
+#endif
+
+} // namespace Zovo

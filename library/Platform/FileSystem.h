@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace Zovo {
+
+// What identifies one file on disk: compared before a user's original is removed, to be sure
+// that it is still the very file that was copied.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::uint32_t mode = 0; // type and permission bits, as lstat gives them
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// A thin POSIX layer for what Qt can't do: exclusive creation, no-replace renames, fsync, lstat.
+// Every call that touches the disk goes through FaultInjection first. Functions returning int
+// give 0 on success, else an errno value; nothing throws. Paths are never followed through a
+// final symbolic link unless stated.
+class FileSystem {
+public:
+    FileSystem() = delete;
+
+    // Prefix of every temporary name we create; sweepTemporaryFiles removes what a crash left.
+    static constexpr const char* temporaryPrefix = ".zovo-tmp-";
+
+    // Whether lstat succeeds: a dangling symbolic link exists.
+    static bool exists(const QString& path);
+    // Size of a regular file; none for folders, links, FIFOs, devices and missing paths.
+    static std::optional<std::int64_t> regularFileSize(const QString& path);
+    static std::optional<FileIdentity> identity(const QString& path);
+
+    // Creates one folder; an existing entry is an error (EEXIST). The umask applies to `mode`.
+    static int makeDirectory(const QString& path, unsigned mode = 0700);
+    // Creates the folder and any missing parents; an existing folder is fine.
+    static int makePath(const QString& path, unsigned mode = 0700);
+    static int removeFile(const QString& path);
+    static int removeDirectory(const QString& path); // empty folders only
+    // Removes a file, link or whole folder tree without following links; carries on past
+    // failures and returns the first one.
+    static int removeTree(const QString& path);
+
+    // Moves `from` to `to` and fails with EEXIST when anything is at `to`; never replaces.
+    static int renameNoReplace(const QString& from, const QString& to);
+    // Atomically replaces whatever is at `to`.
+    static int renameReplacing(const QString& from, const QString& to);
+
+    static int syncDirectory(const QString& path);
+    static int syncFileSystem(const QString& path);
+
+    enum class Replace { No, Yes };
+    // Writes a temporary file beside `path`, syncs it, renames it into place and syncs the
+    // folder, so an interrupted write never destroys the file that was there.
+    static int writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode = 0600,
+                                Replace replace = Replace::No);
+    // The whole regular file at `path`; EFBIG when it holds more than maxBytes.
+    static std::optional<QByteArray> readFile(const QString& path, std::int64_t maxBytes,
+                                              int* error = nullptr);
+
+    // Removes every leftover temporary file below `root`, without following links.
+    // Returns the first failure; `removed` counts what was removed.
+    static int sweepTemporaryFiles(const QString& root, int* removed = nullptr);
+
+    static QString parentPath(const QString& path);
+
+    // Descriptor-level calls, used by File, TempFile and the streaming cipher.
+    // Opens a regular file for reading (never blocks on a FIFO; EISDIR or EINVAL otherwise).
+    static int openForRead(const QString& path, int& fd);
+    // Creates a new file with O_EXCL, never through a link.
+    static int createExclusive(const QString& path, unsigned mode, int& fd);
+    // Reads until `size` bytes or end of file; `got` tells how many were read.
+    static int readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got);
+    static int writeAll(int fd, const void* buffer, std::int64_t size);
+    static int syncFile(int fd);
+    static int setMode(int fd, unsigned mode);
+    static int identity(int fd, FileIdentity& identity);
+    // Closes the descriptor in every case; reports what close said.
+    static int closeFile(int fd);
+};
+
+} // namespace Zovo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/File.h"
+
+#include <QString>
+
+namespace Zovo {
+
+// A new file under a temporary name (".zovo-tmp-<random>", created O_EXCL|O_NOFOLLOW) in a given
+// folder. commit() makes it durable and puts it in place; until then the destructor removes it,
+// so a failure anywhere leaves nothing behind. Functions returning int give 0 or an errno value.
+class TempFile {
+public:
+    static constexpr unsigned defaultMode = 0600;
+
+    TempFile() = default;
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int create(const QString& folder, unsigned mode = defaultMode);
+
+    int fd() const { return m_file.fd(); }
+    File& file() { return m_file; }
+    const QString& path() const { return m_path; }
+
+    // fsync, close, rename to finalPath without replacing anything (EEXIST), fsync the folder.
+    // If the folder can't be synced the file is taken back out of finalPath.
+    int commit(const QString& finalPath);
+    // The same, but atomically replacing what is at finalPath (small stores rewritten whole).
+    // If the folder can't be synced the error is returned with the new file already in place.
+    int commitReplacing(const QString& finalPath);
+    // Closes and removes the temporary file now.
+    void discard();
+
+private:
+    int finish(const QString& finalPath, bool replace);
+
+    File m_file;
+    QString m_path;
+};
+
+} // namespace Zovo
