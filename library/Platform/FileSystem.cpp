@@ -184,6 +184,12 @@ bool FileSystem::exists(const QString& path)
     return lstatPath(native(path), st) == 0;
 }
 
+bool FileSystem::isDirectory(const QString& path)
+{
+    struct stat st;
+    return lstatPath(native(path), st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString& path)
 {
     struct stat st;
@@ -470,6 +476,7 @@ int FileSystem::closeFile(int fd)
 #else // _WIN32: not supported yet; every call fails cleanly.
 
 bool FileSystem::exists(const QString&) { return false; }
+bool FileSystem::isDirectory(const QString&) { return false; }
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString&) { return std::nullopt; }
 std::optional<FileIdentity> FileSystem::identity(const QString&) { return std::nullopt; }
 int FileSystem::makeDirectory(const QString&, unsigned) { return ENOSYS; }

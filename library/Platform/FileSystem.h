@@ -34,6 +34,8 @@ public:
     static bool exists(const QString& path);
     // Size of a regular file; none for folders, links, FIFOs, devices and missing paths.
     static std::optional<std::int64_t> regularFileSize(const QString& path);
+    // A folder itself, not a link to one.
+    static bool isDirectory(const QString& path);
     static std::optional<FileIdentity> identity(const QString& path);
 
     // Creates one folder; an existing entry is an error (EEXIST). The umask applies to `mode`.

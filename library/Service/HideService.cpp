@@ -1,0 +1,240 @@
+#include "Service/HideService.h"
+
+#include "Platform/Cipher.h"
+#include "Platform/FileSystem.h"
+#include "Platform/SerialQueue.h"
+
+#include <QStringDecoder>
+
+#include <sodium.h>
+
+#include <mutex>
+
+namespace Zovo {
+
+namespace {
+
+struct EngineState {
+    std::mutex mutex;
+    QUrl hidePath;
+    QUrl hideLabelPath;
+    QString password;
+};
+
+EngineState& state()
+{
+    static EngineState instance;
+    return instance;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Strict percent-decoding into UTF-8: a stray "%" or bytes that are not UTF-8 make it fail.
+std::optional<QString> percentDecode(const QString& text)
+{
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            out.append(in[i]);
+            continue;
+        }
+        if (i + 2 >= in.size())
+            return std::nullopt;
+        const int high = hexValue(in[i + 1]);
+        const int low = hexValue(in[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out.append(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder.decode(out);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+QString decodePathText(QString text)
+{
+    text.remove(QStringLiteral("file://"));
+    text.replace(QStringLiteral("%20"), QStringLiteral(" "));
+    const std::optional<QString> decoded = percentDecode(text);
+    // U+FFFD means the name was already decoded lossily from bytes that are not UTF-8:
+    // such a path could not be found again from its stored text.
+    if (!decoded || decoded->contains(QChar::ReplacementCharacter))
+        return QString();
+    return *decoded;
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+QUrl HideService::hidePath()
+{
+    std::lock_guard lock(state().mutex);
+    return state().hidePath;
+}
+
+void HideService::setHidePath(const QUrl& url)
+{
+    std::lock_guard lock(state().mutex);
+    state().hidePath = url;
+}
+
+QUrl HideService::hideLabelPath()
+{
+    std::lock_guard lock(state().mutex);
+    return state().hideLabelPath;
+}
+
+void HideService::setHideLabelPath(const QUrl& url)
+{
+    std::lock_guard lock(state().mutex);
+    state().hideLabelPath = url;
+}
+
+QString HideService::password()
+{
+    std::lock_guard lock(state().mutex);
+    return state().password;
+}
+
+void HideService::setPassword(const QString& password)
+{
+    {
+        std::lock_guard lock(state().mutex);
+        state().password = password;
+    }
+    if (password.isEmpty())
+        Cipher::clearKeyCache();
+}
+
+SerialQueue& HideService::progressQueue()
+{
+    static SerialQueue queue(QStringLiteral("HideServiceProgressQueue"));
+    return queue;
+}
+
+SerialQueue& HideService::syncQueue()
+{
+    static SerialQueue queue(QStringLiteral("HideServiceSyncQueue"));
+    return queue;
+}
+
+SerialQueue& HideService::writeQueue()
+{
+    static SerialQueue queue(QStringLiteral("HideServiceWriteQueue"));
+    return queue;
+}
+
+std::optional<QString> HideService::encryptString(const QString& string, const QString& pw)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const QByteArray plain = encoder.encode(string);
+    if (encoder.hasError())
+        return std::nullopt;
+    const std::optional<QByteArray> sealed = Cipher::encrypt(plain, pw);
+    if (!sealed)
+        return std::nullopt;
+    return QString::fromLatin1(sealed->toBase64());
+}
+
+std::optional<QString> HideService::decryptString(const QString& data, const QString& pw)
+{
+    // Strict: padded to whole quanta, standard alphabet only, no white space.
+    if (data.size() % 4 != 0)
+        return std::nullopt;
+    for (const QChar c : data) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const std::optional<QByteArray> plain = Cipher::decrypt(decoded.decoded, pw);
+    if (!plain)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(*plain);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString HideService::handleURLToString(const QUrl& path)
+{
+    return decodePathText(QString::fromUtf8(path.toEncoded()));
+}
+
+QString HideService::handleStringToString(const QString& path)
+{
+    return decodePathText(path);
+}
+
+qint64 HideService::getRandomNumber(const QUrl& url)
+{
+    const QString folder = withoutTrailingSlash(handleURLToString(url));
+    for (;;) {
+        const qint64 number = static_cast<qint64>(randombytes_uniform(10'000'000)) + 1;
+        if (!FileSystem::exists(folder + QLatin1Char('/') + QString::number(number)))
+            return number;
+    }
+}
+
+QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
+{
+    if (urls.size() <= 1)
+        return urls;
+
+    struct Entry {
+        QString path; // without trailing "/"
+        bool isFolder = false;
+    };
+    QList<Entry> entries;
+    entries.reserve(urls.size());
+    for (const QUrl& url : urls) {
+        Entry entry;
+        entry.path = withoutTrailingSlash(handleURLToString(url));
+        // Drops and open panels may omit a folder's final "/": ask the file system.
+        entry.isFolder = !entry.path.isEmpty() && FileSystem::isDirectory(entry.path);
+        entries.append(entry);
+    }
+
+    QList<QUrl> kept;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        bool inside = false;
+        for (qsizetype j = 0; j < entries.size() && !inside && !entry.path.isEmpty(); ++j) {
+            if (j == i)
+                continue;
+            const Entry& other = entries[j];
+            if (other.path == entry.path)
+                inside = j < i; // of two equal entries the first is kept
+            else if (other.isFolder)
+                inside = entry.path.startsWith(other.path == QLatin1String("/") ? other.path : other.path + QLatin1Char('/'));
+        }
+        if (!inside)
+            kept.append(urls[i]);
+    }
+    return kept;
+}
+
+} // namespace Zovo

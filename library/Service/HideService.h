@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace Zovo {
+
+class SerialQueue;
+
+// The hiding engine: where the library lives, the data password, and the operations that hide,
+// restore and list files. Used only through its static members.
+class HideService {
+public:
+    HideService() = delete;
+
+    // Set once by the application at start-up, before any other library call.
+    static QUrl hidePath();
+    static void setHidePath(const QUrl& url);
+    static QUrl hideLabelPath();
+    static void setHideLabelPath(const QUrl& url);
+
+    // The data password; "" while locked. Clearing it also wipes every cached key.
+    static QString password();
+    static void setPassword(const QString& password);
+
+    static SerialQueue& progressQueue();
+    static SerialQueue& syncQueue();
+    static SerialQueue& writeQueue();
+
+    // UTF-8 → encrypted → Base64. None when the text has no UTF-8 form or the password is empty.
+    static std::optional<QString> encryptString(const QString& string, const QString& pw);
+    // Strict Base64 → decrypted → UTF-8; none on any failure.
+    static std::optional<QString> decryptString(const QString& data, const QString& pw);
+
+    // Plain path text of a file URL; "" when it does not decode to valid UTF-8.
+    static QString handleURLToString(const QUrl& path);
+    static QString handleStringToString(const QString& path);
+
+    // A slot number in 1...10,000,000 whose name is free under the folder `url`.
+    static qint64 getRandomNumber(const QUrl& url);
+
+    // Drops every entry that lies inside another entry of the list that is a folder.
+    static QList<QUrl> handleURL(const QList<QUrl>& urls);
+};
+
+} // namespace Zovo

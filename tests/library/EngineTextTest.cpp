@@ -1,0 +1,148 @@
+#include "Service/HideService.h"
+#include "Platform/Cipher.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using Zovo::HideService;
+
+namespace {
+const QString kPassword = QStringLiteral("correct horse");
+}
+
+TEST(EncryptedText, RoundTripsAnyText)
+{
+    for (const QString& text : {QString(), QString("a"), QString::fromUtf8("/Users/ä/日本語 ✓/file.txt"),
+                                QString(300, QChar('x'))}) {
+        const std::optional<QString> sealed = HideService::encryptString(text, kPassword);
+        ASSERT_TRUE(sealed);
+        EXPECT_FALSE(sealed->isEmpty());
+        EXPECT_FALSE(sealed->contains('\n'));
+        EXPECT_EQ(HideService::decryptString(*sealed, kPassword), text);
+    }
+}
+
+TEST(EncryptedText, RefusesWhatItCannotEncrypt)
+{
+    EXPECT_FALSE(HideService::encryptString("x", ""));
+    const QString loneSurrogate(1, QChar(0xd800));
+    EXPECT_FALSE(HideService::encryptString(loneSurrogate, kPassword));
+}
+
+TEST(EncryptedText, DecryptionIsStrict)
+{
+    const QString sealed = *HideService::encryptString("secret", kPassword);
+    const QString padded = *HideService::encryptString("secrets", kPassword);
+    ASSERT_TRUE(padded.endsWith('='));
+    const QString notUtf8 = QString::fromLatin1(Zovo::Cipher::encrypt(QByteArray("\xff\xfe", 2), kPassword)->toBase64());
+    const struct {
+        const char* what;
+        QString data;
+        QString password;
+    } cases[] = {
+        {"empty text", "", kPassword},
+        {"wrong password", sealed, "Correct horse"},
+        {"empty password", sealed, ""},
+        {"line break", sealed.left(8) + "\n" + sealed.mid(8), kPassword},
+        {"blank", sealed.left(8) + " " + sealed.mid(8), kPassword},
+        {"outside the alphabet", sealed.left(8) + "_" + sealed.mid(9), kPassword},
+        {"missing padding", QString(padded).remove('='), kPassword},
+        {"truncated", sealed.left(sealed.size() - 4), kPassword},
+        {"plain bytes not UTF-8", notUtf8, kPassword},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(HideService::decryptString(c.data, c.password)) << c.what;
+}
+
+TEST(PathText, ConvertsUrlsAndStrings)
+{
+    EXPECT_EQ(HideService::handleURLToString(QUrl::fromLocalFile("/Users/a/My File.txt")), "/Users/a/My File.txt");
+    EXPECT_EQ(HideService::handleURLToString(QUrl::fromLocalFile("/Users/a/Folder/")), "/Users/a/Folder/");
+    EXPECT_EQ(HideService::handleURLToString(QUrl::fromLocalFile("/a/100% #1 ?x")), "/a/100% #1 ?x");
+    EXPECT_EQ(HideService::handleURLToString(QUrl::fromLocalFile(QString::fromUtf8("/a/日本/é"))),
+              QString::fromUtf8("/a/日本/é"));
+    EXPECT_EQ(HideService::handleURLToString(QUrl()), "");
+    // Bytes that are not UTF-8 cannot be stored as text.
+    EXPECT_EQ(HideService::handleURLToString(QUrl::fromEncoded("file:///a/%FF")), "");
+
+    EXPECT_EQ(HideService::handleStringToString("file:///a/b%20c"), "/a/b c");
+    EXPECT_EQ(HideService::handleStringToString("/a/b%41"), "/a/bA");
+    EXPECT_EQ(HideService::handleStringToString("/a/100%"), "");
+    EXPECT_EQ(HideService::handleStringToString("/a/%zz"), "");
+    EXPECT_EQ(HideService::handleStringToString(QString::fromUtf8("/a/ü b")), QString::fromUtf8("/a/ü b"));
+}
+
+TEST(SlotNumber, FindsTheOneFreeSlot)
+{
+    QTemporaryDir dir;
+    const QUrl folder = QUrl::fromLocalFile(dir.path());
+    for (int i = 0; i < 20; ++i) {
+        const qint64 n = HideService::getRandomNumber(folder);
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 10'000'000);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::number(n))));
+        QDir(dir.path()).mkdir(QString::number(n));
+    }
+}
+
+namespace {
+
+QList<QString> paths(const QList<QUrl>& urls)
+{
+    QList<QString> out;
+    for (const QUrl& url : urls)
+        out << url.toLocalFile();
+    return out;
+}
+
+} // namespace
+
+TEST(DroppedUrls, KeepsOnlyWhatNoListedFolderHolds)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir(root).mkpath("a/b");
+    QDir(root).mkpath("a/bc");
+    QDir(root).mkpath("x/a");
+    TestFiles::writeFile(root + "/a/b.txt", "1");
+    TestFiles::writeFile(root + "/x/a/b", "2");
+    const auto url = [&](const QString& relative) { return QUrl::fromLocalFile(root + "/" + relative); };
+
+    const struct {
+        const char* what;
+        QList<QUrl> in;
+        QList<QString> out;
+    } cases[] = {
+        {"folder first", {url("a/"), url("a/b.txt")}, {root + "/a/"}},
+        {"file first", {url("a/b.txt"), url("a/")}, {root + "/a/"}},
+        {"folder without final slash", {url("a/b.txt"), url("a")}, {root + "/a"}},
+        {"same text elsewhere is not inside", {url("x/a/b"), url("a")}, {root + "/x/a/b", root + "/a"}},
+        {"sibling with a longer name", {url("a/b"), url("a/bc")}, {root + "/a/b", root + "/a/bc"}},
+        {"equal entries keep the first", {url("a/b.txt"), url("a/b.txt")}, {root + "/a/b.txt"}},
+        {"nested folders", {url("a/b"), url("a")}, {root + "/a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths(HideService::handleURL(c.in)), c.out) << c.what;
+
+    EXPECT_TRUE(HideService::handleURL({}).isEmpty());
+    const QUrl odd = QUrl::fromEncoded("file:///not%20rebuilt/");
+    ASSERT_EQ(HideService::handleURL({odd}).size(), 1);
+    EXPECT_EQ(HideService::handleURL({odd}).first().toEncoded(), odd.toEncoded());
+}
+
+TEST(DataPassword, ClearingWipesTheKeyCache)
+{
+    HideService::setPassword(kPassword);
+    ASSERT_TRUE(HideService::encryptString("a", kPassword));
+    const auto before = Zovo::Cipher::derivationCount();
+    ASSERT_TRUE(HideService::encryptString("b", kPassword));
+    EXPECT_EQ(Zovo::Cipher::derivationCount(), before);
+    HideService::setPassword("");
+    EXPECT_EQ(HideService::password(), "");
+    ASSERT_TRUE(HideService::encryptString("c", kPassword));
+    EXPECT_EQ(Zovo::Cipher::derivationCount(), before + 1);
+}
