@@ -80,7 +80,7 @@ void NotificationService::delivered(const QString& id, uint serverId)
 {
     m_serverIds.insert(id, serverId);
     m_delivered.insert(serverId);
-    QTimer::singleShot(kRemovalDelayMs, this, &NotificationService::removeAllDelivered);
+    QTimer::singleShot(kRemovalDelayMs, Qt::PreciseTimer, this, &NotificationService::removeAllDelivered);
 }
 
 void NotificationService::removeAllDelivered()
