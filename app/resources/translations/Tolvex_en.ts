@@ -1,0 +1,451 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="en_US">
+<context>
+    <name>English</name>
+    <message>
+        <source>Tolvex</source>
+        <translation>Tolvex</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Tolvex is still working. Please wait.</source>
+        <translation>Tolvex is still working. Please wait.</translation>
+    </message>
+    <message>
+        <source>Operation failed</source>
+        <translation>Operation failed</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Unlock Tolvex</source>
+        <translation>Unlock Tolvex</translation>
+    </message>
+    <message>
+        <source>Tolvex Password</source>
+        <translation>Tolvex Password</translation>
+    </message>
+    <message>
+        <source>Please enter your password.</source>
+        <translation>Please enter your password.</translation>
+    </message>
+    <message>
+        <source>Enter your password to unlock Tolvex.</source>
+        <translation>Enter your password to unlock Tolvex.</translation>
+    </message>
+    <message>
+        <source>Enter the password again.</source>
+        <translation>Enter the password again.</translation>
+    </message>
+    <message>
+        <source>Set up a password for Tolvex.</source>
+        <translation>Set up a password for Tolvex.</translation>
+    </message>
+    <message>
+        <source>Password hint</source>
+        <translation>Password hint</translation>
+    </message>
+    <message>
+        <source>The password hint is too long. Use at most 20 characters.</source>
+        <translation>The password hint is too long. Use at most 20 characters.</translation>
+    </message>
+    <message>
+        <source>The passwords do not match. Please enter them again.</source>
+        <translation>The passwords do not match. Please enter them again.</translation>
+    </message>
+    <message>
+        <source>Create Library</source>
+        <translation>Create Library</translation>
+    </message>
+    <message>
+        <source>The library could not be created. Please try again.</source>
+        <translation>The library could not be created. Please try again.</translation>
+    </message>
+    <message>
+        <source>Without your password, hidden files cannot be restored. A password kept in the keyring can be read by anyone who uses your account.</source>
+        <translation>Without your password, hidden files cannot be restored. A password kept in the keyring can be read by anyone who uses your account.</translation>
+    </message>
+    <message>
+        <source>Keep the Tolvex password in your keyring</source>
+        <translation>Keep the Tolvex password in your keyring</translation>
+    </message>
+    <message>
+        <source>Current password</source>
+        <translation>Current password</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>Confirm new password</source>
+        <translation>Confirm new password</translation>
+    </message>
+    <message>
+        <source>Maximum 20 characters</source>
+        <translation>Maximum 20 characters</translation>
+    </message>
+    <message>
+        <source>The current password is incorrect.</source>
+        <translation>The current password is incorrect.</translation>
+    </message>
+    <message>
+        <source>The new passwords do not match.</source>
+        <translation>The new passwords do not match.</translation>
+    </message>
+    <message>
+        <source>The new password must be different from the current one.</source>
+        <translation>The new password must be different from the current one.</translation>
+    </message>
+    <message>
+        <source>Your password has been changed.</source>
+        <translation>Your password has been changed.</translation>
+    </message>
+    <message>
+        <source>The password could not be changed.</source>
+        <translation>The password could not be changed.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Change Password…</source>
+        <translation>Change Password…</translation>
+    </message>
+    <message>
+        <source>Keyring Settings…</source>
+        <translation>Keyring Settings…</translation>
+    </message>
+    <message>
+        <source>Open Tolvex</source>
+        <translation>Open Tolvex</translation>
+    </message>
+    <message>
+        <source>Quit Tolvex</source>
+        <translation>Quit Tolvex</translation>
+    </message>
+    <message>
+        <source>The library database could not be read.</source>
+        <translation>The library database could not be read.</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Add Label</source>
+        <translation>Add Label</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>Rename Label</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>Delete Label</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>New Label</translation>
+    </message>
+    <message>
+        <source>Delete this label? Its hidden items are restored to their original locations, and all its items are removed from the list.</source>
+        <translation>Delete this label? Its hidden items are restored to their original locations, and all its items are removed from the list.</translation>
+    </message>
+    <message>
+        <source>The label could not be changed.</source>
+        <translation>The label could not be changed.</translation>
+    </message>
+    <message>
+        <source>The label could not be added.</source>
+        <translation>The label could not be added.</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>Date Added</translation>
+    </message>
+    <message>
+        <source>Original Location</source>
+        <translation>Original Location</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>Visibility</translation>
+    </message>
+    <message>
+        <source>Ascending</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>Deselect All</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Hide All</source>
+        <translation>Hide All</translation>
+    </message>
+    <message>
+        <source>Hide Selected</source>
+        <translation>Hide Selected</translation>
+    </message>
+    <message>
+        <source>Unhide Selected</source>
+        <translation>Unhide Selected</translation>
+    </message>
+    <message>
+        <source>Remove Selected from List</source>
+        <translation>Remove Selected from List</translation>
+    </message>
+    <message>
+        <source>Unhide the selected items before removing them from the list.</source>
+        <translation>Unhide the selected items before removing them from the list.</translation>
+    </message>
+    <message>
+        <source>The item could not be shown in the file manager. It may have been moved or deleted.</source>
+        <translation>The item could not be shown in the file manager. It may have been moved or deleted.</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Last accessed</source>
+        <translation>Last accessed</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Drag files or folders here</source>
+        <translation>Drag files or folders here</translation>
+    </message>
+    <message>
+        <source>or click Add to choose them</source>
+        <translation>or click Add to choose them</translation>
+    </message>
+    <message>
+        <source>Add file or folder</source>
+        <translation>Add file or folder</translation>
+    </message>
+    <message>
+        <source>This item does not belong in this category. Add it under All Files or under its matching category.</source>
+        <translation>This item does not belong in this category. Add it under All Files or under its matching category.</translation>
+    </message>
+    <message>
+        <source>The item could not be hidden or restored. An item with the same name may already exist at its original location.</source>
+        <translation>The item could not be hidden or restored. An item with the same name may already exist at its original location.</translation>
+    </message>
+    <message>
+        <source>This item is already in the list. There is no need to add it again.</source>
+        <translation>This item is already in the list. There is no need to add it again.</translation>
+    </message>
+    <message>
+        <source>The item could not be recorded in the library database. It was left where it was.</source>
+        <translation>The item could not be recorded in the library database. It was left where it was.</translation>
+    </message>
+    <message>
+        <source>The item was hidden, but the original could not be deleted. Check that you are allowed to delete it, then delete it yourself.</source>
+        <translation>The item was hidden, but the original could not be deleted. Check that you are allowed to delete it, then delete it yourself.</translation>
+    </message>
+    <message>
+        <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
+        <translation>A storage folder could not be created in the library. Check that there is enough free disk space.</translation>
+    </message>
+    <message>
+        <source>The folder name could not be encrypted. Nothing was hidden.</source>
+        <translation>The folder name could not be encrypted. Nothing was hidden.</translation>
+    </message>
+    <message>
+        <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
+        <translation>Not every file in the folder could be hidden, so the folder was left where it was.</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
+        <translation>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</translation>
+    </message>
+    <message>
+        <source>The files were copied, but one file could not be removed afterwards. Check that you are allowed to delete it.</source>
+        <translation>The files were copied, but one file could not be removed afterwards. Check that you are allowed to delete it.</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
+        <translation>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</translation>
+    </message>
+    <message>
+        <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
+        <translation>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</translation>
+    </message>
+    <message>
+        <source>Some items could not be restored; others were already restored to their original locations.</source>
+        <translation>Some items could not be restored; others were already restored to their original locations.</translation>
+    </message>
+    <message>
+        <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
+        <translation>An item with the same name already exists at the original location. Move or rename it, then try again.</translation>
+    </message>
+    <message>
+        <source>The location of the stored copy could not be read. The item may have been hidden with a different password.</source>
+        <translation>The location of the stored copy could not be read. The item may have been hidden with a different password.</translation>
+    </message>
+    <message>
+        <source>The original location of this item could not be read. The item may have been hidden with a different password.</source>
+        <translation>The original location of this item could not be read. The item may have been hidden with a different password.</translation>
+    </message>
+    <message>
+        <source>The file was restored, but the library database could not be updated.</source>
+        <translation>The file was restored, but the library database could not be updated.</translation>
+    </message>
+    <message>
+        <source>The file was restored, but its encrypted copy could not be removed from the library.</source>
+        <translation>The file was restored, but its encrypted copy could not be removed from the library.</translation>
+    </message>
+    <message>
+        <source>An item with the same name already exists at the destination. Move or rename it, then try again.</source>
+        <translation>An item with the same name already exists at the destination. Move or rename it, then try again.</translation>
+    </message>
+    <message>
+        <source>The file could not be read. It may have been moved or deleted.</source>
+        <translation>The file could not be read. It may have been moved or deleted.</translation>
+    </message>
+    <message>
+        <source>The file could not be copied. Check that there is enough free disk space and that you are allowed to read the file.</source>
+        <translation>The file could not be copied. Check that there is enough free disk space and that you are allowed to read the file.</translation>
+    </message>
+    <message>
+        <source>The copy could not be completed. Please try again.</source>
+        <translation>The copy could not be completed. Please try again.</translation>
+    </message>
+    <message>
+        <source>The copied file could not be read back. Please try again.</source>
+        <translation>The copied file could not be read back. Please try again.</translation>
+    </message>
+    <message>
+        <source>The file could not be decrypted. The password may not match, or the stored copy may be damaged.</source>
+        <translation>The file could not be decrypted. The password may not match, or the stored copy may be damaged.</translation>
+    </message>
+    <message>
+        <source>A temporary copy could not be removed. Please try again.</source>
+        <translation>A temporary copy could not be removed. Please try again.</translation>
+    </message>
+    <message>
+        <source>The encrypted copy could not be written. Check that there is enough free disk space.</source>
+        <translation>The encrypted copy could not be written. Check that there is enough free disk space.</translation>
+    </message>
+    <message>
+        <source>The restored file could not be written. Check that there is enough free disk space and that you are allowed to write to the original location.</source>
+        <translation>The restored file could not be written. Check that there is enough free disk space and that you are allowed to write to the original location.</translation>
+    </message>
+    <message>
+        <source>Some items of the deleted label could not be removed from the list.</source>
+        <translation>Some items of the deleted label could not be removed from the list.</translation>
+    </message>
+    <message>
+        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
+        <translation>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</translation>
+    </message>
+    <message>
+        <source>The items could not be removed from the list.</source>
+        <translation>The items could not be removed from the list.</translation>
+    </message>
+    <message>
+        <source>The password file could not be saved. Check that there is enough free disk space.</source>
+        <translation>The password file could not be saved. Check that there is enough free disk space.</translation>
+    </message>
+    <message>
+        <source>The password file could not be created.</source>
+        <translation>The password file could not be created.</translation>
+    </message>
+    <message>
+        <source>The password file could not be read. It may be damaged.</source>
+        <translation>The password file could not be read. It may be damaged.</translation>
+    </message>
+    <message>
+        <source>The label list could not be created from its template.</source>
+        <translation>The label list could not be created from its template.</translation>
+    </message>
+    <message>
+        <source>The label name could not be encrypted.</source>
+        <translation>The label name could not be encrypted.</translation>
+    </message>
+    <message>
+        <source>The label list could not be created.</source>
+        <translation>The label list could not be created.</translation>
+    </message>
+    <message>
+        <source>The label list could not be saved.</source>
+        <translation>The label list could not be saved.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,451 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en_US">
+<context>
+    <name>English</name>
+    <message>
+        <source>Tolvex</source>
+        <translation>Tolvex</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Tolvex is still working. Please wait.</source>
+        <translation>Tolvex est encore en cours de traitement. Veuillez patienter.</translation>
+    </message>
+    <message>
+        <source>Operation failed</source>
+        <translation>L&apos;opération a échoué</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Unlock Tolvex</source>
+        <translation>Déverrouiller Tolvex</translation>
+    </message>
+    <message>
+        <source>Tolvex Password</source>
+        <translation>Mot de passe Tolvex</translation>
+    </message>
+    <message>
+        <source>Please enter your password.</source>
+        <translation>Veuillez saisir votre mot de passe.</translation>
+    </message>
+    <message>
+        <source>Enter your password to unlock Tolvex.</source>
+        <translation>Saisissez votre mot de passe pour déverrouiller Tolvex.</translation>
+    </message>
+    <message>
+        <source>Enter the password again.</source>
+        <translation>Saisissez à nouveau le mot de passe.</translation>
+    </message>
+    <message>
+        <source>Set up a password for Tolvex.</source>
+        <translation>Définissez un mot de passe pour Tolvex.</translation>
+    </message>
+    <message>
+        <source>Password hint</source>
+        <translation>Indice du mot de passe</translation>
+    </message>
+    <message>
+        <source>The password hint is too long. Use at most 20 characters.</source>
+        <translation>L&apos;indice du mot de passe est trop long. Utilisez 20 caractères au maximum.</translation>
+    </message>
+    <message>
+        <source>The passwords do not match. Please enter them again.</source>
+        <translation>Les mots de passe ne correspondent pas. Saisissez-les à nouveau.</translation>
+    </message>
+    <message>
+        <source>Create Library</source>
+        <translation>Créer la bibliothèque</translation>
+    </message>
+    <message>
+        <source>The library could not be created. Please try again.</source>
+        <translation>Impossible de créer la bibliothèque. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Without your password, hidden files cannot be restored. A password kept in the keyring can be read by anyone who uses your account.</source>
+        <translation>Sans votre mot de passe, les fichiers masqués ne peuvent pas être restaurés. Un mot de passe conservé dans le trousseau peut être lu par toute personne utilisant votre compte.</translation>
+    </message>
+    <message>
+        <source>Keep the Tolvex password in your keyring</source>
+        <translation>Conserver le mot de passe Tolvex dans le trousseau</translation>
+    </message>
+    <message>
+        <source>Current password</source>
+        <translation>Mot de passe actuel</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Nouveau mot de passe</translation>
+    </message>
+    <message>
+        <source>Confirm new password</source>
+        <translation>Confirmer le nouveau mot de passe</translation>
+    </message>
+    <message>
+        <source>Maximum 20 characters</source>
+        <translation>20 caractères maximum</translation>
+    </message>
+    <message>
+        <source>The current password is incorrect.</source>
+        <translation>Le mot de passe actuel est incorrect.</translation>
+    </message>
+    <message>
+        <source>The new passwords do not match.</source>
+        <translation>Les nouveaux mots de passe ne correspondent pas.</translation>
+    </message>
+    <message>
+        <source>The new password must be different from the current one.</source>
+        <translation>Le nouveau mot de passe doit être différent de l&apos;actuel.</translation>
+    </message>
+    <message>
+        <source>Your password has been changed.</source>
+        <translation>Votre mot de passe a été modifié.</translation>
+    </message>
+    <message>
+        <source>The password could not be changed.</source>
+        <translation>Impossible de modifier le mot de passe.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Change Password…</source>
+        <translation>Modifier le mot de passe…</translation>
+    </message>
+    <message>
+        <source>Keyring Settings…</source>
+        <translation>Réglages du trousseau…</translation>
+    </message>
+    <message>
+        <source>Open Tolvex</source>
+        <translation>Ouvrir Tolvex</translation>
+    </message>
+    <message>
+        <source>Quit Tolvex</source>
+        <translation>Quitter Tolvex</translation>
+    </message>
+    <message>
+        <source>The library database could not be read.</source>
+        <translation>Impossible de lire la base de données de la bibliothèque.</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Médias</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Autres</translation>
+    </message>
+    <message>
+        <source>Add Label</source>
+        <translation>Ajouter une étiquette</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>Renommer l&apos;étiquette</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>Supprimer l&apos;étiquette</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>Nouvelle étiquette</translation>
+    </message>
+    <message>
+        <source>Delete this label? Its hidden items are restored to their original locations, and all its items are removed from the list.</source>
+        <translation>Supprimer cette étiquette ? Ses éléments masqués seront restaurés à leur emplacement d&apos;origine et tous ses éléments seront retirés de la liste.</translation>
+    </message>
+    <message>
+        <source>The label could not be changed.</source>
+        <translation>Impossible de modifier l&apos;étiquette.</translation>
+    </message>
+    <message>
+        <source>The label could not be added.</source>
+        <translation>Impossible d&apos;ajouter l&apos;étiquette.</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Trier par</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>Date d&apos;ajout</translation>
+    </message>
+    <message>
+        <source>Original Location</source>
+        <translation>Emplacement d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>Visibilité</translation>
+    </message>
+    <message>
+        <source>Ascending</source>
+        <translation>Croissant</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Décroissant</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>Tout désélectionner</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Hide All</source>
+        <translation>Tout masquer</translation>
+    </message>
+    <message>
+        <source>Hide Selected</source>
+        <translation>Masquer la sélection</translation>
+    </message>
+    <message>
+        <source>Unhide Selected</source>
+        <translation>Restaurer la sélection</translation>
+    </message>
+    <message>
+        <source>Remove Selected from List</source>
+        <translation>Retirer la sélection de la liste</translation>
+    </message>
+    <message>
+        <source>Unhide the selected items before removing them from the list.</source>
+        <translation>Restaurez les éléments sélectionnés avant de les retirer de la liste.</translation>
+    </message>
+    <message>
+        <source>The item could not be shown in the file manager. It may have been moved or deleted.</source>
+        <translation>Impossible d&apos;afficher l&apos;élément dans le gestionnaire de fichiers. Il a peut-être été déplacé ou supprimé.</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Modifié le</translation>
+    </message>
+    <message>
+        <source>Last accessed</source>
+        <translation>Dernier accès</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Drag files or folders here</source>
+        <translation>Faites glisser des fichiers ou des dossiers ici</translation>
+    </message>
+    <message>
+        <source>or click Add to choose them</source>
+        <translation>ou cliquez sur Ajouter pour les choisir</translation>
+    </message>
+    <message>
+        <source>Add file or folder</source>
+        <translation>Ajouter un fichier ou un dossier</translation>
+    </message>
+    <message>
+        <source>This item does not belong in this category. Add it under All Files or under its matching category.</source>
+        <translation>Cet élément n&apos;appartient pas à cette catégorie. Ajoutez-le dans Tous les fichiers ou dans la catégorie correspondante.</translation>
+    </message>
+    <message>
+        <source>The item could not be hidden or restored. An item with the same name may already exist at its original location.</source>
+        <translation>Impossible de masquer ou de restaurer l&apos;élément. Un élément portant le même nom existe peut-être déjà à son emplacement d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>This item is already in the list. There is no need to add it again.</source>
+        <translation>Cet élément figure déjà dans la liste. Inutile de l&apos;ajouter à nouveau.</translation>
+    </message>
+    <message>
+        <source>The item could not be recorded in the library database. It was left where it was.</source>
+        <translation>Impossible d&apos;enregistrer l&apos;élément dans la base de données de la bibliothèque. Il est resté à son emplacement.</translation>
+    </message>
+    <message>
+        <source>The item was hidden, but the original could not be deleted. Check that you are allowed to delete it, then delete it yourself.</source>
+        <translation>L&apos;élément a été masqué, mais l&apos;original n&apos;a pas pu être supprimé. Vérifiez que vous avez le droit de le supprimer, puis supprimez-le vous-même.</translation>
+    </message>
+    <message>
+        <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
+        <translation>Impossible de créer un dossier de stockage dans la bibliothèque. Vérifiez qu&apos;il reste assez d&apos;espace disque.</translation>
+    </message>
+    <message>
+        <source>The folder name could not be encrypted. Nothing was hidden.</source>
+        <translation>Impossible de chiffrer le nom du dossier. Rien n&apos;a été masqué.</translation>
+    </message>
+    <message>
+        <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
+        <translation>Certains fichiers du dossier n&apos;ont pas pu être masqués ; le dossier est donc resté à son emplacement.</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
+        <translation>Les fichiers du dossier ont été masqués, mais le dossier vide n&apos;a pas pu être supprimé. Vous pouvez le supprimer vous-même.</translation>
+    </message>
+    <message>
+        <source>The files were copied, but one file could not be removed afterwards. Check that you are allowed to delete it.</source>
+        <translation>Les fichiers ont été copiés, mais l&apos;un d&apos;eux n&apos;a pas pu être supprimé ensuite. Vérifiez que vous avez le droit de le supprimer.</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
+        <translation>Les fichiers du dossier ont été masqués, mais le dossier lui-même n&apos;a pas pu être supprimé de son emplacement d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
+        <translation>Certains fichiers du dossier n&apos;ont pas pu être traités ; d&apos;autres sont peut-être déjà revenus à leur place. Vérifiez le dossier à son emplacement d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>Some items could not be restored; others were already restored to their original locations.</source>
+        <translation>Certains éléments n&apos;ont pas pu être restaurés ; les autres ont déjà été restaurés à leur emplacement d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
+        <translation>Un élément portant le même nom existe déjà à l&apos;emplacement d&apos;origine. Déplacez-le ou renommez-le, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The location of the stored copy could not be read. The item may have been hidden with a different password.</source>
+        <translation>Impossible de lire l&apos;emplacement de la copie conservée. L&apos;élément a peut-être été masqué avec un autre mot de passe.</translation>
+    </message>
+    <message>
+        <source>The original location of this item could not be read. The item may have been hidden with a different password.</source>
+        <translation>Impossible de lire l&apos;emplacement d&apos;origine de cet élément. Il a peut-être été masqué avec un autre mot de passe.</translation>
+    </message>
+    <message>
+        <source>The file was restored, but the library database could not be updated.</source>
+        <translation>Le fichier a été restauré, mais la base de données de la bibliothèque n&apos;a pas pu être mise à jour.</translation>
+    </message>
+    <message>
+        <source>The file was restored, but its encrypted copy could not be removed from the library.</source>
+        <translation>Le fichier a été restauré, mais sa copie chiffrée n&apos;a pas pu être supprimée de la bibliothèque.</translation>
+    </message>
+    <message>
+        <source>An item with the same name already exists at the destination. Move or rename it, then try again.</source>
+        <translation>Un élément portant le même nom existe déjà à la destination. Déplacez-le ou renommez-le, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The file could not be read. It may have been moved or deleted.</source>
+        <translation>Impossible de lire le fichier. Il a peut-être été déplacé ou supprimé.</translation>
+    </message>
+    <message>
+        <source>The file could not be copied. Check that there is enough free disk space and that you are allowed to read the file.</source>
+        <translation>Impossible de copier le fichier. Vérifiez qu&apos;il reste assez d&apos;espace disque et que vous avez le droit de lire le fichier.</translation>
+    </message>
+    <message>
+        <source>The copy could not be completed. Please try again.</source>
+        <translation>La copie n&apos;a pas pu être terminée. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>The copied file could not be read back. Please try again.</source>
+        <translation>Impossible de relire le fichier copié. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>The file could not be decrypted. The password may not match, or the stored copy may be damaged.</source>
+        <translation>Impossible de déchiffrer le fichier. Le mot de passe ne correspond peut-être pas, ou la copie conservée est endommagée.</translation>
+    </message>
+    <message>
+        <source>A temporary copy could not be removed. Please try again.</source>
+        <translation>Impossible de supprimer une copie temporaire. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>The encrypted copy could not be written. Check that there is enough free disk space.</source>
+        <translation>Impossible d&apos;écrire la copie chiffrée. Vérifiez qu&apos;il reste assez d&apos;espace disque.</translation>
+    </message>
+    <message>
+        <source>The restored file could not be written. Check that there is enough free disk space and that you are allowed to write to the original location.</source>
+        <translation>Impossible d&apos;écrire le fichier restauré. Vérifiez qu&apos;il reste assez d&apos;espace disque et que vous avez le droit d&apos;écrire à l&apos;emplacement d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>Some items of the deleted label could not be removed from the list.</source>
+        <translation>Certains éléments de l&apos;étiquette supprimée n&apos;ont pas pu être retirés de la liste.</translation>
+    </message>
+    <message>
+        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
+        <translation>Certains éléments de l&apos;étiquette supprimée n&apos;ont pas pu être restaurés. Ils restent masqués et figurent dans Tous les fichiers.</translation>
+    </message>
+    <message>
+        <source>The items could not be removed from the list.</source>
+        <translation>Impossible de retirer les éléments de la liste.</translation>
+    </message>
+    <message>
+        <source>The password file could not be saved. Check that there is enough free disk space.</source>
+        <translation>Impossible d&apos;enregistrer le fichier du mot de passe. Vérifiez qu&apos;il reste assez d&apos;espace disque.</translation>
+    </message>
+    <message>
+        <source>The password file could not be created.</source>
+        <translation>Impossible de créer le fichier du mot de passe.</translation>
+    </message>
+    <message>
+        <source>The password file could not be read. It may be damaged.</source>
+        <translation>Impossible de lire le fichier du mot de passe. Il est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>The label list could not be created from its template.</source>
+        <translation>Impossible de créer la liste des étiquettes à partir de son modèle.</translation>
+    </message>
+    <message>
+        <source>The label name could not be encrypted.</source>
+        <translation>Impossible de chiffrer le nom de l&apos;étiquette.</translation>
+    </message>
+    <message>
+        <source>The label list could not be created.</source>
+        <translation>Impossible de créer la liste des étiquettes.</translation>
+    </message>
+    <message>
+        <source>The label list could not be saved.</source>
+        <translation>Impossible d&apos;enregistrer la liste des étiquettes.</translation>
+    </message>
+</context>
+</TS>

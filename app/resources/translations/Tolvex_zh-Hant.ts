@@ -1,0 +1,451 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en_US">
+<context>
+    <name>English</name>
+    <message>
+        <source>Tolvex</source>
+        <translation>Tolvex</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>好</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Tolvex is still working. Please wait.</source>
+        <translation>Tolvex 仍在處理中，請稍候。</translation>
+    </message>
+    <message>
+        <source>Operation failed</source>
+        <translation>操作失敗</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Unlock Tolvex</source>
+        <translation>解鎖 Tolvex</translation>
+    </message>
+    <message>
+        <source>Tolvex Password</source>
+        <translation>Tolvex 密碼</translation>
+    </message>
+    <message>
+        <source>Please enter your password.</source>
+        <translation>請輸入密碼。</translation>
+    </message>
+    <message>
+        <source>Enter your password to unlock Tolvex.</source>
+        <translation>輸入密碼以解鎖 Tolvex。</translation>
+    </message>
+    <message>
+        <source>Enter the password again.</source>
+        <translation>請再次輸入密碼。</translation>
+    </message>
+    <message>
+        <source>Set up a password for Tolvex.</source>
+        <translation>為 Tolvex 設定密碼。</translation>
+    </message>
+    <message>
+        <source>Password hint</source>
+        <translation>密碼提示</translation>
+    </message>
+    <message>
+        <source>The password hint is too long. Use at most 20 characters.</source>
+        <translation>密碼提示過長，最多 20 個字元。</translation>
+    </message>
+    <message>
+        <source>The passwords do not match. Please enter them again.</source>
+        <translation>兩次輸入的密碼不一致，請重新輸入。</translation>
+    </message>
+    <message>
+        <source>Create Library</source>
+        <translation>建立檔案庫</translation>
+    </message>
+    <message>
+        <source>The library could not be created. Please try again.</source>
+        <translation>無法建立檔案庫，請再試一次。</translation>
+    </message>
+    <message>
+        <source>Without your password, hidden files cannot be restored. A password kept in the keyring can be read by anyone who uses your account.</source>
+        <translation>沒有密碼就無法還原已隱藏的檔案。存放在金鑰圈中的密碼，任何使用您帳號的人都能讀取。</translation>
+    </message>
+    <message>
+        <source>Keep the Tolvex password in your keyring</source>
+        <translation>將 Tolvex 密碼存放在金鑰圈中</translation>
+    </message>
+    <message>
+        <source>Current password</source>
+        <translation>目前的密碼</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密碼</translation>
+    </message>
+    <message>
+        <source>Confirm new password</source>
+        <translation>確認新密碼</translation>
+    </message>
+    <message>
+        <source>Maximum 20 characters</source>
+        <translation>最多 20 個字元</translation>
+    </message>
+    <message>
+        <source>The current password is incorrect.</source>
+        <translation>目前的密碼不正確。</translation>
+    </message>
+    <message>
+        <source>The new passwords do not match.</source>
+        <translation>兩次輸入的新密碼不一致。</translation>
+    </message>
+    <message>
+        <source>The new password must be different from the current one.</source>
+        <translation>新密碼不能與目前的密碼相同。</translation>
+    </message>
+    <message>
+        <source>Your password has been changed.</source>
+        <translation>密碼已變更。</translation>
+    </message>
+    <message>
+        <source>The password could not be changed.</source>
+        <translation>無法變更密碼。</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Change Password…</source>
+        <translation>變更密碼…</translation>
+    </message>
+    <message>
+        <source>Keyring Settings…</source>
+        <translation>金鑰圈設定…</translation>
+    </message>
+    <message>
+        <source>Open Tolvex</source>
+        <translation>開啟 Tolvex</translation>
+    </message>
+    <message>
+        <source>Quit Tolvex</source>
+        <translation>結束 Tolvex</translation>
+    </message>
+    <message>
+        <source>The library database could not be read.</source>
+        <translation>無法讀取檔案庫的資料庫。</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>所有檔案</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>媒體</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Add Label</source>
+        <translation>新增標籤</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>重新命名標籤</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>刪除標籤</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>新標籤</translation>
+    </message>
+    <message>
+        <source>Delete this label? Its hidden items are restored to their original locations, and all its items are removed from the list.</source>
+        <translation>要刪除此標籤嗎？其中已隱藏的項目會還原到原來的位置，所有項目也會從清單中移除。</translation>
+    </message>
+    <message>
+        <source>The label could not be changed.</source>
+        <translation>無法變更標籤。</translation>
+    </message>
+    <message>
+        <source>The label could not be added.</source>
+        <translation>無法新增標籤。</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>排序方式</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>加入日期</translation>
+    </message>
+    <message>
+        <source>Original Location</source>
+        <translation>原始位置</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>顯示狀態</translation>
+    </message>
+    <message>
+        <source>Ascending</source>
+        <translation>遞增</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>遞減</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>取消全選</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>動作</translation>
+    </message>
+    <message>
+        <source>Hide All</source>
+        <translation>全部隱藏</translation>
+    </message>
+    <message>
+        <source>Hide Selected</source>
+        <translation>隱藏所選項目</translation>
+    </message>
+    <message>
+        <source>Unhide Selected</source>
+        <translation>還原所選項目</translation>
+    </message>
+    <message>
+        <source>Remove Selected from List</source>
+        <translation>從清單中移除所選項目</translation>
+    </message>
+    <message>
+        <source>Unhide the selected items before removing them from the list.</source>
+        <translation>請先還原所選項目，再將其從清單中移除。</translation>
+    </message>
+    <message>
+        <source>The item could not be shown in the file manager. It may have been moved or deleted.</source>
+        <translation>無法在檔案管理員中顯示此項目，項目可能已被移動或刪除。</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>修改日期</translation>
+    </message>
+    <message>
+        <source>Last accessed</source>
+        <translation>上次存取</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>標記</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>Drag files or folders here</source>
+        <translation>將檔案或資料夾拖到這裡</translation>
+    </message>
+    <message>
+        <source>or click Add to choose them</source>
+        <translation>或按一下「新增」來選擇</translation>
+    </message>
+    <message>
+        <source>Add file or folder</source>
+        <translation>新增檔案或資料夾</translation>
+    </message>
+    <message>
+        <source>This item does not belong in this category. Add it under All Files or under its matching category.</source>
+        <translation>此項目不屬於這個類別。請在「所有檔案」或相符的類別中新增。</translation>
+    </message>
+    <message>
+        <source>The item could not be hidden or restored. An item with the same name may already exist at its original location.</source>
+        <translation>無法隱藏或還原此項目。原始位置可能已有同名項目。</translation>
+    </message>
+    <message>
+        <source>This item is already in the list. There is no need to add it again.</source>
+        <translation>此項目已在清單中，無須再次新增。</translation>
+    </message>
+    <message>
+        <source>The item could not be recorded in the library database. It was left where it was.</source>
+        <translation>無法將此項目記錄到檔案庫的資料庫中，項目仍留在原處。</translation>
+    </message>
+    <message>
+        <source>The item was hidden, but the original could not be deleted. Check that you are allowed to delete it, then delete it yourself.</source>
+        <translation>項目已隱藏，但無法刪除原始檔案。請確認您有刪除權限，然後自行刪除。</translation>
+    </message>
+    <message>
+        <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
+        <translation>無法在檔案庫中建立存放資料夾。請確認磁碟有足夠的可用空間。</translation>
+    </message>
+    <message>
+        <source>The folder name could not be encrypted. Nothing was hidden.</source>
+        <translation>無法加密資料夾名稱，未隱藏任何項目。</translation>
+    </message>
+    <message>
+        <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
+        <translation>資料夾中有部分檔案無法隱藏，因此資料夾仍留在原處。</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
+        <translation>資料夾中的檔案已隱藏，但無法移除空的資料夾，您可以自行刪除。</translation>
+    </message>
+    <message>
+        <source>The files were copied, but one file could not be removed afterwards. Check that you are allowed to delete it.</source>
+        <translation>檔案已複製，但之後有一個檔案無法移除。請確認您有刪除權限。</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
+        <translation>資料夾中的檔案已隱藏，但無法從原始位置移除資料夾本身。</translation>
+    </message>
+    <message>
+        <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
+        <translation>資料夾中有部分檔案無法處理，部分檔案可能已還原。請檢查原始位置的資料夾。</translation>
+    </message>
+    <message>
+        <source>Some items could not be restored; others were already restored to their original locations.</source>
+        <translation>部分項目無法還原，其他項目已還原到原始位置。</translation>
+    </message>
+    <message>
+        <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
+        <translation>原始位置已有同名項目。請將其移動或重新命名後再試一次。</translation>
+    </message>
+    <message>
+        <source>The location of the stored copy could not be read. The item may have been hidden with a different password.</source>
+        <translation>無法讀取存放副本的位置，此項目可能是以其他密碼隱藏的。</translation>
+    </message>
+    <message>
+        <source>The original location of this item could not be read. The item may have been hidden with a different password.</source>
+        <translation>無法讀取此項目的原始位置，此項目可能是以其他密碼隱藏的。</translation>
+    </message>
+    <message>
+        <source>The file was restored, but the library database could not be updated.</source>
+        <translation>檔案已還原，但無法更新檔案庫的資料庫。</translation>
+    </message>
+    <message>
+        <source>The file was restored, but its encrypted copy could not be removed from the library.</source>
+        <translation>檔案已還原，但無法從檔案庫中移除其加密副本。</translation>
+    </message>
+    <message>
+        <source>An item with the same name already exists at the destination. Move or rename it, then try again.</source>
+        <translation>目的地已有同名項目。請將其移動或重新命名後再試一次。</translation>
+    </message>
+    <message>
+        <source>The file could not be read. It may have been moved or deleted.</source>
+        <translation>無法讀取檔案，檔案可能已被移動或刪除。</translation>
+    </message>
+    <message>
+        <source>The file could not be copied. Check that there is enough free disk space and that you are allowed to read the file.</source>
+        <translation>無法複製檔案。請確認磁碟有足夠的可用空間，且您有讀取該檔案的權限。</translation>
+    </message>
+    <message>
+        <source>The copy could not be completed. Please try again.</source>
+        <translation>無法完成複製，請再試一次。</translation>
+    </message>
+    <message>
+        <source>The copied file could not be read back. Please try again.</source>
+        <translation>無法讀取已複製的檔案，請再試一次。</translation>
+    </message>
+    <message>
+        <source>The file could not be decrypted. The password may not match, or the stored copy may be damaged.</source>
+        <translation>無法解密檔案。密碼可能不符，或存放的副本已損毀。</translation>
+    </message>
+    <message>
+        <source>A temporary copy could not be removed. Please try again.</source>
+        <translation>無法移除暫存副本，請再試一次。</translation>
+    </message>
+    <message>
+        <source>The encrypted copy could not be written. Check that there is enough free disk space.</source>
+        <translation>無法寫入加密副本。請確認磁碟有足夠的可用空間。</translation>
+    </message>
+    <message>
+        <source>The restored file could not be written. Check that there is enough free disk space and that you are allowed to write to the original location.</source>
+        <translation>無法寫入還原的檔案。請確認磁碟有足夠的可用空間，且您有寫入原始位置的權限。</translation>
+    </message>
+    <message>
+        <source>Some items of the deleted label could not be removed from the list.</source>
+        <translation>已刪除標籤中的部分項目無法從清單中移除。</translation>
+    </message>
+    <message>
+        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
+        <translation>已刪除標籤中的部分項目無法還原，這些項目仍保持隱藏，並列在「所有檔案」中。</translation>
+    </message>
+    <message>
+        <source>The items could not be removed from the list.</source>
+        <translation>無法從清單中移除這些項目。</translation>
+    </message>
+    <message>
+        <source>The password file could not be saved. Check that there is enough free disk space.</source>
+        <translation>無法儲存密碼檔案。請確認磁碟有足夠的可用空間。</translation>
+    </message>
+    <message>
+        <source>The password file could not be created.</source>
+        <translation>無法建立密碼檔案。</translation>
+    </message>
+    <message>
+        <source>The password file could not be read. It may be damaged.</source>
+        <translation>無法讀取密碼檔案，檔案可能已損毀。</translation>
+    </message>
+    <message>
+        <source>The label list could not be created from its template.</source>
+        <translation>無法從範本建立標籤清單。</translation>
+    </message>
+    <message>
+        <source>The label name could not be encrypted.</source>
+        <translation>無法加密標籤名稱。</translation>
+    </message>
+    <message>
+        <source>The label list could not be created.</source>
+        <translation>無法建立標籤清單。</translation>
+    </message>
+    <message>
+        <source>The label list could not be saved.</source>
+        <translation>無法儲存標籤清單。</translation>
+    </message>
+</context>
+</TS>
