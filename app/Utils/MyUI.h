@@ -11,7 +11,7 @@
 struct MyUI {
     QString name = QStringLiteral("Arial");
     double size = 12.0;
-    std::int64_t weight = 12; // as written; fonts are chosen by name and size only
+    std::int64_t weight = 12; // as written; only 100 to 1000 (a font weight) picks a face
     double red = 0;
     double green = 0;
     double blue = 0;

@@ -57,6 +57,10 @@ QFont UIUtil::fontOf(const MyUI& myui, double pointSize)
     QFont font = QFontDatabase::hasFamily(myui.name) ? QFont(myui.name) : QApplication::font();
     if (pointSize > 0 && std::isfinite(pointSize))
         font.setPointSizeF(pointSize);
+    // Here a font name is a family, which unlike a face name carries no weight, so a real
+    // weight (100 to 1000) in the theme picks the face; anything else keeps the regular one.
+    if (myui.weight >= 100 && myui.weight <= 1000)
+        font.setWeight(QFont::Weight(int(myui.weight)));
     return font;
 }
 

@@ -63,7 +63,8 @@ public:
     // the modal one.
     static void setAlertRunner(AlertRunner runner);
 
-    // The entry's font at its size, or the default family when the system lacks the named one.
+    // The entry's font at its size and weight, or the default family when the system lacks the
+    // named one.
     static QFont fontOf(const MyUI& myui);
     static QFont fontOf(const MyUI& myui, double pointSize);
     static QColor colorOf(const MyUI& myui);

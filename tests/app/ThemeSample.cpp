@@ -63,8 +63,11 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), UIUtil::getLayer(rect(), UIInfo::nsGradualColor(m_key)));
-        painter.setPen(Qt::black);
-        painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::TextWordWrap, m_key);
+        QFont caption = font();
+        caption.setPointSize(7);
+        painter.setFont(caption);
+        painter.setPen(Qt::gray);
+        painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignBottom | Qt::TextWrapAnywhere, m_key);
     }
 
 private:
@@ -195,11 +198,14 @@ QWidget* images()
 QWidget* languages()
 {
     auto* box = new QGroupBox(QStringLiteral("Languages"));
-    auto* layout = new QHBoxLayout(box);
+    auto* layout = new QGridLayout(box);
+    int index = 0;
     for (const QString& code : SwitchLanguageUtil::languageCodes()) {
         SwitchLanguageUtil::setUserLanguage(code);
         layout->addWidget(label(code + QStringLiteral(": ") + tr("Cancel") + QStringLiteral(" / ") + tr("Working"),
-                                "hide_set_password_tip_text_font"));
+                                "hide_set_password_tip_text_font"),
+                          index / 2, index % 2);
+        ++index;
     }
     SwitchLanguageUtil::setUserLanguage(QStringLiteral("en"));
     return box;

@@ -90,6 +90,25 @@ private slots:
         QCOMPARE(font.pointSizeF(), 15.0);
     }
 
+    void fontWeight_data()
+    {
+        QTest::addColumn<qint64>("weight");
+        QTest::addColumn<int>("face");
+        QTest::newRow("semibold") << qint64(600) << int(QFont::DemiBold);
+        QTest::newRow("bold") << qint64(700) << int(QFont::Bold);
+        QTest::newRow("absent from the table") << qint64(12) << int(QFont::Normal);
+        QTest::newRow("out of range") << qint64(5000) << int(QFont::Normal);
+    }
+
+    void fontWeight()
+    {
+        QFETCH(qint64, weight);
+        QFETCH(int, face);
+        MyUI ui = entry();
+        ui.weight = weight;
+        QCOMPARE(int(UIUtil::fontOf(ui).weight()), face);
+    }
+
     void buttonBackgroundOnlyWhenVisible()
     {
         MyUI ui = entry();
