@@ -21,10 +21,6 @@ public:
     static std::optional<QVariant> fromData(const QByteArray& bytes);
     // None when the value holds a type that has no property-list form.
     static std::optional<QByteArray> toData(const QVariant& value, Format format);
-
-    static std::optional<QVariant> readFile(const QString& path);
-    // Durable write: temporary file, fsync, rename over the old file, folder fsync.
-    static bool writeFile(const QString& path, const QVariant& value, Format format);
 };
 
 } // namespace Zovo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/TimerScheduler.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace Zovo {
+
+// Handle to a repeating timer of a TimerScheduler. Copies share one timer. A running timer
+// keeps going when its handles are gone; only stop() ends it. The tick function and what it
+// captures live until the timer is stopped and its last tick has ended.
+class Timer {
+public:
+    using Tick = std::function<void(Timer& self)>;
+
+    Timer() = default;
+
+    // A timer on the process-wide scheduler: first tick at once, then every `interval`.
+    static Timer start(std::chrono::nanoseconds interval, Tick tick);
+
+    // No tick starts after this returns. Called from another thread, it also waits until a
+    // running tick of this timer has ended (and its tick function is released); called from
+    // inside the tick, it returns at once and the tick finishes normally.
+    void stop();
+    // Started and not yet stopped.
+    bool isActive() const;
+
+private:
+    friend class TimerScheduler;
+    explicit Timer(std::shared_ptr<TimerScheduler::State> state) : m_state(std::move(state)) {}
+
+    std::shared_ptr<TimerScheduler::State> m_state;
+};
+
+} // namespace Zovo

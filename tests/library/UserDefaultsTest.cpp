@@ -1,0 +1,84 @@
+#include "Platform/UserDefaults.h"
+
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using Zovo::UserDefaults;
+
+namespace {
+
+// Every test works on an INI file of its own, never on the real user's defaults.
+class UserDefaultsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = m_dir.filePath("defaults.ini");
+        UserDefaults::useFile(m_file);
+    }
+    void TearDown() override { UserDefaults::useFile(QString()); }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, TextRoundTripsAndSurvivesInTheFile)
+{
+    const QString hintKey = QStringLiteral(ZOVO_BUNDLE_ID "Hint");
+    EXPECT_FALSE(UserDefaults::string(hintKey));
+    for (const QString& text : {QString(""), QString("my hint"), QString("a, b"), QString("  padded  "),
+                                QString("x=y;#z"), QString("@Variant(x)"), QString("true"),
+                                QString::fromUtf8("caf\u00e9 \u65e5\u672c \U0001F600"), QString("line\nbreak")}) {
+        EXPECT_TRUE(UserDefaults::setString(hintKey, text));
+        EXPECT_EQ(UserDefaults::string(hintKey), text) << qPrintable(text);
+    }
+    EXPECT_TRUE(UserDefaults::sync());
+    EXPECT_EQ(QSettings(m_file, QSettings::IniFormat).value(hintKey).toString(), "line\nbreak");
+
+    EXPECT_TRUE(UserDefaults::remove(hintKey));
+    EXPECT_FALSE(UserDefaults::string(hintKey));
+}
+
+TEST_F(UserDefaultsTest, StringIsNoneForValuesThatAreNotText)
+{
+    {
+        QSettings settings(m_file, QSettings::IniFormat);
+        settings.setValue("list", QStringList{"a", "b"});
+        settings.setValue("bytes", QByteArray("\x01\x02", 2));
+    }
+    EXPECT_FALSE(UserDefaults::string("list"));
+    EXPECT_FALSE(UserDefaults::string("bytes"));
+}
+
+TEST_F(UserDefaultsTest, Booleans)
+{
+    EXPECT_FALSE(UserDefaults::boolValue("isStoredInKeychain")) << "absent reads as false";
+    EXPECT_TRUE(UserDefaults::setBool("isStoredInKeychain", true));
+    EXPECT_TRUE(UserDefaults::boolValue("isStoredInKeychain"));
+    EXPECT_TRUE(UserDefaults::setBool("isStoredInKeychain", false));
+    EXPECT_FALSE(UserDefaults::boolValue("isStoredInKeychain"));
+
+    const struct {
+        const char* text;
+        bool expected;
+    } cases[] = {{"true", true}, {"YES", true}, {"1", true}, {"-2", true}, {"false", false},
+                 {"no", false},  {"0", false},  {"", false}, {"abc", false}, {"2x", false}};
+    for (const auto& c : cases) {
+        UserDefaults::setString("flag", c.text);
+        EXPECT_EQ(UserDefaults::boolValue("flag"), c.expected) << c.text;
+    }
+}
+
+TEST_F(UserDefaultsTest, ChangesReportAnUnwritableStore)
+{
+    ASSERT_TRUE(QFile(m_dir.filePath("file")).open(QIODevice::WriteOnly));
+    UserDefaults::useFile(m_dir.filePath("file/defaults.ini")); // a file where a folder should be
+    EXPECT_FALSE(UserDefaults::setString("key", "value"));
+    EXPECT_FALSE(UserDefaults::setBool("flag", true));
+    EXPECT_FALSE(UserDefaults::string("key"));
+}
