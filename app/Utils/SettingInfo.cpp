@@ -2,15 +2,15 @@
 
 #include "Utils/SwitchLanguageUtil.h"
 
+#include "Platform/Bundle.h"
 #include "Platform/PropertyList.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QVariantMap>
 
 namespace {
 
-const QString kTableResource = QStringLiteral(":/Setting.plist");
+const QString kTableResource = QStringLiteral("Setting.plist");
 
 std::optional<SettingInfo::Table>& replacement()
 {
@@ -20,12 +20,12 @@ std::optional<SettingInfo::Table>& replacement()
 
 SettingInfo::Table readBundleTable()
 {
-    QFile file(kTableResource);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "SettingInfo: cannot read" << kTableResource;
+    const std::optional<QByteArray> bytes = Zovo::Bundle::read(kTableResource);
+    if (!bytes) {
+        qWarning() << "SettingInfo: the bundle has no" << kTableResource;
         return {};
     }
-    return SettingInfo::tableFrom(file.readAll());
+    return SettingInfo::tableFrom(*bytes);
 }
 
 } // namespace

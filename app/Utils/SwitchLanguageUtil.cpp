@@ -1,8 +1,10 @@
 #include "Utils/SwitchLanguageUtil.h"
 
+#include "Platform/Bundle.h"
+#include "Platform/UserDefaults.h"
+
 #include <QLocale>
 #include <QMutex>
-#include <QSettings>
 
 #include <optional>
 
@@ -19,24 +21,15 @@ LanguageState& state()
     return instance;
 }
 
-QSettings userDefaults()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral(ZOVO_BUNDLE_ID));
-}
-
 std::optional<QString> storedLanguage()
 {
-    const QVariant value = userDefaults().value(SwitchLanguageUtil::LocalLanguageKey());
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
+    return Zovo::UserDefaults::string(SwitchLanguageUtil::LocalLanguageKey());
 }
 
 void storeLanguage(const QString& code)
 {
-    QSettings defaults = userDefaults();
-    defaults.setValue(SwitchLanguageUtil::LocalLanguageKey(), code);
-    defaults.sync();
+    // Written through at once; a store that cannot be written is not reported.
+    Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), code);
 }
 
 QString systemLanguage()
@@ -48,8 +41,9 @@ QString systemLanguage()
 // show untranslated rather than in the previous language, and the next lookup tries again.
 void loadBundle(LanguageState& s, const QString& code)
 {
+    const std::optional<QString> path = Zovo::Bundle::path(QStringLiteral("i18n/") + code + QStringLiteral(".qm"));
     auto translator = std::make_shared<QTranslator>();
-    if (translator->load(QStringLiteral(":/i18n/") + code + QStringLiteral(".qm")))
+    if (path && translator->load(*path))
         s.bundle = std::move(translator);
     else
         s.bundle.reset();

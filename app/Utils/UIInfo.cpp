@@ -1,13 +1,13 @@
 #include "Utils/UIInfo.h"
 
+#include "Platform/Bundle.h"
 #include "Platform/PropertyList.h"
 
 #include <QDebug>
-#include <QFile>
 
 namespace {
 
-const QString kTableResource = QStringLiteral(":/UI.plist");
+const QString kTableResource = QStringLiteral("UI.plist");
 
 std::optional<UIInfo::Table>& replacement()
 {
@@ -17,12 +17,12 @@ std::optional<UIInfo::Table>& replacement()
 
 UIInfo::Table readBundleTable()
 {
-    QFile file(kTableResource);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "UIInfo: cannot read" << kTableResource;
+    const std::optional<QByteArray> bytes = Zovo::Bundle::read(kTableResource);
+    if (!bytes) {
+        qWarning() << "UIInfo: the bundle has no" << kTableResource;
         return {};
     }
-    return UIInfo::tableFrom(file.readAll());
+    return UIInfo::tableFrom(*bytes);
 }
 
 bool isNumber(const QVariant& value)

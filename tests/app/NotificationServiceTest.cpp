@@ -1,4 +1,5 @@
 #include "OffscreenTest.h"
+#include "ScratchDefaults.h"
 
 #include "Utils/NotificationService.h"
 #include "Utils/SettingInfo.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,7 +89,6 @@ class NotificationServiceTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
         QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
@@ -179,6 +178,7 @@ private slots:
     }
 
 private:
+    ScratchDefaults m_defaults;
     QTemporaryDir m_dir;
     QProcess m_daemon;
     FakeNotificationServer m_server;

@@ -1,9 +1,9 @@
 #include "OffscreenTest.h"
+#include "ScratchDefaults.h"
 
 #include "Utils/SettingInfo.h"
 #include "Utils/SwitchLanguageUtil.h"
 
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QFile>
 #include <QtTest>
@@ -33,7 +33,6 @@ class SettingInfoTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         SwitchLanguageUtil::setUserLanguage(QStringLiteral("ja"));
     }
 
@@ -103,6 +102,9 @@ private slots:
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(":/i18n/en.qm")));
     }
+
+private:
+    ScratchDefaults m_defaults;
 };
 
 QTEST_MAIN(SettingInfoTest)

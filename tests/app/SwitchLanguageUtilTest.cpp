@@ -1,24 +1,18 @@
 #include "OffscreenTest.h"
+#include "ScratchDefaults.h"
 
 #include "Utils/SettingInfo.h"
 #include "Utils/SwitchLanguageUtil.h"
 
 #include <QLocale>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QtTest>
 
 namespace {
 
-QSettings userDefaults()
+std::optional<QString> storedLanguage()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral(ZOVO_BUNDLE_ID));
-}
-
-QVariant storedLanguage()
-{
-    return userDefaults().value(SwitchLanguageUtil::LocalLanguageKey());
+    return Zovo::UserDefaults::string(SwitchLanguageUtil::LocalLanguageKey());
 }
 
 QString derivedLanguage()
@@ -42,21 +36,15 @@ class SwitchLanguageUtilTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        userDefaults().remove(SwitchLanguageUtil::LocalLanguageKey());
-    }
-
     // Runs first: needs a process in which no text has been looked up yet.
     void firstLookupStoresTheLanguageThatWasOnlyReported()
     {
         QVERIFY(!SwitchLanguageUtil::bundle());
         QCOMPARE(SwitchLanguageUtil::getCurrentLanguage(), derivedLanguage());
-        QVERIFY(!storedLanguage().isValid());
+        QVERIFY(!storedLanguage());
 
         SwitchLanguageUtil::getLocalString(QStringLiteral("Cancel"));
-        QCOMPARE(storedLanguage().toString(), derivedLanguage());
+        QCOMPARE(storedLanguage().value_or(QString()), derivedLanguage());
         QVERIFY(SwitchLanguageUtil::bundle());
     }
 
@@ -98,7 +86,7 @@ private slots:
         QCOMPARE(SettingInfo::valueOf(QStringLiteral("Cancel")), french);
         SwitchLanguageUtil::setUserLanguage(QStringLiteral("de"));
         QCOMPARE(SettingInfo::valueOf(QStringLiteral("Cancel")), german);
-        QCOMPARE(storedLanguage().toString(), QStringLiteral("de"));
+        QCOMPARE(storedLanguage().value_or(QString()), QStringLiteral("de"));
         QCOMPARE(SwitchLanguageUtil::getCurrentLanguage(), QStringLiteral("de"));
     }
 
@@ -120,9 +108,12 @@ private slots:
         QCOMPARE(SwitchLanguageUtil::getLocalString(QStringLiteral("Cancel")), QStringLiteral("Cancel"));
 
         // The next lookup loads whatever is stored by then.
-        userDefaults().setValue(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("fr"));
+        Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("fr"));
         QCOMPARE(SettingInfo::valueOf(QStringLiteral("Cancel")), cancelIn(QStringLiteral("fr")));
     }
+
+private:
+    ScratchDefaults m_defaults;
 };
 
 QTEST_MAIN(SwitchLanguageUtilTest)

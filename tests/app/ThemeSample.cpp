@@ -6,6 +6,8 @@
 #include "Utils/UIInfo.h"
 #include "Utils/UIUtil.h"
 
+#include "Platform/UserDefaults.h"
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -17,7 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -217,7 +219,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     // Keeps the language switches below out of the user's own settings.
-    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir scratch;
+    Zovo::UserDefaults::useFile(scratch.filePath(QStringLiteral("defaults.ini")));
     SwitchLanguageUtil::setUserLanguage(QStringLiteral("en"));
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("theme-sample.png");
 

@@ -1,4 +1,5 @@
 #include "OffscreenTest.h"
+#include "ScratchDefaults.h"
 
 #include "Utils/SettingInfo.h"
 #include "Utils/UIUtil.h"
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -57,7 +57,6 @@ class UIUtilTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         SettingInfo::setTable(SettingInfo::Table{{QStringLiteral("Fail"), QStringLiteral("Failure")}});
     }
 
@@ -222,6 +221,9 @@ private slots:
         });
         QVERIFY(UIUtil::dialogOKCancel(QStringLiteral("Delete?"), QStringLiteral("Sure?")));
     }
+
+private:
+    ScratchDefaults m_defaults;
 };
 
 QTEST_MAIN(UIUtilTest)
