@@ -30,12 +30,23 @@ public:
 private:
     explicit NotificationService(QObject* parent);
 
+    struct Notice {
+        QString title;
+        QString subTitle;
+    };
+    // Per identifier: whether the server has yet to answer, and what to show once it has.
+    struct Sending {
+        bool awaitingServer = false;
+        std::optional<Notice> next;
+    };
+
     QDBusConnection bus() const;
-    void deliver(const QString& id, const QString& title, const QString& subTitle);
-    void delivered(const QString& id, uint serverId);
+    void deliver(const QString& id, const Notice& notice);
+    void answered(const QString& id, std::optional<uint> serverId);
     void removeAllDelivered();
 
     std::optional<QDBusConnection> m_bus;
     QHash<QString, uint> m_serverIds; // our identifier -> server's id, for replacement
+    QHash<QString, Sending> m_sending;
     QSet<uint> m_delivered;
 };

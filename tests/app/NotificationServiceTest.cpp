@@ -126,19 +126,23 @@ private slots:
     {
         m_server.reset();
         const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
+        // The second comes before the server has answered the first, and must still replace it.
         NotificationService::showNotification(QStringLiteral("Show"), working, QString());
-        QTRY_COMPARE(m_server.notified.size(), 1);
+        NotificationService::showNotification(QStringLiteral("Show"), working, QStringLiteral("again"));
+        QTRY_COMPARE(m_server.notified.size(), 2);
         const auto first = m_server.notified.front();
         QCOMPARE(first.replacesId, 0u);
         QCOMPARE(first.summary, working);
         QCOMPARE(first.body, QString());
         QCOMPARE(first.appName, SettingInfo::valueOf(QStringLiteral("Tolvex")));
         QVERIFY(first.actions.contains(SwitchLanguageUtil::getLocalString(QStringLiteral("OK"))));
+        QCOMPARE(m_server.notified[1].replacesId, first.id);
+        QCOMPARE(m_server.notified[1].body, QStringLiteral("again"));
+        QCOMPARE(m_server.open.size(), 1);
 
         NotificationService::showNotification(QStringLiteral("Show"), working, QString());
-        QTRY_COMPARE(m_server.notified.size(), 2);
-        QCOMPARE(m_server.notified[1].replacesId, first.id);
-        QCOMPARE(m_server.open.size(), 1);
+        QTRY_COMPARE(m_server.notified.size(), 3);
+        QCOMPARE(m_server.notified[2].replacesId, first.id);
 
         QTRY_VERIFY_WITH_TIMEOUT(m_server.open.isEmpty(), 8000);
         const qint64 after = m_server.closedAt.value(first.id) - first.at;
