@@ -191,7 +191,9 @@ bool isMountRoot(const QString& path, const FileIdentity& identity)
 {
     if (path == QLatin1String("/"))
         return true;
-    const std::optional<FileIdentity> parent = FileSystem::identity(FileSystem::parentPath(path));
+    // Through "..", not the parent named in the path: that may be a link to the folder's
+    // real parent on another file system.
+    const std::optional<FileIdentity> parent = FileSystem::identity(path + QStringLiteral("/.."));
     return parent && parent->device != identity.device;
 }
 

@@ -229,14 +229,29 @@ TEST_F(FilesTest, IdentifiersOfFilesOnDisk)
 
 TEST_F(FilesTest, OtherMountRootsAreVolumes)
 {
+    const auto isDirectoryOn = [](const QString& path, std::uint64_t device, bool same) {
+        const std::optional<FileIdentity> identity = FileSystem::identity(path);
+        return identity && (identity->mode & S_IFMT) == S_IFDIR && (identity->device == device) == same;
+    };
     const std::optional<FileIdentity> root = FileSystem::identity("/");
     ASSERT_TRUE(root);
-    for (const char* candidate : {"/proc", "/sys", "/dev", "/tmp", "/run"}) {
-        const std::optional<FileIdentity> identity = FileSystem::identity(candidate);
-        if (identity && (identity->mode & S_IFMT) == S_IFDIR && identity->device != root->device) {
-            EXPECT_EQ(TypeIdentifier::ofPath(candidate), QStringLiteral("public.volume")) << candidate;
+    for (const QString mount : {"/proc", "/sys", "/dev", "/tmp", "/run"}) {
+        if (!isDirectoryOn(mount, root->device, false))
+            continue;
+        EXPECT_EQ(TypeIdentifier::ofPath(mount), QStringLiteral("public.volume")) << mount.toStdString();
+
+        // A folder inside that mount, reached through a link from another file system, is no volume.
+        const std::uint64_t device = FileSystem::identity(mount)->device;
+        for (const QString& name : QDir(mount).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString inside = mount + "/" + name;
+            if (!isDirectoryOn(inside, device, true))
+                continue;
+            ASSERT_TRUE(QFile::link(mount, path("elsewhere")));
+            EXPECT_EQ(TypeIdentifier::ofPath(path("elsewhere/") + name), QStringLiteral("public.folder"))
+                << inside.toStdString();
             return;
         }
+        return;
     }
     GTEST_SKIP() << "no mounted file system found below /";
 }
