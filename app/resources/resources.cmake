@@ -1,5 +1,6 @@
-# Bundle resources of Tolvex: string and theme tables, images and translations are compiled
-# into TolvexCore as ":/Setting.plist", ":/UI.plist", ":/images/<Name>.svg" and ":/i18n/<code>.qm".
+# Bundle resources of Tolvex: string and theme tables, the label list template, images and
+# translations are compiled into TolvexCore as ":/Setting.plist", ":/UI.plist", ":/HideKind.plist",
+# ":/images/<Name>.svg" and ":/i18n/<code>.qm".
 set(TOLVEX_LANGUAGES en ja es fr de zh-Hant)
 
 file(GLOB TOLVEX_IMAGES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/images/*.svg)
@@ -9,6 +10,7 @@ qt_add_resources(TolvexCore "bundle"
   FILES
     ${CMAKE_CURRENT_LIST_DIR}/Setting.plist
     ${CMAKE_CURRENT_LIST_DIR}/UI.plist
+    ${CMAKE_CURRENT_LIST_DIR}/HideKind.plist
     ${TOLVEX_IMAGES})
 
 # lrelease only: the .ts files are edited by hand (or in Linguist), never regenerated from
