@@ -1,5 +1,6 @@
-# Bundle resources of Tolvex: string and theme tables, images and translations are compiled
-# into TolvexCore as ":/Setting.plist", ":/UI.plist", ":/HideInfo.plist" (the passcode store's template),
+# Bundle resources of Tolvex: string and theme tables, the templates of the label list and the
+# passcode store, images and translations are compiled into TolvexCore as ":/Setting.plist",
+# ":/UI.plist", ":/HideKind.plist", ":/HideInfo.plist",
 # ":/images/<Name>.svg" and ":/i18n/<code>.qm".
 set(TOLVEX_LANGUAGES en ja es fr de zh-Hant)
 
@@ -10,6 +11,7 @@ qt_add_resources(TolvexCore "bundle"
   FILES
     ${CMAKE_CURRENT_LIST_DIR}/Setting.plist
     ${CMAKE_CURRENT_LIST_DIR}/UI.plist
+    ${CMAKE_CURRENT_LIST_DIR}/HideKind.plist
     ${CMAKE_CURRENT_LIST_DIR}/HideInfo.plist
     ${TOLVEX_IMAGES})
 

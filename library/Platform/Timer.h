@@ -22,7 +22,8 @@ public:
 
     // No tick starts after this returns. Called from another thread, it also waits until a
     // running tick of this timer has ended (and its tick function is released); called from
-    // inside the tick, it returns at once and the tick finishes normally.
+    // inside the tick, it returns at once and the tick finishes normally. Two ticks that stop
+    // each other's timers would wait for each other.
     void stop();
     // Started and not yet stopped.
     bool isActive() const;

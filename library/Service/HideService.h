@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Model/CategoryInfo.h"
+#include "Model/CheckState.h"
+#include "Model/DetailInfo.h"
+#include "Model/LabelInfo.h"
+#include "Model/Result.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace Zovo {
@@ -44,6 +52,23 @@ public:
 
     // Drops every entry that lies inside another entry of the list that is a folder.
     static QList<QUrl> handleURL(const QList<QUrl>& urls);
+
+    // Labels: the label list at hideLabelPath() (see LabelList).
+    static bool checkIsLabel();
+    static Result createLabelPlist(const QString& password);
+    static Result addLabel(const QString& label, const QString& password);
+    static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
+    static Result deleteLabel(const CategoryInfo& category);
+    static QList<std::shared_ptr<LabelInfo>> getLabel();
+
+    // Categories by type identifier (see FileCategory).
+    static const QStringList& banList();
+    static const QStringList& DocumentList();
+    static const QStringList& MediaList();
+    static bool checkWhetherTheFileWasInBanList(const QUrl& file);
+    static bool checkLabel(const QString& labelName, const QUrl& file);
+    static QString getLabel(const QString& labelName, const QUrl& file);
+    static CheckState getCheckStauts(const QList<std::shared_ptr<DetailInfo>>& detailModels);
 };
 
 } // namespace Zovo

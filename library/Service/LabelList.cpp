@@ -1,0 +1,224 @@
+#include "Service/LabelList.h"
+
+#include "Platform/Bundle.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PropertyList.h"
+#include "Service/HideService.h"
+#include "SettingInfo.h"
+
+#include <QVariantMap>
+
+#include <cerrno>
+#include <limits>
+
+namespace Zovo {
+
+namespace {
+
+const QString kTitle = QStringLiteral("title");
+const QString kCanModify = QStringLiteral("canModify");
+// A label list holds a few dozen entries; anything near this is not one.
+constexpr std::int64_t kMaxListBytes = 16 * 1024 * 1024;
+
+QString listPath()
+{
+    return HideService::handleURLToString(HideService::hideLabelPath());
+}
+
+Result failure(const char* messageKey)
+{
+    return {false, SettingInfo::valueOf(QString::fromLatin1(messageKey))};
+}
+
+Result plainFailure()
+{
+    return {false, QString()};
+}
+
+std::optional<QVariantMap> readMap(const QByteArray& bytes)
+{
+    const std::optional<QVariant> root = PropertyList::fromData(bytes);
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return root->toMap();
+}
+
+std::optional<QVariantMap> readList()
+{
+    const QString path = listPath();
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = FileSystem::readFile(path, kMaxListBytes);
+    if (!bytes)
+        return std::nullopt;
+    return readMap(*bytes);
+}
+
+// The number of entries, or the next higher number that no entry holds: keys left free by
+// deletions below are not reused, and nothing is ever replaced.
+QString newKey(const QVariantMap& list)
+{
+    qint64 number = list.size();
+    while (list.contains(QString::number(number)))
+        ++number;
+    return QString::number(number);
+}
+
+qsizetype idOfKey(const QString& key)
+{
+    if (key.isEmpty())
+        return -1;
+    for (const QChar c : key) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    bool ok = false;
+    const qulonglong value = key.toULongLong(&ok, 10);
+    if (!ok || value > static_cast<qulonglong>(std::numeric_limits<qsizetype>::max()))
+        return -1;
+    return static_cast<qsizetype>(value);
+}
+
+QVariantMap entry(const QString& encryptedTitle, bool canModify)
+{
+    return QVariantMap{{kTitle, encryptedTitle}, {kCanModify, canModify}};
+}
+
+int writeList(const QVariantMap& list, FileSystem::Replace replace)
+{
+    const std::optional<QByteArray> bytes = PropertyList::toData(list, PropertyList::Format::Xml);
+    if (!bytes)
+        return EINVAL;
+    return FileSystem::writeFileDurably(listPath(), *bytes, 0600, replace);
+}
+
+Result rewrite(const QVariantMap& list)
+{
+    if (writeList(list, FileSystem::Replace::Yes) != 0)
+        return failure("Write to File Fail");
+    return {true, QString()};
+}
+
+// The entry key of a user label the caller may change, or none for a built-in category.
+std::optional<QString> modifiableKey(const CategoryInfo& category)
+{
+    if (!category.labelInfo || !category.labelInfo->canModify)
+        return std::nullopt;
+    return QString::number(category.labelInfo->id);
+}
+
+} // namespace
+
+bool LabelList::checkIsLabel()
+{
+    const QString path = listPath();
+    return !path.isEmpty() && FileSystem::exists(path);
+}
+
+Result LabelList::createLabelPlist(const QString& password)
+{
+    // The list is built whole in memory and published once: a failure leaves no list behind,
+    // and an existing list is never replaced.
+    if (checkIsLabel() || listPath().isEmpty())
+        return failure("Copy File Fail");
+    const std::optional<QByteArray> templateBytes = Bundle::read(QStringLiteral("HideKind.plist"));
+    if (!templateBytes)
+        return failure("Copy File Fail");
+    std::optional<QVariantMap> list = readMap(*templateBytes);
+    if (!list)
+        return failure("");
+
+    QStringList names = CategoryInfo::label();
+    names.sort();
+    for (const QString& name : names) {
+        const std::optional<QString> title = HideService::encryptString(name, password);
+        if (!title)
+            return failure("Encrypt Field Fail");
+        list->insert(newKey(*list), entry(*title, false));
+    }
+
+    const int error = writeList(*list, FileSystem::Replace::No);
+    if (error == EEXIST)
+        return failure("Copy File Fail");
+    if (error != 0)
+        return failure("Create File Fail");
+    return {true, QString()};
+}
+
+Result LabelList::addLabel(const QString& label, const QString& password)
+{
+    if (!checkIsLabel()) {
+        const Result created = createLabelPlist(password);
+        if (!created.ok)
+            return created;
+    }
+    std::optional<QVariantMap> list = readList();
+    if (!list)
+        return plainFailure();
+    const std::optional<QString> title = HideService::encryptString(label, password);
+    if (!title)
+        return failure("Encrypt Field Fail");
+    list->insert(newKey(*list), entry(*title, true));
+    return rewrite(*list);
+}
+
+Result LabelList::updateLabel(const CategoryInfo& category, const QString& title, const QString& password)
+{
+    const std::optional<QString> key = modifiableKey(category);
+    if (!key)
+        return plainFailure();
+    std::optional<QVariantMap> list = readList();
+    if (!list)
+        return plainFailure();
+    const auto found = list->find(*key);
+    if (found == list->end() || found->typeId() != QMetaType::QVariantMap)
+        return plainFailure();
+    const std::optional<QString> encrypted = HideService::encryptString(title, password);
+    if (!encrypted)
+        return plainFailure();
+    QVariantMap changed = found->toMap();
+    changed.insert(kTitle, *encrypted);
+    *found = changed;
+    return rewrite(*list);
+}
+
+Result LabelList::deleteLabel(const CategoryInfo& category)
+{
+    const std::optional<QString> key = modifiableKey(category);
+    if (!key)
+        return plainFailure();
+    std::optional<QVariantMap> list = readList();
+    if (!list)
+        return plainFailure();
+    const auto found = list->constFind(*key);
+    if (found == list->constEnd() || found->typeId() != QMetaType::QVariantMap)
+        return plainFailure();
+    list->remove(*key);
+    return rewrite(*list);
+}
+
+QList<std::shared_ptr<LabelInfo>> LabelList::getLabel()
+{
+    const std::optional<QVariantMap> list = readList();
+    if (!list)
+        return {};
+    const QString password = HideService::password();
+    QList<std::shared_ptr<LabelInfo>> labels;
+    labels.reserve(list->size());
+    for (auto it = list->constBegin(); it != list->constEnd(); ++it) {
+        if (it->typeId() != QMetaType::QVariantMap)
+            return {};
+        const QVariantMap fields = it->toMap();
+        const QVariant title = fields.value(kTitle);
+        const QVariant canModify = fields.value(kCanModify);
+        if (title.typeId() != QMetaType::QString || canModify.typeId() != QMetaType::Bool)
+            return {};
+        const std::optional<QString> name = HideService::decryptString(title.toString(), password);
+        if (!name)
+            return {};
+        labels.append(std::make_shared<LabelInfo>(idOfKey(it.key()), *name, canModify.toBool()));
+    }
+    return labels;
+}
+
+} // namespace Zovo

@@ -1,0 +1,192 @@
+#include "OffscreenTest.h"
+#include "ScratchDefaults.h"
+
+#include "Utils/NotificationService.h"
+#include "Utils/SettingInfo.h"
+#include "Utils/SwitchLanguageUtil.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kServiceName = QStringLiteral("org.freedesktop.Notifications");
+
+// A bus of our own without service activation, so no real notification daemon can answer.
+const char kBusConfig[] = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                          "<busconfig>\n"
+                          "  <type>session</type>\n"
+                          "  <listen>unix:dir=%1</listen>\n"
+                          "  <policy context=\"default\">\n"
+                          "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                          "    <allow eavesdrop=\"true\"/>\n"
+                          "    <allow own=\"*\"/>\n"
+                          "  </policy>\n"
+                          "</busconfig>\n";
+
+} // namespace
+
+// Records what a notification server is asked, with times on one clock.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Notice {
+        uint id;
+        uint replacesId;
+        QString appName;
+        QString summary;
+        QString body;
+        QStringList actions;
+        qint64 at;
+    };
+
+    QList<Notice> notified;
+    QHash<uint, qint64> closedAt;
+    QSet<uint> open;
+    QElapsedTimer clock;
+
+    void reset()
+    {
+        notified.clear();
+        closedAt.clear();
+        open.clear();
+        clock.start();
+    }
+
+public slots:
+    uint Notify(const QString& appName, uint replacesId, const QString& /*appIcon*/, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& /*hints*/, int /*expireTimeout*/)
+    {
+        const uint id = replacesId != 0 && open.contains(replacesId) ? replacesId : ++m_lastId;
+        open.insert(id);
+        notified.append({id, replacesId, appName, summary, body, actions, clock.elapsed()});
+        return id;
+    }
+
+    void CloseNotification(uint id)
+    {
+        if (open.remove(id))
+            closedAt.insert(id, clock.elapsed());
+    }
+
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+
+private:
+    uint m_lastId = 0;
+};
+
+class NotificationServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString::fromLatin1(kBusConfig).arg(m_dir.path()).toUtf8());
+        config.close();
+
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address")});
+        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon did not start");
+        QVERIFY(m_daemon.waitForReadyRead(10000));
+        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+
+        QDBusConnection server = QDBusConnection::connectToBus(address, QStringLiteral("fake-server"));
+        QVERIFY(server.isConnected());
+        QVERIFY(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_server,
+                                      QDBusConnection::ExportAllSlots));
+        QVERIFY(server.registerService(kServiceName));
+
+        QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
+        QVERIFY(client.isConnected());
+        NotificationService::useBus(client);
+    }
+
+    void cleanupTestCase()
+    {
+        NotificationService::useBus(std::nullopt);
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-server"));
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+    }
+
+    void sameIdentifierReplacesItselfAndGoesAfterFiveSeconds()
+    {
+        m_server.reset();
+        const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
+        // The second comes before the server has answered the first, and must still replace it.
+        NotificationService::showNotification(QStringLiteral("Show"), working, QString());
+        NotificationService::showNotification(QStringLiteral("Show"), working, QStringLiteral("again"));
+        QTRY_COMPARE(m_server.notified.size(), 2);
+        const auto first = m_server.notified.front();
+        QCOMPARE(first.replacesId, 0u);
+        QCOMPARE(first.summary, working);
+        QCOMPARE(first.body, QString());
+        QCOMPARE(first.appName, SettingInfo::valueOf(QStringLiteral("Tolvex")));
+        QVERIFY(first.actions.contains(SwitchLanguageUtil::getLocalString(QStringLiteral("OK"))));
+        QCOMPARE(m_server.notified[1].replacesId, first.id);
+        QCOMPARE(m_server.notified[1].body, QStringLiteral("again"));
+        QCOMPARE(m_server.open.size(), 1);
+
+        NotificationService::showNotification(QStringLiteral("Show"), working, QString());
+        QTRY_COMPARE(m_server.notified.size(), 3);
+        QCOMPARE(m_server.notified[2].replacesId, first.id);
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.open.isEmpty(), 8000);
+        const qint64 after = m_server.closedAt.value(first.id) - first.at;
+        QVERIFY2(after >= 4950 && after < 6500, qPrintable(QString::number(after)));
+        QTest::qWait(300); // let the second delivery's removal pass before the next test
+    }
+
+    void removalAfterTheFirstDeliveryClosesEveryNotice()
+    {
+        m_server.reset();
+        NotificationService::showNotification(QStringLiteral("Show"), QStringLiteral("first"), QString());
+        QTRY_COMPARE(m_server.notified.size(), 1);
+        QTest::qWait(4000);
+        NotificationService::showNotification(QStringLiteral("Other"), QStringLiteral("second"), QString());
+        QTRY_COMPARE(m_server.notified.size(), 2);
+        QCOMPARE(m_server.open.size(), 2);
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.open.isEmpty(), 4000);
+        const qint64 start = m_server.notified[0].at;
+        for (const auto& notice : std::as_const(m_server.notified)) {
+            const qint64 after = m_server.closedAt.value(notice.id) - start;
+            QVERIFY2(after >= 4950 && after < 6500, qPrintable(notice.summary + u' ' + QString::number(after)));
+        }
+    }
+
+    void withoutServerNothingHappens()
+    {
+        m_server.reset();
+        QDBusConnection server(QStringLiteral("fake-server"));
+        QVERIFY(server.unregisterService(kServiceName));
+        NotificationService::showNotification(QStringLiteral("Show"), QStringLiteral("nobody"), QString());
+        QTest::qWait(300);
+        QVERIFY(m_server.notified.isEmpty());
+
+        NotificationService::useBus(QDBusConnection(QStringLiteral("never connected")));
+        NotificationService::showNotification(QStringLiteral("Show"), QStringLiteral("nobody"), QString());
+    }
+
+private:
+    ScratchDefaults m_defaults;
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    FakeNotificationServer m_server;
+};
+
+QTEST_MAIN(NotificationServiceTest)
+#include "NotificationServiceTest.moc"
