@@ -11,6 +11,8 @@ namespace Zovo {
 // Property lists (XML and binary) over libplist, as Qt values:
 // string ↔ QString, integer ↔ qint64, real ↔ double, boolean ↔ bool, data ↔ QByteArray,
 // date ↔ QDateTime (UTC), array ↔ QVariantList, dictionary ↔ QVariantMap.
+// At most 64 nested arrays and dictionaries either way. Writable dates run from 1933 to 2069
+// (libplist 2.2 keeps 32-bit seconds) and, in XML, only in whole seconds.
 class PropertyList {
 public:
     enum class Format { Xml, Binary };

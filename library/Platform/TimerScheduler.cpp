@@ -127,8 +127,10 @@ void TimerScheduler::Core::runScheduler()
             continue;
         }
         const Clock::time_point now = Clock::now();
-        if (m_deadlines.top().at > now) {
-            m_schedulerWake.wait_until(lock, m_deadlines.top().at);
+        // A copy: wait_until rereads it after the lock is back, when a push may have moved the heap.
+        const Clock::time_point next = m_deadlines.top().at;
+        if (next > now) {
+            m_schedulerWake.wait_until(lock, next);
             continue;
         }
         Deadline due = m_deadlines.top();
@@ -138,10 +140,10 @@ void TimerScheduler::Core::runScheduler()
             dispatch(due.state);
         // Stay on the grid of the first deadline; deadlines already past are skipped.
         const Clock::duration interval = due.state->interval;
-        Clock::time_point next = due.at + interval;
-        if (next <= now)
-            next += ((now - next) / interval + 1) * interval;
-        m_deadlines.push({next, m_order++, std::move(due.state)});
+        Clock::time_point after = due.at + interval;
+        if (after <= now)
+            after += ((now - after) / interval + 1) * interval;
+        m_deadlines.push({after, m_order++, std::move(due.state)});
     }
 }
 

@@ -55,8 +55,8 @@ TEST(SerialQueue, DifferentQueuesNest)
     SerialQueue sync("HideServiceSyncQueue");
     SerialQueue write("HideServiceWriteQueue");
     EXPECT_EQ(sync.sync([&] { return write.sync([] { return 42; }); }), 42);
-    // Both are free again for another thread.
-    std::thread([&] { write.sync([&] { sync.sync([] {}); }); }).join();
+    // Both are free again for another thread (taken in the same order: TSan checks it).
+    std::thread([&] { sync.sync([&] { write.sync([] {}); }); }).join();
 }
 
 TEST(SerialQueueDeathTest, EnteringAgainFromTheHoldingThreadAbortsWithTheLabel)
