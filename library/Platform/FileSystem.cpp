@@ -454,6 +454,25 @@ int FileSystem::setMode(int fd, unsigned mode)
     return ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno;
 }
 
+int FileSystem::setModificationTime(int fd, std::int64_t mtimeNs)
+{
+    if (int error = FaultInjection::check(Call::SetTimes))
+        return error;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    // Floor division, so times before 1970 keep their sub-second part positive.
+    std::int64_t seconds = mtimeNs / 1000000000;
+    std::int64_t nanoseconds = mtimeNs % 1000000000;
+    if (nanoseconds < 0) {
+        nanoseconds += 1000000000;
+        --seconds;
+    }
+    times[1].tv_sec = time_t(seconds);
+    times[1].tv_nsec = long(nanoseconds);
+    return ::futimens(fd, times) == 0 ? 0 : errno;
+}
+
 int FileSystem::identity(int fd, FileIdentity& identity)
 {
     if (int error = FaultInjection::check(Call::Stat))
@@ -495,6 +514,7 @@ int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got) { got = 0
 int FileSystem::writeAll(int, const void*, std::int64_t) { return ENOSYS; }
 int FileSystem::syncFile(int) { return ENOSYS; }
 int FileSystem::setMode(int, unsigned) { return ENOSYS; }
+int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
 int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
 int FileSystem::closeFile(int) { return ENOSYS; }
 

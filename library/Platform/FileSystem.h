@@ -81,6 +81,8 @@ public:
     static int writeAll(int fd, const void* buffer, std::int64_t size);
     static int syncFile(int fd);
     static int setMode(int fd, unsigned mode);
+    // Sets the modification time (nanoseconds since the epoch); the access time is left alone.
+    static int setModificationTime(int fd, std::int64_t mtimeNs);
     static int identity(int fd, FileIdentity& identity);
     // Closes the descriptor in every case; reports what close said.
     static int closeFile(int fd);
