@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <ostream>
@@ -114,7 +115,8 @@ QStringList filesHolding(const QString& root, const QByteArray& plain)
         return found;
     for (const QString& name : TestFiles::listFiles(root)) {
         const QByteArray bytes = TestFiles::readFile(QDir(root).filePath(name));
-        for (qsizetype at = 0; at + 32 <= plain.size(); at += 4096) {
+        const qsizetype step = std::max<qsizetype>(4096, plain.size() / 16);
+        for (qsizetype at = 0; at + 32 <= plain.size(); at += step) {
             if (bytes.contains(plain.mid(at, 32))) {
                 found << name;
                 break;

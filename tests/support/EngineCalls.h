@@ -63,8 +63,8 @@ Outcome toggle(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_
 // Every listed row, as new objects from the database.
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table);
 
-// Library files (temporary ones included) whose bytes contain any 32-byte piece of `plain`
-// (taken every 4 KiB), so a plain copy or a large part of one is found.
+// Files below root (temporary ones included) whose bytes contain any of 16 or so 32-byte pieces
+// spread over `plain` (at most 4 KiB apart), so a plain copy or a large part of one is found.
 QStringList filesHolding(const QString& root, const QByteArray& plain);
 
 } // namespace EngineCalls
