@@ -92,9 +92,12 @@ bool sameContentsState(const FileIdentity& a, const FileIdentity& b)
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
 
-// The copy proper, on the caller's thread. `failedCopy` tells whether the outcome is a failure
-// to report at once (the copy could not be made) rather than from the next tick.
-Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password, bool& failedCopy)
+// The copy proper, on the caller's thread; `startTicks` is called once it can begin. `failedCopy`
+// tells whether the outcome is a failure to report at once (the copy could not be made) rather
+// than from the next tick.
+template <typename StartTicks>
+Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password, StartTicks startTicks,
+                         bool& failedCopy)
 {
     failedCopy = true;
     const Outcome copyFailed{false, copyFail, {}};
@@ -112,6 +115,7 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
     if (out.create(FileSystem::parentPath(transfer.target)) != 0)
         return copyFailed;
 
+    startTicks();
     std::int64_t plainBytes = 0;
     const Cipher::Progress counter = [&transfer, &plainBytes](std::int64_t processed) {
         plainBytes = processed;
@@ -191,9 +195,10 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
 
         auto transfer =
             std::make_shared<Running>(direction, target, *size, std::move(progress), std::move(finish));
-        Timer timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
+        Timer timer;
+        auto startTicks = [&] { timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); }); };
         bool failedCopy = false;
-        Outcome outcome = copyAndTransform(*transfer, source, password, failedCopy);
+        Outcome outcome = copyAndTransform(*transfer, source, password, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
             if (transfer->finish)
