@@ -1,3 +1,4 @@
+#include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <thread>
 
@@ -40,6 +42,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(path("user")));
         ASSERT_TRUE(QDir().mkpath(path("library")));
     }
+    void TearDown() override { FaultInjection::reset(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -247,6 +250,30 @@ TEST_F(FileTransferTest, SourceThatGrowsWhileCopiedFailsToCopy)
     EXPECT_EQ(call.message, "copy fail");
     EXPECT_EQ(call.thread, std::this_thread::get_id());
     EXPECT_TRUE(TestFiles::listFiles(path("library")).isEmpty());
+}
+
+// The completing tick looks for the committed target; the 102nd tick that can't find it fails.
+TEST_F(FileTransferTest, TargetThatCannotBeFoundAfterTheCopyFailsAtTheLimit)
+{
+    using Call = FaultInjection::Call;
+    ASSERT_TRUE(TestFiles::writeFile(path("user/file"), "contents"));
+    FaultInjection::startRecording();
+    ASSERT_EQ(transfer(true, path("library/first"), path("user/file")), (Outcome{true, ""}));
+    const auto calls = FaultInjection::records();
+    FaultInjection::reset();
+    int before = -1; // the lstat calls before the completing tick's own
+    for (int i = 0, stats = 0; i < int(calls.size()); ++i) {
+        if (calls[i].call != Call::Stat)
+            continue;
+        if (calls[i].path == QFile::encodeName(path("library/first")))
+            before = stats;
+        ++stats;
+    }
+    ASSERT_GT(before, 0);
+
+    for (int tick = 1; tick <= 102; ++tick)
+        FaultInjection::failCall(Call::Stat, before + tick, ENOENT);
+    EXPECT_EQ(transfer(true, path("library/second"), path("user/file")), (Outcome{false, "get gobalsize fail"}));
 }
 
 } // namespace
