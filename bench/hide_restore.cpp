@@ -183,6 +183,7 @@ int main(int argc, char** argv)
                                      hiding.finish());
         else
             HideService::changeFileStatus(table, row, password, {}, hiding.finish());
+        const double hideCopyTime = seconds(begin);
         if (!hiding.wait()) {
             std::fprintf(stderr, "hiding failed: %s\n", qPrintable(hiding.message));
             return 1;
@@ -199,6 +200,7 @@ int main(int argc, char** argv)
         Waiter restoring;
         begin = std::chrono::steady_clock::now();
         HideService::changeFileStatus(table, row, password, {}, restoring.finish());
+        const double restoreCopyTime = seconds(begin);
         if (!restoring.wait()) {
             std::fprintf(stderr, "restoring failed: %s\n", qPrintable(restoring.message));
             return 1;
@@ -212,6 +214,8 @@ int main(int argc, char** argv)
         report("cp + fsync", cpSyncTime, size, 0, -1);
         report("hide", hideTime, size, cpTime, hidePeak);
         report("restore", restoreTime, size, cpTime, restorePeak);
+        std::printf("of which the copy (read, transform, write, fsync, rename): hide %.3f s, restore %.3f s\n",
+                    hideCopyTime, restoreCopyTime);
         std::printf("against cp + fsync: hide %.2f x, restore %.2f x throughput; restored file %s\n",
                     cpSyncTime / hideTime, cpSyncTime / restoreTime, same ? "identical" : "DIFFERENT");
         FileSystem::removeFile(copy);

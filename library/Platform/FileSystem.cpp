@@ -447,6 +447,18 @@ int FileSystem::syncFile(int fd)
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+int FileSystem::startWriteback(int fd)
+{
+    if (int error = FaultInjection::check(Call::Sync))
+        return error;
+#if defined(__linux__)
+    return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+#else
+    Q_UNUSED(fd);
+    return 0;
+#endif
+}
+
 int FileSystem::setMode(int fd, unsigned mode)
 {
     if (int error = FaultInjection::check(Call::Chmod))
@@ -513,6 +525,7 @@ int FileSystem::createExclusive(const QString&, unsigned, int& fd) { fd = -1; re
 int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
 int FileSystem::writeAll(int, const void*, std::int64_t) { return ENOSYS; }
 int FileSystem::syncFile(int) { return ENOSYS; }
+int FileSystem::startWriteback(int) { return ENOSYS; }
 int FileSystem::setMode(int, unsigned) { return ENOSYS; }
 int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
 int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
