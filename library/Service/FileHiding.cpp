@@ -136,6 +136,12 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         discardCopy(slot.file, slot);
         return call(finish, false, insertFail);
     }
+    if (!status) {
+        // Recorded as shown: the file stays at its origin and the slot stays empty, as after a
+        // restore, so the row can be hidden again; taking the file away would strand it.
+        FileSystem::removeFile(slot.file);
+        return call(finish, true, QString());
+    }
     if (!removeOriginal(origin, outcome.source))
         return call(finish, false, removeOriginFail);
     call(finish, true, QString());

@@ -25,6 +25,7 @@ public:
     using Progress = std::function<void(float)>;
     using Finish = std::function<void(bool, QString)>;
 
+    // status false records the row as shown: the file then stays where it is.
     static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
                             const QString& label, bool status, const QString& password, const Progress& progress,
                             const Finish& finish);

@@ -346,6 +346,28 @@ TEST_F(HideFileTest, FailedRowWritesLeaveTheUsersFile)
     EXPECT_FALSE(FileSystem::exists(copy));
 }
 
+// A row written as shown (status false) must have its file at the origin.
+TEST_F(HideFileTest, AddedAsShownKeepsTheFileAndCanBeHiddenLater)
+{
+    const QByteArray plain = TestFiles::randomBytes(9000, 6);
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), plain));
+    FinishLog log;
+    HideService::hideNewFile(table, QUrl::fromLocalFile(user("f")), "", "Media", false, password, log.progress(),
+                             log.finish());
+    ASSERT_TRUE(log.first().ok);
+    const auto row = onlyRow();
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->state());
+    EXPECT_EQ(row->label(), "Media");
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+    EXPECT_FALSE(FileSystem::exists(decrypt(row->encryptPath())));
+
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(user("f")));
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+}
+
 TEST_F(HideFileTest, RestoreIntoAFolderThatIsGoneFailsToCopy)
 {
     ASSERT_TRUE(QDir().mkpath(user("sub")));
