@@ -204,7 +204,9 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         auto transfer =
             std::make_shared<Running>(direction, target, *size, std::move(progress), std::move(finish));
         Timer timer;
-        auto startTicks = [&] { timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); }); };
+        auto startTicks = [&] {
+            timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
+        };
         bool failedCopy = false;
         Outcome outcome = copyAndTransform(*transfer, source, password, startTicks, failedCopy);
         if (failedCopy) {

@@ -126,7 +126,7 @@ struct Recovery {
     {
         ASSERT_TRUE(table->db());
         for (const QString& file : TestFiles::listFiles(library))
-            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(".zovo-tmp-")) << "swept when opened: " << qPrintable(file);
+            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(".zovo-tmp-")) << "not swept: " << qPrintable(file);
         for (const Child::Original& original : run.originals) {
             SCOPED_TRACE(original.path.toStdString());
             EXPECT_TRUE(EngineCalls::filesHolding(library, original.bytes).isEmpty()) << "plain text in the library";
