@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -413,11 +414,19 @@ TEST_F(HideFileTest, ConcurrentHidesAndRestoresWhileTheListIsRead)
 
     std::atomic<bool> done{false};
     std::atomic<int> reads{0};
+    std::mutex watchedMutex;
+    QList<std::shared_ptr<DetailInfo>> watched; // the very rows the engine flips
     std::thread reader([&] {
         while (!done) {
-            for (const auto& entry : table->getDatailInfo("All Files", password)) {
+            QList<std::shared_ptr<DetailInfo>> entries = table->getDatailInfo("All Files", password);
+            {
+                std::lock_guard lock(watchedMutex);
+                entries += watched;
+            }
+            for (const auto& entry : entries) {
                 if (entry->hideInfo)
-                    (void)(entry->hideInfo->state() && entry->hideInfo->encryptPath().isEmpty());
+                    (void)(entry->hideInfo->state() && entry->hideInfo->isShow()
+                           && entry->hideInfo->encryptPath().isEmpty());
             }
             (void)table->tableData().size();
             ++reads;
@@ -438,7 +447,13 @@ TEST_F(HideFileTest, ConcurrentHidesAndRestoresWhileTheListIsRead)
     for (const auto& entry : entries)
         ids.insert(entry->id);
     EXPECT_EQ(ids, (std::set<qint64>{0, 1, 2, 3, 4, 5}));
-    runAll([&](int i) { return EngineCalls::toggle(table, entries[i]->hideInfo, password); });
+    {
+        std::lock_guard lock(watchedMutex);
+        watched = entries;
+    }
+    // Restore, hide again, restore: every row object flipped three times while it is read.
+    for (int pass = 0; pass < 3; ++pass)
+        runAll([&](int i) { return EngineCalls::toggle(table, entries[i]->hideInfo, password); });
 
     done = true;
     reader.join();
