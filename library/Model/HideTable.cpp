@@ -1,5 +1,8 @@
 #include "Model/HideTable.h"
 
+#include "Service/HideService.h"
+
+#include <QDir>
 #include <QHash>
 #include <QImage>
 
@@ -202,6 +205,8 @@ QString describe(const SQLite::Exception& error, const QString& statement)
 HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
     : HideTable(Connected(), DB::open(DBPath, documentPath))
 {
+    if (m_db)
+        HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath));
 }
 
 HideTable::HideTable(Connected, DB::Connection db)
@@ -214,11 +219,20 @@ HideTable::~HideTable() = default;
 
 std::shared_ptr<HideTable> HideTable::main(const QUrl& DBPath, const QString& documentPath)
 {
-    std::lock_guard lock(instanceMutex());
-    std::shared_ptr<HideTable>& table = instanceSlot();
-    if (!table)
+    std::shared_ptr<HideTable> made;
+    {
+        std::lock_guard lock(instanceMutex());
+        std::shared_ptr<HideTable>& table = instanceSlot();
+        if (table)
+            return table;
         table = std::make_shared<HideTable>(Connected(), DB::main(DBPath, documentPath));
-    return table;
+        made = table;
+    }
+    // Opening the library: what interrupted transfers left goes (outside the lock, which no
+    // engine queue may wait behind).
+    if (made->db())
+        HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath));
+    return made;
 }
 
 std::shared_ptr<HideTable> HideTable::instance()

@@ -33,7 +33,8 @@ public:
     using TableData = QMap<qint64, std::shared_ptr<HideTableRowInfo>>;
 
     // DBPath: file URL of the folder that holds "db.sqlite3"; documentPath: the library folder.
-    // Opens a connection of its own; the application uses main() instead.
+    // Opens a connection of its own; the application uses main() instead. Both sweep the
+    // temporary files of interrupted transfers out of the library folder once it is open.
     HideTable(const QUrl& DBPath, const QString& documentPath);
     HideTable(Connected, DB::Connection db);
     virtual ~HideTable();

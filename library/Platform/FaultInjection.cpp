@@ -116,6 +116,7 @@ const char* FaultInjection::name(Call call)
     case Call::Chmod: return "chmod";
     case Call::ListDir: return "opendir";
     case Call::SyncFs: return "syncfs";
+    case Call::SetTimes: return "futimens";
     }
     return "?";
 }

@@ -29,6 +29,7 @@ public:
         Chmod,
         ListDir,
         SyncFs,
+        SetTimes,
     };
     struct Record {
         Call call;

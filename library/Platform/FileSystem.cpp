@@ -447,11 +447,42 @@ int FileSystem::syncFile(int fd)
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
+int FileSystem::startWriteback(int fd)
+{
+    if (int error = FaultInjection::check(Call::Sync))
+        return error;
+#if defined(__linux__)
+    return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
+#else
+    Q_UNUSED(fd);
+    return 0;
+#endif
+}
+
 int FileSystem::setMode(int fd, unsigned mode)
 {
     if (int error = FaultInjection::check(Call::Chmod))
         return error;
     return ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno;
+}
+
+int FileSystem::setModificationTime(int fd, std::int64_t mtimeNs)
+{
+    if (int error = FaultInjection::check(Call::SetTimes))
+        return error;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    // Floor division, so times before 1970 keep their sub-second part positive.
+    std::int64_t seconds = mtimeNs / 1000000000;
+    std::int64_t nanoseconds = mtimeNs % 1000000000;
+    if (nanoseconds < 0) {
+        nanoseconds += 1000000000;
+        --seconds;
+    }
+    times[1].tv_sec = time_t(seconds);
+    times[1].tv_nsec = long(nanoseconds);
+    return ::futimens(fd, times) == 0 ? 0 : errno;
 }
 
 int FileSystem::identity(int fd, FileIdentity& identity)
@@ -494,7 +525,9 @@ int FileSystem::createExclusive(const QString&, unsigned, int& fd) { fd = -1; re
 int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
 int FileSystem::writeAll(int, const void*, std::int64_t) { return ENOSYS; }
 int FileSystem::syncFile(int) { return ENOSYS; }
+int FileSystem::startWriteback(int) { return ENOSYS; }
 int FileSystem::setMode(int, unsigned) { return ENOSYS; }
+int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
 int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
 int FileSystem::closeFile(int) { return ENOSYS; }
 

@@ -80,7 +80,12 @@ public:
     static int readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got);
     static int writeAll(int fd, const void* buffer, std::int64_t size);
     static int syncFile(int fd);
+    // Starts writing the file's dirty pages back without waiting, so a later syncFile has less
+    // to wait for; a hint (no-op where the system has no such call).
+    static int startWriteback(int fd);
     static int setMode(int fd, unsigned mode);
+    // Sets the modification time (nanoseconds since the epoch); the access time is left alone.
+    static int setModificationTime(int fd, std::int64_t mtimeNs);
     static int identity(int fd, FileIdentity& identity);
     // Closes the descriptor in every case; reports what close said.
     static int closeFile(int fd);

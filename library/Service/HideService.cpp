@@ -3,11 +3,15 @@
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
 #include "Platform/SerialQueue.h"
+#include "Service/FileHiding.h"
+#include "Service/FileTransfer.h"
 
+#include <QDir>
 #include <QStringDecoder>
 
 #include <sodium.h>
 
+#include <cerrno>
 #include <mutex>
 
 namespace Zovo {
@@ -235,6 +239,61 @@ QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
             kept.append(urls[i]);
     }
     return kept;
+}
+
+// Single files --------------------------------------------------------------------------------
+
+namespace {
+
+FileTransfer::Finish plainFinish(const HideService::Finish& finish)
+{
+    return [finish](const FileTransfer::Outcome& outcome) {
+        if (finish)
+            finish(outcome.ok, outcome.message);
+    };
+}
+
+} // namespace
+
+void HideService::encryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
+                              const Progress& progress, const Finish& finish)
+{
+    FileTransfer::run(FileTransfer::Direction::Hide, handleURLToString(gobalURL), handleURLToString(orginURL),
+                      password, progress, plainFinish(finish));
+}
+
+void HideService::recoverEncryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
+                                     const Progress& progress, const Finish& finish)
+{
+    FileTransfer::run(FileTransfer::Direction::Restore, handleURLToString(gobalURL), handleURLToString(orginURL),
+                      password, progress, plainFinish(finish));
+}
+
+void HideService::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+                              const QString& label, bool status, const QString& password, const Progress& progress,
+                              const Finish& finish)
+{
+    FileHiding::hideNewFile(hideTable, file, type, label, status, password, progress, finish);
+}
+
+bool HideService::checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password)
+{
+    return FileHiding::checkFile(hideTable, file, password);
+}
+
+void HideService::changeFileStatus(const std::shared_ptr<HideTable>& hideTable,
+                                   const std::shared_ptr<HideTableRowInfo>& hideRow, const QString& password,
+                                   const Progress& progress, const Finish& finish)
+{
+    FileHiding::changeFileStatuss(hideTable, hideRow, password, progress, finish);
+}
+
+int HideService::sweepTemporaryFiles(const QString& libraryPath)
+{
+    if (!QDir::isAbsolutePath(libraryPath))
+        return EINVAL;
+    // Transfers keep their temporary files only while they hold the progress queue.
+    return progressQueue().sync([&] { return FileSystem::sweepTemporaryFiles(libraryPath); });
 }
 
 } // namespace Zovo

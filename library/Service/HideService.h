@@ -11,11 +11,14 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace Zovo {
 
+class HideTable;
+class HideTableRowInfo;
 class SerialQueue;
 
 // The hiding engine: where the library lives, the data password, and the operations that hide,
@@ -49,6 +52,27 @@ public:
 
     // A slot number in 1...10,000,000 whose name is free under the folder `url`.
     static qint64 getRandomNumber(const QUrl& url);
+
+    // Single files: the encrypted transfer (FileTransfer), hiding, restoring and hiding again
+    // (FileHiding). Each reports through finish exactly once; see those classes for the contract.
+    using Progress = std::function<void(float)>;
+    using Finish = std::function<void(bool, QString)>;
+    // Engine internals: copy orginURL to gobalURL encrypting it, or decrypting it.
+    static void encryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
+                            const Progress& progress, const Finish& finish);
+    static void recoverEncryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
+                                   const Progress& progress, const Finish& finish);
+    static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+                            const QString& label, bool status, const QString& password, const Progress& progress,
+                            const Finish& finish);
+    // True when the file may be added: no listed row has its path digest.
+    static bool checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password);
+    // Restores a hidden row's file or hides a restored one again; flips hideRow's state in place.
+    static void changeFileStatus(const std::shared_ptr<HideTable>& hideTable,
+                                 const std::shared_ptr<HideTableRowInfo>& hideRow, const QString& password,
+                                 const Progress& progress, const Finish& finish);
+    // Removes what interrupted transfers left under the library folder; run when it is opened.
+    static int sweepTemporaryFiles(const QString& libraryPath);
 
     // Drops every entry that lies inside another entry of the list that is a folder.
     static QList<QUrl> handleURL(const QList<QUrl>& urls);

@@ -408,6 +408,14 @@
         <translation>Die wiederhergestellte Datei konnte nicht geschrieben werden. Prüfen Sie, ob genügend Speicherplatz frei ist und ob Sie am ursprünglichen Ort schreiben dürfen.</translation>
     </message>
     <message>
+        <source>The library is locked. Unlock it with your password, then try again.</source>
+        <translation>Die Bibliothek ist gesperrt. Entsperren Sie sie mit Ihrem Passwort und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</source>
+        <translation>Der Name des Objekts enthält Zeichen, die nicht gespeichert werden können. Benennen Sie es um und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
         <source>Some items of the deleted label could not be removed from the list.</source>
         <translation>Einige Objekte des gelöschten Labels konnten nicht aus der Liste entfernt werden.</translation>
     </message>

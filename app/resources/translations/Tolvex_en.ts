@@ -408,6 +408,14 @@
         <translation>The restored file could not be written. Check that there is enough free disk space and that you are allowed to write to the original location.</translation>
     </message>
     <message>
+        <source>The library is locked. Unlock it with your password, then try again.</source>
+        <translation>The library is locked. Unlock it with your password, then try again.</translation>
+    </message>
+    <message>
+        <source>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</source>
+        <translation>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</translation>
+    </message>
+    <message>
         <source>Some items of the deleted label could not be removed from the list.</source>
         <translation>Some items of the deleted label could not be removed from the list.</translation>
     </message>

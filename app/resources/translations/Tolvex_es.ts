@@ -408,6 +408,14 @@
         <translation>No se ha podido escribir el archivo restaurado. Compruebe que hay suficiente espacio libre en el disco y que tiene permiso para escribir en la ubicación original.</translation>
     </message>
     <message>
+        <source>The library is locked. Unlock it with your password, then try again.</source>
+        <translation>La biblioteca está bloqueada. Desbloquéela con su contraseña y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</source>
+        <translation>El nombre del elemento contiene caracteres que no se pueden guardar. Cámbiele el nombre y vuelva a intentarlo.</translation>
+    </message>
+    <message>
         <source>Some items of the deleted label could not be removed from the list.</source>
         <translation>No se han podido quitar de la lista algunos elementos de la etiqueta eliminada.</translation>
     </message>

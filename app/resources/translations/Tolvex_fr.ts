@@ -408,6 +408,14 @@
         <translation>Impossible d&apos;écrire le fichier restauré. Vérifiez qu&apos;il reste assez d&apos;espace disque et que vous avez le droit d&apos;écrire à l&apos;emplacement d&apos;origine.</translation>
     </message>
     <message>
+        <source>The library is locked. Unlock it with your password, then try again.</source>
+        <translation>La bibliothèque est verrouillée. Déverrouillez-la avec votre mot de passe, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</source>
+        <translation>Le nom de l&apos;élément contient des caractères qui ne peuvent pas être enregistrés. Renommez-le, puis réessayez.</translation>
+    </message>
+    <message>
         <source>Some items of the deleted label could not be removed from the list.</source>
         <translation>Certains éléments de l&apos;étiquette supprimée n&apos;ont pas pu être retirés de la liste.</translation>
     </message>

@@ -408,6 +408,14 @@
         <translation>復元したファイルを書き込めませんでした。ディスクの空き容量と、元の場所に書き込む権限があるかを確認してください。</translation>
     </message>
     <message>
+        <source>The library is locked. Unlock it with your password, then try again.</source>
+        <translation>ライブラリはロックされています。パスワードでロックを解除してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</source>
+        <translation>項目の名前に保存できない文字が含まれています。名前を変更してから、もう一度お試しください。</translation>
+    </message>
+    <message>
         <source>Some items of the deleted label could not be removed from the list.</source>
         <translation>削除したラベルの一部の項目をリストから削除できませんでした。</translation>
     </message>

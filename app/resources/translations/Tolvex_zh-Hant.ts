@@ -408,6 +408,14 @@
         <translation>無法寫入還原的檔案。請確認磁碟有足夠的可用空間，且您有寫入原始位置的權限。</translation>
     </message>
     <message>
+        <source>The library is locked. Unlock it with your password, then try again.</source>
+        <translation>資料庫已鎖定。請以密碼解鎖後再試一次。</translation>
+    </message>
+    <message>
+        <source>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</source>
+        <translation>項目名稱含有無法儲存的字元。請重新命名後再試一次。</translation>
+    </message>
+    <message>
         <source>Some items of the deleted label could not be removed from the list.</source>
         <translation>已刪除標籤中的部分項目無法從清單中移除。</translation>
     </message>

@@ -1,0 +1,224 @@
+// Hiding and restoring one large file against cp. Run by hand:
+//   bench_hide_restore [folder] [size in MiB] [rounds]      (defaults: the system temp folder, 1024, 2)
+// Writes a file of pseudo-random bytes, then per round times cp of it, hides it through
+// HideService::hideNewFile and restores it through HideService::changeFileStatus, each until
+// its finish, and checks the restored file against the cp copy. Hiding and restoring make their
+// results durable (fsync), so cp is also timed with an fsync. Peak memory is the resident high
+// mark from after the key derivation to the end of each operation.
+
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Platform/File.h"
+#include "Platform/FileSystem.h"
+#include "Service/HideService.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using namespace Zovo;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double statusMiB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::string(key).size())) / 1024.0;
+    return -1;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+bool writeRandomFile(const QString& path, std::int64_t size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(4 << 20, Qt::Uninitialized);
+    std::uint64_t state = 0x9e3779b97f4a7c15ull;
+    for (std::int64_t done = 0; done < size;) {
+        auto* words = reinterpret_cast<std::uint64_t*>(block.data());
+        for (qsizetype i = 0; i < block.size() / 8; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            words[i] = state;
+        }
+        const qint64 n = std::min<std::int64_t>(block.size(), size - done);
+        if (file.write(block.constData(), n) != n)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool sameContents(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(8 << 20) != fb.read(8 << 20))
+            return false;
+    return true;
+}
+
+// Starts an engine operation and waits for its finish.
+struct Waiter {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ok = false;
+    QString message;
+
+    HideService::Finish finish()
+    {
+        return [this](bool success, const QString& text) {
+            std::lock_guard lock(mutex);
+            finished = true;
+            ok = success;
+            message = text;
+            done.notify_all();
+        };
+    }
+    bool wait()
+    {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] { return finished; });
+        return ok;
+    }
+};
+
+void report(const char* what, double secs, std::int64_t size, double cpSecs, double peak)
+{
+    const double mbps = double(size) / 1e6 / secs;
+    std::printf("%-18s %8.3f s %9.1f MB/s", what, secs, mbps);
+    if (cpSecs > 0)
+        std::printf("   %.2f x cp throughput", cpSecs / secs);
+    if (peak >= 0)
+        std::printf("   peak %.1f MiB", peak);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    const std::int64_t size = (argc > 2 ? std::atoll(argv[2]) : 1024) * (std::int64_t(1) << 20);
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 2;
+    QTemporaryDir dir(base + "/bench-hide-XXXXXX");
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot create a folder in %s\n", qPrintable(base));
+        return 1;
+    }
+    const QString support = dir.filePath("support"), library = support + "/.Zovo", user = dir.filePath("user");
+    QDir().mkpath(support);
+    QDir().mkpath(user);
+    const QString plain = user + "/big.bin", copy = dir.filePath("copy.bin");
+    const QString password = "benchmark password";
+
+    const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
+    if (!table->db())
+        return 1;
+    HideService::setHidePath(QUrl::fromLocalFile(library));
+    std::printf("file: %.0f MiB in %s, %u hardware threads\n", double(size) / (1 << 20), qPrintable(dir.path()),
+                std::thread::hardware_concurrency());
+    if (!writeRandomFile(plain, size)) {
+        std::fprintf(stderr, "cannot write the test file\n");
+        return 1;
+    }
+    // The key is derived once per session, before any file is hidden.
+    const auto start = std::chrono::steady_clock::now();
+    HideService::encryptString("warm up", password);
+    std::printf("key derivation: %.0f ms; resident after it %.1f MiB\n", seconds(start) * 1000, statusMiB("VmRSS:"));
+
+    auto settle = [&] { FileSystem::syncFileSystem(dir.path()); };
+    std::shared_ptr<HideTableRowInfo> row;
+    bool allSame = true;
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("-- round %d\n", round);
+        settle();
+        auto begin = std::chrono::steady_clock::now();
+        const std::string command = "cp --reflink=never '" + plain.toStdString() + "' '" + copy.toStdString() + "'";
+        if (std::system(command.c_str()) != 0)
+            return 1;
+        const double cpTime = seconds(begin);
+        File copied;
+        if (copied.openForRead(copy) != 0 || copied.sync() != 0)
+            return 1;
+        const double cpSyncTime = seconds(begin);
+        copied.close();
+        settle();
+
+        resetPeak();
+        Waiter hiding;
+        begin = std::chrono::steady_clock::now();
+        if (!row)
+            HideService::hideNewFile(table, QUrl::fromLocalFile(plain), "", "Documents", true, password, {},
+                                     hiding.finish());
+        else
+            HideService::changeFileStatus(table, row, password, {}, hiding.finish());
+        const double hideCopyTime = seconds(begin);
+        if (!hiding.wait()) {
+            std::fprintf(stderr, "hiding failed: %s\n", qPrintable(hiding.message));
+            return 1;
+        }
+        const double hideTime = seconds(begin);
+        const double hidePeak = statusMiB("VmHWM:");
+        if (!row)
+            row = table->searchKey(HideTable::selectStatement("\"isShow\" = 1")).value(0);
+        if (!row)
+            return 1;
+        settle();
+
+        resetPeak();
+        Waiter restoring;
+        begin = std::chrono::steady_clock::now();
+        HideService::changeFileStatus(table, row, password, {}, restoring.finish());
+        const double restoreCopyTime = seconds(begin);
+        if (!restoring.wait()) {
+            std::fprintf(stderr, "restoring failed: %s\n", qPrintable(restoring.message));
+            return 1;
+        }
+        const double restoreTime = seconds(begin);
+        const double restorePeak = statusMiB("VmHWM:");
+        const bool same = sameContents(plain, copy);
+        allSame = allSame && same;
+
+        report("cp", cpTime, size, 0, -1);
+        report("cp + fsync", cpSyncTime, size, 0, -1);
+        report("hide", hideTime, size, cpTime, hidePeak);
+        report("restore", restoreTime, size, cpTime, restorePeak);
+        std::printf("of which the copy (read, transform, write, fsync, rename): hide %.3f s, restore %.3f s\n",
+                    hideCopyTime, restoreCopyTime);
+        std::printf("against cp + fsync: hide %.2f x, restore %.2f x throughput; restored file %s\n",
+                    cpSyncTime / hideTime, cpSyncTime / restoreTime, same ? "identical" : "DIFFERENT");
+        FileSystem::removeFile(copy);
+    }
+    return allSame ? 0 : 1;
+}

@@ -1,0 +1,300 @@
+#include "Service/FileHiding.h"
+
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Platform/FileSystem.h"
+#include "Platform/SerialQueue.h"
+#include "Service/FileTransfer.h"
+#include "Service/HideService.h"
+#include "Service/PasscodeService.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <optional>
+
+namespace Zovo {
+
+namespace {
+
+using Direction = FileTransfer::Direction;
+using Outcome = FileTransfer::Outcome;
+
+const QString passwordEmpty = QStringLiteral("password empty");
+const QString pathNotUtf8 = QStringLiteral("path not utf8");
+const QString alreadyListed = QStringLiteral("The file is in the list. You don't need to add the file again.");
+const QString slotFail = QStringLiteral("create hide file dictonary fail");
+const QString newSlotFail = QStringLiteral("create hide dictonary fail");
+const QString insertFail = QStringLiteral("inser db fail");
+const QString removeOriginFail = QStringLiteral("delete origan file fail");
+const QString originUnreadable = QStringLiteral("get origan path fail(can't decrypt path)");
+const QString originTaken = QStringLiteral("origan path had file");
+const QString copyUnreadable = QStringLiteral("get encrypt path fail");
+const QString updateFail = QStringLiteral("update item of encrypt file fail.(had recovery)");
+const QString removeCopyFail = QStringLiteral("remove encrypt file fail");
+
+void call(const FileHiding::Finish& finish, bool ok, const QString& message)
+{
+    if (finish)
+        finish(ok, message);
+}
+
+QString libraryPath()
+{
+    QString path = HideService::handleURLToString(HideService::hidePath());
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString lastComponent(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+struct Slot {
+    QString folder; // <library>/N
+    QString file;   // <library>/N/N
+};
+
+// A fresh slot folder, owner-only, whose name is durable in the library folder before anything
+// is put into it. The library folder is made when it is missing, its parent never.
+std::optional<Slot> makeSlot()
+{
+    const QString library = libraryPath();
+    if (!QDir::isAbsolutePath(library) || library == QLatin1String("/"))
+        return std::nullopt;
+    bool madeLibrary = false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString number = QString::number(HideService::getRandomNumber(HideService::hidePath()));
+        const QString folder = library + QLatin1Char('/') + number;
+        int error = FileSystem::makeDirectory(folder, 0700);
+        if (error == ENOENT && !madeLibrary) {
+            madeLibrary = true;
+            const int made = FileSystem::makeDirectory(library, 0700);
+            if (made != 0 && made != EEXIST)
+                return std::nullopt;
+            FileSystem::syncDirectory(FileSystem::parentPath(library));
+            error = FileSystem::makeDirectory(folder, 0700);
+        }
+        if (error == EEXIST)
+            continue; // taken between the draw and now
+        if (error != 0)
+            return std::nullopt;
+        if (FileSystem::syncDirectory(library) != 0) {
+            FileSystem::removeDirectory(folder);
+            return std::nullopt;
+        }
+        return Slot{folder, folder + QLatin1Char('/') + number};
+    }
+    return std::nullopt;
+}
+
+// Takes a copy that no row will name out of the library again, with the slot folder made for it.
+void discardCopy(const QString& copy, const std::optional<Slot>& slot)
+{
+    FileSystem::removeFile(copy);
+    if (slot)
+        FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
+}
+
+// Removes the user's file, but only while it is still the file that was copied: one that was
+// changed or replaced since would be lost.
+bool removeOriginal(const QString& origin, const FileIdentity& copied)
+{
+    const std::optional<FileIdentity> now = FileSystem::identity(origin);
+    if (!now || now->device != copied.device || now->inode != copied.inode || now->size != copied.size
+        || now->mtimeNs != copied.mtimeNs)
+        return false;
+    if (FileSystem::removeFile(origin) != 0)
+        return false;
+    // Should this not reach the disk, a crash brings the file back beside its hidden copy.
+    FileSystem::syncDirectory(FileSystem::parentPath(origin));
+    return true;
+}
+
+void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const Slot& slot,
+                  const QString& type, const QString& label, bool status, const QString& password,
+                  const FileHiding::Finish& finish, const Outcome& outcome)
+{
+    if (!outcome.ok) {
+        FileSystem::removeDirectory(slot.folder);
+        return call(finish, false, outcome.message);
+    }
+    const std::optional<QString> originText = HideService::encryptString(origin, password);
+    const std::optional<QString> copyText = HideService::encryptString(slot.file, password);
+    const std::optional<QString> title = HideService::encryptString(lastComponent(origin), password);
+    if (!originText || !copyText || !title) {
+        discardCopy(slot.file, slot);
+        return call(finish, false, outcome.message);
+    }
+    const HideTableRowInfo row(table ? table->nextId() : 0,
+                               FileHiding::fileID(outcome.source.device, outcome.source.inode), *originText,
+                               *copyText, *title, type, label, status, QString(), QString(), true,
+                               PasscodeService::MD5(origin), QString());
+    if (!table || !table->insert(row).ok) {
+        discardCopy(slot.file, slot);
+        return call(finish, false, insertFail);
+    }
+    if (!status) {
+        // Recorded as shown: the file stays at its origin and the slot stays empty, as after a
+        // restore, so the row can be hidden again; taking the file away would strand it.
+        FileSystem::removeFile(slot.file);
+        return call(finish, true, QString());
+    }
+    if (!removeOriginal(origin, outcome.source))
+        return call(finish, false, removeOriginFail);
+    call(finish, true, QString());
+}
+
+void restore(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
+             const QString& password, const FileHiding::Progress& progress, const FileHiding::Finish& finish)
+{
+    const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
+    if (!origin)
+        return call(finish, false, originUnreadable);
+    if (FileSystem::exists(*origin))
+        return call(finish, false, originTaken);
+    const std::optional<QString> copy = HideService::decryptString(row->encryptPath(), password);
+    if (!copy)
+        return call(finish, false, copyUnreadable);
+
+    FileTransfer::run(Direction::Restore, *origin, *copy, password, progress,
+                      [table, row, copy = *copy, finish](const Outcome& outcome) {
+                          HideService::syncQueue().sync([&] {
+                              if (!outcome.ok)
+                                  return call(finish, false, outcome.message);
+                              row->setState(false);
+                              if (!table || !table->updateOrDelete(*row).ok)
+                                  return call(finish, false, updateFail);
+                              // The restored file is durable and the row says so: the copy may go.
+                              if (FileSystem::removeFile(copy) != 0)
+                                  return call(finish, false, removeCopyFail);
+                              FileSystem::syncDirectory(FileSystem::parentPath(copy));
+                              call(finish, true, QString());
+                          });
+                      });
+}
+
+void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
+               const QString& password, const FileHiding::Progress& progress, const FileHiding::Finish& finish)
+{
+    const std::optional<QString> copy = HideService::decryptString(row->encryptPath(), password);
+    if (!copy)
+        return call(finish, false, copyUnreadable);
+    const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
+    if (!origin)
+        return call(finish, false, originUnreadable);
+
+    // The old place is taken (say by a copy a restore could not remove): a new slot then.
+    std::optional<Slot> slot;
+    QString target = *copy;
+    if (FileSystem::exists(*copy)) {
+        slot = makeSlot();
+        if (!slot)
+            return call(finish, false, newSlotFail);
+        target = slot->file;
+    }
+
+    FileTransfer::run(
+        Direction::Hide, target, *origin, password, progress,
+        [table, row, origin = *origin, target, slot, password, finish](const Outcome& outcome) {
+            HideService::syncQueue().sync([&] {
+                if (!outcome.ok) {
+                    if (slot)
+                        FileSystem::removeDirectory(slot->folder);
+                    return call(finish, false, outcome.message);
+                }
+                std::optional<QString> movedPath;
+                if (slot) {
+                    movedPath = HideService::encryptString(target, password);
+                    if (!movedPath) {
+                        discardCopy(target, slot);
+                        return call(finish, false, insertFail);
+                    }
+                }
+                row->setState(true);
+                if (movedPath)
+                    row->setEncryptPath(*movedPath);
+                if (!table || !table->updateOrDelete(*row).ok) {
+                    discardCopy(target, slot);
+                    return call(finish, false, insertFail);
+                }
+                if (!removeOriginal(origin, outcome.source))
+                    return call(finish, false, removeOriginFail);
+                call(finish, true, QString());
+            });
+        });
+}
+
+} // namespace
+
+void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+                             const QString& label, bool status, const QString& password, const Progress& progress,
+                             const Finish& finish)
+{
+    if (password.isEmpty())
+        return call(finish, false, passwordEmpty);
+    // A name that is not UTF-8 could be neither stored nor found again.
+    if (HideService::handleURLToString(file).isEmpty())
+        return call(finish, false, pathNotUtf8);
+    if (!checkFile(hideTable, file, password))
+        return call(finish, false, alreadyListed);
+    hideNFile(hideTable, file, type, label, status, password, progress, finish);
+}
+
+bool FileHiding::checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password)
+{
+    Q_UNUSED(password);
+    if (!hideTable)
+        return true;
+    const QString digest = PasscodeService::MD5(HideService::handleURLToString(file));
+    return hideTable
+        ->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {digest})
+        .isEmpty();
+}
+
+void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+                           const QString& label, bool status, const QString& password, const Progress& progress,
+                           const Finish& finish)
+{
+    const QString origin = HideService::handleURLToString(file);
+    const std::optional<Slot> slot = makeSlot();
+    if (!slot)
+        return call(finish, false, slotFail);
+    FileTransfer::run(Direction::Hide, slot->file, origin, password, progress,
+                      [hideTable, origin, slot = *slot, type, label, status, password, finish](const Outcome& outcome) {
+                          HideService::syncQueue().sync([&] {
+                              completeHide(hideTable, origin, slot, type, label, status, password, finish, outcome);
+                          });
+                      });
+}
+
+void FileHiding::changeFileStatuss(const std::shared_ptr<HideTable>& hideTable,
+                                   const std::shared_ptr<HideTableRowInfo>& hideRow, const QString& password,
+                                   const Progress& progress, const Finish& finish)
+{
+    if (!hideRow)
+        return call(finish, false, originUnreadable);
+    if (password.isEmpty())
+        return call(finish, false, passwordEmpty);
+    if (hideRow->state())
+        restore(hideTable, hideRow, password, progress, finish);
+    else
+        hideAgain(hideTable, hideRow, password, progress, finish);
+}
+
+QString FileHiding::fileID(std::uint64_t device, std::uint64_t inode)
+{
+    // FNV-1a over both numbers: stable across runs and platforms, unlike Qt's seeded hashes.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::uint64_t value : {device, inode}) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (value >> (8 * i)) & 0xff;
+            hash *= 0x100000001b3ull;
+        }
+    }
+    return QString::number(static_cast<qint64>(hash));
+}
+
+} // namespace Zovo

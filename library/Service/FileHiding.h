@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace Zovo {
+
+class HideTable;
+class HideTableRowInfo;
+
+// Hiding one file into a slot of the library folder, restoring it to where it came from and
+// hiding it again. HideService's operations of the same names forward here.
+//
+// Every operation calls finish exactly once. Completion steps (row writes, removals) run inside
+// HideService::syncQueue(), and finish is called while that queue is held. The user's file is
+// removed only after its encrypted copy is durable and its row committed, and only while it is
+// still the very file that was copied; a restore never replaces anything at the origin.
+class FileHiding {
+public:
+    FileHiding() = delete;
+
+    using Progress = std::function<void(float)>;
+    using Finish = std::function<void(bool, QString)>;
+
+    // status false records the row as shown: the file then stays where it is.
+    static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+                            const QString& label, bool status, const QString& password, const Progress& progress,
+                            const Finish& finish);
+    // True when no listed row has the file's path digest.
+    static bool checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password);
+    // The hiding proper, after the duplicate test.
+    static void hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+                          const QString& label, bool status, const QString& password, const Progress& progress,
+                          const Finish& finish);
+
+    // Restores a hidden row's file, or hides a restored one again; flips hideRow's state in place.
+    static void changeFileStatuss(const std::shared_ptr<HideTable>& hideTable,
+                                  const std::shared_ptr<HideTableRowInfo>& hideRow, const QString& password,
+                                  const Progress& progress, const Finish& finish);
+
+    // The decimal text stored as a row's fileID: a 64-bit hash of the file's device and inode.
+    static QString fileID(std::uint64_t device, std::uint64_t inode);
+};
+
+} // namespace Zovo

@@ -1,0 +1,243 @@
+#include "Service/FileTransfer.h"
+
+#include "Platform/Cipher.h"
+#include "Platform/File.h"
+#include "Platform/SerialQueue.h"
+#include "Platform/TempFile.h"
+#include "Platform/Timer.h"
+#include "Service/HideService.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+namespace Zovo {
+
+namespace {
+
+using Direction = FileTransfer::Direction;
+using Outcome = FileTransfer::Outcome;
+
+const QString passwordEmpty = QStringLiteral("password empty");
+const QString hadTarget = QStringLiteral("had gobalURL");
+const QString noSourceSize = QStringLiteral("can't get origin file size");
+const QString copyFail = QStringLiteral("copy fail");
+const QString targetSizeFail = QStringLiteral("get gobalsize fail");
+const QString decryptFail = QStringLiteral("decrypt file fail");
+
+QString writeFail(Direction direction)
+{
+    return direction == Direction::Hide ? QStringLiteral("write encrypt gobal file fail")
+                                        : QStringLiteral("write decrypt gobal file fail");
+}
+
+constexpr auto tickInterval = std::chrono::milliseconds(100);
+// A tick that can't find the committed target fails the transfer once this many ticks before it
+// could not either: the 102nd such tick.
+constexpr int unreadableTickLimit = 100;
+
+constexpr std::int64_t writebackBytes = std::int64_t(8) << 20;
+
+constexpr char attributesVersion = 1;
+constexpr qsizetype attributesBytes = 1 + 4 + 8;
+
+// One transfer, shared by the caller's copy and the timer's ticks.
+struct Running {
+    Running(Direction direction_, QString target_, std::int64_t total_, FileTransfer::Progress progress_,
+            FileTransfer::Finish finish_)
+        : direction(direction_), target(std::move(target_)), total(total_), progress(std::move(progress_)),
+          finish(std::move(finish_))
+    {
+    }
+
+    const Direction direction;
+    const QString target;
+    const std::int64_t total; // the source's size, read before the copy
+    const FileTransfer::Progress progress;
+    const FileTransfer::Finish finish;
+    std::atomic<std::int64_t> processed{0};
+    // Set once the copy call is over; `outcome` is written before it and only read after it.
+    std::atomic<bool> copied{false};
+    Outcome outcome;
+    int unreadableTicks = 0; // ticks only; they never overlap
+};
+
+void tick(Running& transfer, Timer& self)
+{
+    if (!transfer.copied.load(std::memory_order_acquire)) {
+        // Only ticks report progress, and none completes a copy that is still running.
+        const std::int64_t processed = transfer.processed.load(std::memory_order_relaxed);
+        if (processed != transfer.total && transfer.total > 0 && transfer.progress)
+            transfer.progress(std::clamp(float(processed) / float(transfer.total), 0.0f, 1.0f));
+        return;
+    }
+    Outcome outcome = transfer.outcome;
+    if (outcome.ok && !FileSystem::regularFileSize(transfer.target)) {
+        if (transfer.unreadableTicks <= unreadableTickLimit) {
+            ++transfer.unreadableTicks;
+            return;
+        }
+        outcome = Outcome{false, targetSizeFail, {}};
+    }
+    self.stop();
+    if (transfer.finish)
+        transfer.finish(outcome);
+}
+
+bool sameContentsState(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
+}
+
+// The copy proper, on the caller's thread; `startTicks` is called once it can begin. `failedCopy`
+// tells whether the outcome is a failure to report at once (the copy could not be made) rather
+// than from the next tick.
+template <typename StartTicks>
+Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password, StartTicks startTicks,
+                         bool& failedCopy)
+{
+    failedCopy = true;
+    const Outcome copyFailed{false, copyFail, {}};
+
+    File in;
+    if (in.openForRead(source) != 0)
+        return copyFailed;
+    FileIdentity before;
+    if (FileSystem::identity(in.fd(), before) != 0 || before.size != transfer.total)
+        return copyFailed;
+
+    // Beside the target: the plain text of a restore only ever lands in the origin's folder, and
+    // a hide writes nothing but ciphertext into the library.
+    TempFile out;
+    if (out.create(FileSystem::parentPath(transfer.target)) != 0)
+        return copyFailed;
+
+    startTicks();
+    std::int64_t plainBytes = 0;
+    std::int64_t writtenBack = 0;
+    const Cipher::Progress counter = [&](std::int64_t processed) {
+        plainBytes = processed;
+        transfer.processed.store(processed, std::memory_order_relaxed);
+        // The disk writes while the next chunks are sealed, so the final fsync waits for little.
+        if (processed - writtenBack >= writebackBytes) {
+            FileSystem::startWriteback(out.fd());
+            writtenBack = processed;
+        }
+        return true;
+    };
+    const Cipher::StreamResult streamed =
+        transfer.direction == Direction::Hide
+            ? Cipher::encryptFile(in.fd(), out.fd(), password, FileTransfer::encodeAttributes(before), counter)
+            : Cipher::decryptFile(in.fd(), out.fd(), password, counter);
+
+    // A source that changed while it was read gives a copy of no version of it.
+    FileIdentity after;
+    if (FileSystem::identity(in.fd(), after) != 0 || !sameContentsState(before, after))
+        return copyFailed;
+    if (!streamed.ok()) {
+        if (transfer.direction == Direction::Restore && streamed.status == Cipher::Status::BadInput) {
+            failedCopy = false;
+            return Outcome{false, decryptFail, {}};
+        }
+        return copyFailed;
+    }
+    if (transfer.direction == Direction::Hide && plainBytes != before.size)
+        return copyFailed;
+
+    if (transfer.direction == Direction::Restore) {
+        // Best effort: a folder whose file system keeps no permissions or times (or refuses to
+        // set them) still gets the contents back, and 0600 is the safe way to be wrong.
+        if (const auto attributes = FileTransfer::decodeAttributes(streamed.meta)) {
+            FileSystem::setMode(out.fd(), attributes->mode);
+            FileSystem::setModificationTime(out.fd(), attributes->mtimeNs);
+        }
+    }
+
+    failedCopy = false;
+    if (const int error = out.commit(transfer.target))
+        return Outcome{false, error == EEXIST ? hadTarget : writeFail(transfer.direction), {}};
+    return Outcome{true, QString(), before};
+}
+
+void putBigEndian(QByteArray& bytes, std::uint64_t value, int size)
+{
+    for (int i = size - 1; i >= 0; --i)
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+std::uint64_t getBigEndian(const QByteArray& bytes, qsizetype offset, int size)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+} // namespace
+
+void FileTransfer::run(Direction direction, const QString& target, const QString& source, const QString& password,
+                       Progress progress, Finish finish)
+{
+    HideService::progressQueue().sync([&] {
+        auto refuse = [&finish](const QString& message) {
+            if (finish)
+                finish(Outcome{false, message, {}});
+        };
+        if (password.isEmpty())
+            return refuse(passwordEmpty);
+        // lstat: a dangling link is something too.
+        if (FileSystem::exists(target))
+            return refuse(hadTarget);
+        // Regular files only: a FIFO or a device would block the copy or never end.
+        const std::optional<std::int64_t> size =
+            QDir::isAbsolutePath(source) ? FileSystem::regularFileSize(source) : std::nullopt;
+        if (!size)
+            return refuse(noSourceSize);
+        if (!QDir::isAbsolutePath(target) || target.endsWith(QLatin1Char('/')))
+            return refuse(copyFail);
+
+        auto transfer =
+            std::make_shared<Running>(direction, target, *size, std::move(progress), std::move(finish));
+        Timer timer;
+        auto startTicks = [&] {
+            timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
+        };
+        bool failedCopy = false;
+        Outcome outcome = copyAndTransform(*transfer, source, password, startTicks, failedCopy);
+        if (failedCopy) {
+            timer.stop(); // waits for a running tick, so nothing is reported after finish
+            if (transfer->finish)
+                transfer->finish(outcome);
+            return;
+        }
+        transfer->outcome = std::move(outcome);
+        transfer->copied.store(true, std::memory_order_release);
+    });
+}
+
+QByteArray FileTransfer::encodeAttributes(const FileIdentity& identity)
+{
+    QByteArray meta;
+    meta.reserve(attributesBytes);
+    meta.append(attributesVersion);
+    putBigEndian(meta, identity.mode & 0777u, 4);
+    putBigEndian(meta, static_cast<std::uint64_t>(identity.mtimeNs), 8);
+    return meta;
+}
+
+std::optional<FileTransfer::Attributes> FileTransfer::decodeAttributes(const QByteArray& meta)
+{
+    if (meta.size() < attributesBytes || meta[0] != attributesVersion)
+        return std::nullopt;
+    Attributes attributes;
+    attributes.mode = static_cast<unsigned>(getBigEndian(meta, 1, 4)) & 0777u;
+    attributes.mtimeNs = static_cast<std::int64_t>(getBigEndian(meta, 5, 8));
+    return attributes;
+}
+
+} // namespace Zovo

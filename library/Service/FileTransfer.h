@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Platform/FileSystem.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Zovo {
+
+// The encrypted file transfer under every hide and restore: one regular file is streamed
+// through the cipher into a temporary file beside the target, checked to be still the file
+// that was read, and committed durably under the target's name without replacing anything.
+// The source is never changed; no partial target is ever left behind.
+//
+// Contract (the engine's callers rely on it):
+// - finish is called exactly once.
+// - Refusals ("password empty", "had gobalURL", "can't get origin file size") and a failed
+//   copy ("copy fail") call finish on the caller's thread, inside HideService::progressQueue(),
+//   before run() returns.
+// - Otherwise the copy, transform and commit are done when run() returns, and finish comes from
+//   a later tick of the transfer's 0.1 s timer: success, "decrypt file fail", a failed commit
+//   ("write encrypt gobal file fail" / "write decrypt gobal file fail", or "had gobalURL" when
+//   something took the target's name meanwhile), or "get gobalsize fail" when the committed
+//   target can't be found for 102 ticks.
+// - progress gets the copied fraction from ticks that run while the copy runs, only when it is
+//   not complete; never after finish.
+class FileTransfer {
+public:
+    FileTransfer() = delete;
+
+    enum class Direction {
+        Hide,    // plain source → encrypted target; the source's mode and mtime are sealed with it
+        Restore, // encrypted source → plain target, mode and mtime given back
+    };
+
+    struct Outcome {
+        bool ok = false;
+        QString message;
+        // The source as it was read (device, inode, size, mtime); set when the copy was made.
+        FileIdentity source;
+    };
+    using Progress = std::function<void(float)>;
+    using Finish = std::function<void(const Outcome&)>;
+
+    // target and source are plain absolute path texts.
+    static void run(Direction direction, const QString& target, const QString& source, const QString& password,
+                    Progress progress, Finish finish);
+
+    // What a restore gives back besides the contents, sealed ahead of them.
+    struct Attributes {
+        unsigned mode = 0;        // permission bits
+        std::int64_t mtimeNs = 0; // modification time
+    };
+    static QByteArray encodeAttributes(const FileIdentity& identity);
+    static std::optional<Attributes> decodeAttributes(const QByteArray& meta);
+};
+
+} // namespace Zovo

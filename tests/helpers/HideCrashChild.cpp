@@ -1,0 +1,75 @@
+// Hides every file of a folder, then restores and hides them again without end, one thread per
+// file, until it is killed. HideCrashTest kills it at random moments and checks that nothing
+// was lost. Usage: HideCrashChild <support folder> <user folder> <password>
+// Writes "R" to stdout once the key is derived and the work begins; exits 1 on any failure.
+
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Service/HideService.h"
+#include "Service/PasscodeService.h"
+
+#include "EngineCalls.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using namespace Zovo;
+
+namespace {
+
+[[noreturn]] void fail(const QString& what, const Outcome& outcome)
+{
+    std::fprintf(stderr, "HideCrashChild: %s: %s\n", qPrintable(what), qPrintable(outcome.message));
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    const QString support = QString::fromLocal8Bit(argv[1]);
+    const QString user = QString::fromLocal8Bit(argv[2]);
+    const QString password = QString::fromLocal8Bit(argv[3]);
+    const QString library = support + QStringLiteral("/.Zovo");
+
+    const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
+    if (!table->db())
+        return 3;
+    HideService::setHidePath(QUrl::fromLocalFile(library));
+    if (!HideService::encryptString(QStringLiteral("ready"), password))
+        return 4;
+    const QStringList names = QDir(user).entryList(QDir::Files, QDir::Name);
+    if (::write(STDOUT_FILENO, "R", 1) != 1)
+        return 5;
+
+    std::vector<std::thread> workers;
+    for (const QString& name : names) {
+        workers.emplace_back([&table, &password, path = user + QLatin1Char('/') + name] {
+            const Outcome hidden = EngineCalls::hide(table, path, password);
+            if (!hidden.ok)
+                fail(QStringLiteral("hide ") + path, hidden);
+            const QString digest = PasscodeService::MD5(path);
+            for (;;) {
+                const auto rows = table->searchKey(
+                    HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {digest});
+                if (rows.size() != 1)
+                    fail(QStringLiteral("find the row of ") + path, {});
+                const Outcome toggled = EngineCalls::toggle(table, rows.front(), password);
+                if (!toggled.ok)
+                    fail(QStringLiteral("toggle ") + path, toggled);
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    return 0;
+}

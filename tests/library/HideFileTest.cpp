@@ -1,0 +1,465 @@
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Platform/FileSystem.h"
+#include "Platform/SerialQueue.h"
+#include "Service/FileHiding.h"
+#include "Service/HideService.h"
+#include "Service/PasscodeService.h"
+
+#include "EngineCalls.h"
+#include "TestFiles.h"
+#include "TestTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace Zovo;
+
+namespace {
+
+const QString password = QStringLiteral("correct horse");
+const QString listedMessage = QStringLiteral("The file is in the list. You don't need to add the file again.");
+
+// A table whose writes can be made to fail.
+class FlakyTable : public HideTable {
+public:
+    using HideTable::HideTable;
+    std::atomic<bool> failWrites{false};
+    Result insert(const HideTableRowInfo& row) override
+    {
+        return failWrites ? Result{false, "disk I/O error"} : HideTable::insert(row);
+    }
+    Result updateOrDelete(const HideTableRowInfo& row) override
+    {
+        return failWrites ? Result{false, "disk I/O error"} : HideTable::updateOrDelete(row);
+    }
+};
+
+class HideFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(user()));
+        table = std::make_shared<FlakyTable>(folder.url(), folder.library);
+        ASSERT_TRUE(table->db());
+        HideService::setHidePath(QUrl::fromLocalFile(folder.library));
+    }
+
+    QString user(const QString& name = QString()) const
+    {
+        const QString root = folder.dir.filePath(QStringLiteral("user"));
+        return name.isEmpty() ? root : root + QLatin1Char('/') + name;
+    }
+
+    QString decrypt(const QString& text) const { return HideService::decryptString(text, password).value_or("?"); }
+
+    std::shared_ptr<HideTableRowInfo> onlyRow() const
+    {
+        const auto rows = EngineCalls::listedRows(table);
+        return rows.size() == 1 ? rows.front() : nullptr;
+    }
+
+    // The stored row with this id, read back from the database.
+    std::shared_ptr<HideTableRowInfo> stored(qint64 id) const
+    {
+        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
+        return rows.size() == 1 ? rows.front() : nullptr;
+    }
+
+    TempSupportFolder folder;
+    std::shared_ptr<FlakyTable> table;
+};
+
+TEST_F(HideFileTest, HidesIntoASlotRecordsTheRowAndRestoresAndHidesAgain)
+{
+    const QString name = QString::fromUtf8("My File ü.txt");
+    const QString origin = user(name);
+    const QByteArray plain = TestFiles::randomBytes(300 * 1024, 11);
+    ASSERT_TRUE(TestFiles::writeFile(origin, plain));
+    const FileIdentity identity = *FileSystem::identity(origin);
+
+    ASSERT_EQ(EngineCalls::hide(table, origin, password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(origin));
+
+    // Slot folder N holding file N, private, holding no plain text.
+    const QStringList files = TestFiles::listFiles(folder.library);
+    ASSERT_EQ(files.size(), 1);
+    const QStringList parts = files.front().split('/');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0], parts[1]);
+    const qint64 n = parts[0].toLongLong();
+    EXPECT_TRUE(n >= 1 && n <= 10'000'000 && QString::number(n) == parts[0]);
+    const QString copy = folder.library + '/' + files.front();
+    EXPECT_EQ(FileSystem::identity(copy)->mode & 0777, 0600u);
+    EXPECT_EQ(FileSystem::identity(FileSystem::parentPath(copy))->mode & 0777, 0700u);
+    EXPECT_TRUE(EngineCalls::filesHolding(folder.library, plain).isEmpty());
+
+    const auto row = onlyRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->id(), 0);
+    EXPECT_EQ(row->fileID(), FileHiding::fileID(identity.device, identity.inode));
+    EXPECT_EQ(decrypt(row->originPath()), origin);
+    EXPECT_EQ(decrypt(row->encryptPath()), copy);
+    EXPECT_EQ(decrypt(row->title()), name);
+    EXPECT_EQ(row->type(), "");
+    EXPECT_EQ(row->label(), "Documents");
+    EXPECT_TRUE(row->state());
+    EXPECT_TRUE(row->isShow());
+    EXPECT_EQ(row->MD5(), PasscodeService::MD5(origin));
+    EXPECT_EQ(row->rootFolderPath(), "");
+    EXPECT_EQ(row->folderPath(), "");
+    EXPECT_EQ(row->folderMD5(), "");
+
+    // Restore: the file comes back, the copy goes, its slot folder stays.
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_FALSE(row->state()) << "flipped in place";
+    EXPECT_FALSE(stored(0)->state());
+    EXPECT_TRUE(TestFiles::readFile(origin) == plain);
+    EXPECT_FALSE(FileSystem::exists(copy));
+    EXPECT_TRUE(FileSystem::isDirectory(FileSystem::parentPath(copy)));
+
+    // Hide again: into the same place, the row kept but for its state.
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_TRUE(row->state());
+    EXPECT_FALSE(FileSystem::exists(origin));
+    EXPECT_EQ(TestFiles::listFiles(folder.library), files);
+    const auto again = stored(0);
+    EXPECT_TRUE(again->state());
+    EXPECT_EQ(again->encryptPath(), row->encryptPath());
+    EXPECT_EQ(again->originPath(), row->originPath());
+    EXPECT_EQ(EngineCalls::listedRows(table).size(), 1u);
+
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_TRUE(TestFiles::readFile(origin) == plain);
+
+    // The next file gets the next id.
+    ASSERT_TRUE(TestFiles::writeFile(user("second"), "2"));
+    ASSERT_EQ(EngineCalls::hide(table, user("second"), password), (Outcome{true, ""}));
+    EXPECT_TRUE(stored(1));
+}
+
+TEST_F(HideFileTest, ListedPathIsRefusedUntilTakenOffTheList)
+{
+    ASSERT_TRUE(TestFiles::writeFile(user("a.txt"), "first"));
+    ASSERT_EQ(EngineCalls::hide(table, user("a.txt"), password), (Outcome{true, ""}));
+    const QStringList library = TestFiles::listFiles(folder.library);
+
+    ASSERT_TRUE(TestFiles::writeFile(user("a.txt"), "second"));
+    FinishLog log;
+    HideService::hideNewFile(table, QUrl::fromLocalFile(user("a.txt")), "", "Documents", true, password,
+                             log.progress(), log.finish());
+    ASSERT_EQ(log.count(), 1) << "refused before returning";
+    EXPECT_EQ(log.first().message, listedMessage);
+    EXPECT_EQ(TestFiles::listFiles(folder.library), library);
+    EXPECT_EQ(TestFiles::readFile(user("a.txt")), "second");
+    EXPECT_FALSE(HideService::checkFile(table, QUrl::fromLocalFile(user("a.txt")), password));
+
+    // Still refused while restored (it is hidden again through its row)...
+    FileSystem::removeFile(user("a.txt"));
+    const auto row = onlyRow();
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_EQ(EngineCalls::hide(table, user("a.txt"), password), (Outcome{false, listedMessage}));
+
+    // ...but accepted again once its row is off the list, with a new row.
+    row->setIsShow(false);
+    ASSERT_TRUE(table->updateOrDelete(*row).ok);
+    EXPECT_TRUE(HideService::checkFile(table, QUrl::fromLocalFile(user("a.txt")), password));
+    ASSERT_EQ(EngineCalls::hide(table, user("a.txt"), password), (Outcome{true, ""}));
+    EXPECT_EQ(onlyRow()->id(), 1);
+}
+
+TEST_F(HideFileTest, RestoreNeverReplacesWhatIsAtTheOrigin)
+{
+    const QByteArray plain = TestFiles::randomBytes(5000, 2);
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), plain));
+    ASSERT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{true, ""}));
+    const auto row = onlyRow();
+    const QString copy = decrypt(row->encryptPath());
+
+    const std::function<void()> occupy[] = {
+        [&] { TestFiles::writeFile(user("f"), "someone else's"); },
+        [&] { QDir().mkdir(user("f")); },
+        [&] { ::symlink("/nonexistent", QFile::encodeName(user("f")).constData()); },
+    };
+    for (const auto& put : occupy) {
+        put();
+        FinishLog log;
+        HideService::changeFileStatus(table, row, password, log.progress(), log.finish());
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_EQ(log.first().message, "origan path had file");
+        EXPECT_TRUE(row->state());
+        EXPECT_TRUE(stored(0)->state());
+        EXPECT_TRUE(FileSystem::exists(copy));
+        FileSystem::removeTree(user("f"));
+    }
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+}
+
+TEST_F(HideFileTest, HidingAgainGoesToANewSlotWhenTheOldPlaceIsTaken)
+{
+    const QByteArray plain = TestFiles::randomBytes(70'000, 4);
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), plain));
+    ASSERT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{true, ""}));
+    const auto row = onlyRow();
+    const QString oldCopy = decrypt(row->encryptPath());
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+
+    // As if the restore had not removed its copy.
+    ASSERT_TRUE(TestFiles::writeFile(oldCopy, "left behind"));
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    const QString newCopy = decrypt(row->encryptPath());
+    EXPECT_NE(newCopy, oldCopy);
+    EXPECT_EQ(FileSystem::parentPath(FileSystem::parentPath(newCopy)), folder.library);
+    EXPECT_EQ(QFileInfo(newCopy).fileName(), QFileInfo(FileSystem::parentPath(newCopy)).fileName());
+    EXPECT_EQ(stored(0)->encryptPath(), row->encryptPath());
+    EXPECT_EQ(TestFiles::readFile(oldCopy), "left behind");
+    EXPECT_FALSE(FileSystem::exists(user("f")));
+
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+    EXPECT_FALSE(FileSystem::exists(newCopy));
+    EXPECT_EQ(TestFiles::readFile(oldCopy), "left behind");
+}
+
+TEST_F(HideFileTest, WrongOrEmptyPasswordIsRefusedAtOnce)
+{
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), "x"));
+    FinishLog refusedHide;
+    HideService::hideNewFile(table, QUrl::fromLocalFile(user("f")), "", "Documents", true, "",
+                             refusedHide.progress(), refusedHide.finish());
+    ASSERT_EQ(refusedHide.count(), 1);
+    EXPECT_EQ(refusedHide.first().message, "password empty");
+    EXPECT_TRUE(TestFiles::listFiles(folder.library).isEmpty());
+
+    ASSERT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{true, ""}));
+    const auto row = onlyRow();
+    const struct {
+        bool hidden;
+        QString password;
+        QString message;
+    } cases[] = {
+        {true, "Correct horse", "get origan path fail(can't decrypt path)"},
+        {true, "", "password empty"},
+        {false, "Correct horse", "get encrypt path fail"},
+        {false, "", "password empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        if (row->state() != c.hidden) {
+            ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+        }
+        FinishLog log;
+        HideService::changeFileStatus(table, row, c.password, log.progress(), log.finish());
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_EQ(log.first().message, c.message);
+        EXPECT_EQ(row->state(), c.hidden);
+        EXPECT_EQ(stored(0)->state(), c.hidden);
+    }
+}
+
+// The completion is held back (by holding its queue) while the original is changed after the copy.
+TEST_F(HideFileTest, AnOriginalChangedAfterItWasCopiedIsKept)
+{
+    const std::function<void(const QString&)> changes[] = {
+        [](const QString& path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("edited");
+        },
+        [](const QString& path) { // replaced by a file with the same contents
+            const QByteArray bytes = TestFiles::readFile(path);
+            FileSystem::removeFile(path);
+            TestFiles::writeFile(path, bytes);
+        },
+    };
+    int index = 0;
+    for (const auto& change : changes) {
+        const QString origin = user(QStringLiteral("f%1").arg(index++));
+        ASSERT_TRUE(TestFiles::writeFile(origin, "version one"));
+        std::promise<void> held, release;
+        std::thread holder([&] {
+            HideService::syncQueue().sync([&] {
+                held.set_value();
+                release.get_future().wait();
+            });
+        });
+        held.get_future().wait();
+        FinishLog log;
+        HideService::hideNewFile(table, QUrl::fromLocalFile(origin), "", "Documents", true, password,
+                                 log.progress(), log.finish());
+        change(origin);
+        const QByteArray changed = TestFiles::readFile(origin);
+        release.set_value();
+        holder.join();
+
+        EXPECT_EQ(log.first().message, "delete origan file fail");
+        EXPECT_TRUE(TestFiles::readFile(origin) == changed);
+        const auto rows = EngineCalls::listedRows(table);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_TRUE(rows.back()->state()) << "the copy is recorded";
+        EXPECT_EQ(EngineCalls::toggle(table, rows.back(), password), (Outcome{false, "origan path had file"}));
+    }
+}
+
+TEST_F(HideFileTest, FailedRowWritesLeaveTheUsersFile)
+{
+    const QByteArray plain = TestFiles::randomBytes(40'000, 8);
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), plain));
+
+    table->failWrites = true;
+    EXPECT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{false, "inser db fail"}));
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+    EXPECT_TRUE(QDir(folder.library).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "slot folder removed";
+
+    table->failWrites = false;
+    ASSERT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{true, ""}));
+    const auto row = onlyRow();
+    const QString copy = decrypt(row->encryptPath());
+
+    // Restore whose row can't be updated: the file is back and the copy stays.
+    table->failWrites = true;
+    EXPECT_EQ(EngineCalls::toggle(table, row, password),
+              (Outcome{false, "update item of encrypt file fail.(had recovery)"}));
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+    EXPECT_TRUE(FileSystem::exists(copy));
+    EXPECT_FALSE(row->state());
+    EXPECT_TRUE(stored(0)->state());
+
+    // Hiding again whose row can't be updated: the new copy goes, the file stays.
+    FileSystem::removeFile(copy);
+    EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "inser db fail"}));
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+    EXPECT_FALSE(FileSystem::exists(copy));
+}
+
+// A row written as shown (status false) must have its file at the origin.
+TEST_F(HideFileTest, AddedAsShownKeepsTheFileAndCanBeHiddenLater)
+{
+    const QByteArray plain = TestFiles::randomBytes(9000, 6);
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), plain));
+    FinishLog log;
+    HideService::hideNewFile(table, QUrl::fromLocalFile(user("f")), "", "Media", false, password, log.progress(),
+                             log.finish());
+    ASSERT_TRUE(log.first().ok);
+    const auto row = onlyRow();
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->state());
+    EXPECT_EQ(row->label(), "Media");
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+    EXPECT_FALSE(FileSystem::exists(decrypt(row->encryptPath())));
+
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(user("f")));
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
+}
+
+TEST_F(HideFileTest, RestoreIntoAFolderThatIsGoneFailsToCopy)
+{
+    ASSERT_TRUE(QDir().mkpath(user("sub")));
+    ASSERT_TRUE(TestFiles::writeFile(user("sub/f"), "x"));
+    ASSERT_EQ(EngineCalls::hide(table, user("sub/f"), password), (Outcome{true, ""}));
+    ASSERT_TRUE(QDir().rmdir(user("sub")));
+    const auto row = onlyRow();
+    EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "copy fail"}));
+    EXPECT_TRUE(row->state());
+    EXPECT_TRUE(FileSystem::exists(decrypt(row->encryptPath())));
+}
+
+TEST_F(HideFileTest, NameThatIsNotUtf8IsRefused)
+{
+    const QByteArray name = QFile::encodeName(user()) + "/\xff\xfe.txt";
+    const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(EngineCalls::hide(table, QFile::decodeName(name), password), (Outcome{false, "path not utf8"}));
+    EXPECT_EQ(::access(name.constData(), F_OK), 0);
+    EXPECT_TRUE(TestFiles::listFiles(folder.library).isEmpty());
+}
+
+TEST_F(HideFileTest, OpeningTheLibrarySweepsLeftoverTemporaryFiles)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.library + "/42"));
+    for (const char* leftover : {"/.zovo-tmp-0123456789abcdef", "/42/.zovo-tmp-00000000000000ff"})
+        ASSERT_TRUE(TestFiles::writeFile(folder.library + QString::fromLatin1(leftover), "partial"));
+    ASSERT_TRUE(TestFiles::writeFile(folder.library + "/42/42", "kept"));
+    const auto reopened = std::make_shared<HideTable>(folder.url(), folder.library);
+    EXPECT_EQ(TestFiles::listFiles(folder.library), QStringList{"42/42"});
+}
+
+// Several hides and restores at once while the list is read (run under ThreadSanitizer).
+TEST_F(HideFileTest, ConcurrentHidesAndRestoresWhileTheListIsRead)
+{
+    constexpr int count = 6;
+    std::vector<QByteArray> contents;
+    for (int i = 0; i < count; ++i) {
+        contents.push_back(TestFiles::randomBytes(20'000 + i * 150'000, quint32(i)));
+        ASSERT_TRUE(TestFiles::writeFile(user(QString::number(i)), contents.back()));
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::mutex watchedMutex;
+    QList<std::shared_ptr<DetailInfo>> watched; // the very rows the engine flips
+    std::thread reader([&] {
+        while (!done) {
+            QList<std::shared_ptr<DetailInfo>> entries = table->getDatailInfo("All Files", password);
+            {
+                std::lock_guard lock(watchedMutex);
+                entries += watched;
+            }
+            for (const auto& entry : entries) {
+                if (entry->hideInfo)
+                    (void)(entry->hideInfo->state() && entry->hideInfo->isShow()
+                           && entry->hideInfo->encryptPath().isEmpty());
+            }
+            (void)table->tableData().size();
+            ++reads;
+        }
+    });
+
+    auto runAll = [&](const std::function<Outcome(int)>& op) {
+        std::vector<std::future<Outcome>> results;
+        for (int i = 0; i < count; ++i)
+            results.push_back(std::async(std::launch::async, op, i));
+        for (auto& result : results)
+            EXPECT_EQ(result.get(), (Outcome{true, ""}));
+    };
+    runAll([&](int i) { return EngineCalls::hide(table, user(QString::number(i)), password); });
+    const auto entries = table->getDatailInfo("All Files", password);
+    ASSERT_EQ(entries.size(), std::size_t(count));
+    std::set<qint64> ids;
+    for (const auto& entry : entries)
+        ids.insert(entry->id);
+    EXPECT_EQ(ids, (std::set<qint64>{0, 1, 2, 3, 4, 5}));
+    {
+        std::lock_guard lock(watchedMutex);
+        watched = entries;
+    }
+    // Restore, hide again, restore: every row object flipped three times while it is read.
+    for (int pass = 0; pass < 3; ++pass)
+        runAll([&](int i) { return EngineCalls::toggle(table, entries[i]->hideInfo, password); });
+
+    done = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(TestFiles::readFile(user(QString::number(i))) == contents[i]) << i;
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "EngineCalls.h"
+
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <ostream>
+
+struct FinishLog::State {
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::vector<Call> calls;
+    std::vector<float> progress;
+    bool progressAfterFinish = false;
+};
+
+FinishLog::FinishLog() : m_state(std::make_shared<State>()) {}
+
+Zovo::HideService::Finish FinishLog::finish() const
+{
+    return [state = m_state](bool ok, const QString& message) {
+        std::lock_guard lock(state->mutex);
+        state->calls.push_back({ok, message, std::this_thread::get_id()});
+        state->changed.notify_all();
+    };
+}
+
+Zovo::HideService::Progress FinishLog::progress() const
+{
+    return [state = m_state](float value) {
+        std::lock_guard lock(state->mutex);
+        state->progress.push_back(value);
+        if (!state->calls.empty())
+            state->progressAfterFinish = true;
+    };
+}
+
+bool FinishLog::waitFor(int count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_state->mutex);
+    return m_state->changed.wait_for(lock, timeout, [&] { return int(m_state->calls.size()) >= count; });
+}
+
+int FinishLog::count() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return int(m_state->calls.size());
+}
+
+FinishLog::Call FinishLog::first() const
+{
+    if (!waitFor(1))
+        return {false, QStringLiteral("<finish never called>"), {}};
+    std::lock_guard lock(m_state->mutex);
+    return m_state->calls.front();
+}
+
+std::vector<float> FinishLog::progressValues() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->progress;
+}
+
+bool FinishLog::progressAfterFinish() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->progressAfterFinish;
+}
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
+{
+    return out << (outcome.ok ? "(true, \"" : "(false, \"") << outcome.message.toStdString() << "\")";
+}
+
+namespace EngineCalls {
+
+Outcome hide(const std::shared_ptr<Zovo::HideTable>& table, const QString& path, const QString& password,
+             const QString& label, FinishLog* log)
+{
+    FinishLog local;
+    FinishLog& used = log ? *log : local;
+    Zovo::HideService::hideNewFile(table, QUrl::fromLocalFile(path), QString(), label, true, password,
+                                   used.progress(), used.finish());
+    const FinishLog::Call call = used.first();
+    return {call.ok, call.message};
+}
+
+Outcome toggle(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::HideTableRowInfo>& row,
+               const QString& password, FinishLog* log)
+{
+    FinishLog local;
+    FinishLog& used = log ? *log : local;
+    Zovo::HideService::changeFileStatus(table, row, password, used.progress(), used.finish());
+    const FinishLog::Call call = used.first();
+    return {call.ok, call.message};
+}
+
+std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table)
+{
+    const auto rows = table->searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"isShow\" = 1")));
+    return {rows.begin(), rows.end()};
+}
+
+QStringList filesHolding(const QString& root, const QByteArray& plain)
+{
+    QStringList found;
+    if (plain.size() < 32)
+        return found;
+    for (const QString& name : TestFiles::listFiles(root)) {
+        const QByteArray bytes = TestFiles::readFile(QDir(root).filePath(name));
+        const qsizetype step = std::max<qsizetype>(4096, plain.size() / 16);
+        for (qsizetype at = 0; at + 32 <= plain.size(); at += step) {
+            if (bytes.contains(plain.mid(at, 32))) {
+                found << name;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace EngineCalls

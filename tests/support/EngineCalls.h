@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Service/HideService.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Zovo {
+class HideTable;
+class HideTableRowInfo;
+}
+
+// Records the finish and progress calls of one engine operation, from whatever thread they come.
+// The callbacks share the log's state, so they may outlive the log.
+class FinishLog {
+public:
+    struct Call {
+        bool ok = false;
+        QString message;
+        std::thread::id thread;
+    };
+
+    FinishLog();
+
+    Zovo::HideService::Finish finish() const;
+    Zovo::HideService::Progress progress() const;
+
+    // Waits (with a generous limit) until finish has been called at least `count` times.
+    bool waitFor(int count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+    int count() const;
+    Call first() const; // waits for it
+    std::vector<float> progressValues() const;
+    // Whether a progress call came after the first finish call.
+    bool progressAfterFinish() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// The outcome of an engine operation run to its finish.
+struct Outcome {
+    bool ok = false;
+    QString message;
+    bool operator==(const Outcome&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
+
+namespace EngineCalls {
+
+// Each starts the operation and waits for its (first) finish call.
+Outcome hide(const std::shared_ptr<Zovo::HideTable>& table, const QString& path, const QString& password,
+             const QString& label = QStringLiteral("Documents"), FinishLog* log = nullptr);
+Outcome toggle(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::HideTableRowInfo>& row,
+               const QString& password, FinishLog* log = nullptr);
+
+// Every listed row, as new objects from the database.
+std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table);
+
+// Files below root (temporary ones included) whose bytes contain any of 16 or so 32-byte pieces
+// spread over `plain` (at most 4 KiB apart), so a plain copy or a large part of one is found.
+QStringList filesHolding(const QString& root, const QByteArray& plain);
+
+} // namespace EngineCalls
