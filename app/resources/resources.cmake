@@ -1,5 +1,6 @@
-# Bundle resources of Tolvex: string and theme tables, the label list template, images and
-# translations are compiled into TolvexCore as ":/Setting.plist", ":/UI.plist", ":/HideKind.plist",
+# Bundle resources of Tolvex: string and theme tables, the templates of the label list and the
+# passcode store, images and translations are compiled into TolvexCore as ":/Setting.plist",
+# ":/UI.plist", ":/HideKind.plist", ":/HideInfo.plist",
 # ":/images/<Name>.svg" and ":/i18n/<code>.qm".
 set(TOLVEX_LANGUAGES en ja es fr de zh-Hant)
 
@@ -11,6 +12,7 @@ qt_add_resources(TolvexCore "bundle"
     ${CMAKE_CURRENT_LIST_DIR}/Setting.plist
     ${CMAKE_CURRENT_LIST_DIR}/UI.plist
     ${CMAKE_CURRENT_LIST_DIR}/HideKind.plist
+    ${CMAKE_CURRENT_LIST_DIR}/HideInfo.plist
     ${TOLVEX_IMAGES})
 
 # lrelease only: the .ts files are edited by hand (or in Linguist), never regenerated from
