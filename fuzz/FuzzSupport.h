@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace FuzzSupport {
 
@@ -46,39 +47,55 @@ inline QByteArray salt()
     return anchor.mid(saltOffset, saltBytes);
 }
 
-// Whether a key for `inputSalt` is cached. Inputs that would derive one are let through one
-// time in 1024 (chosen by a hash of the input, so runs stay deterministic): that path is still
-// reached, but rarely enough that the fuzzer keeps its pace.
-inline bool cheapKey(const QByteArray& inputSalt, const QByteArray& input)
+// Inputs that would derive a key are let through one time in 1024 (chosen by a hash of the
+// input, so runs stay deterministic): that path is still reached, but rarely enough that the
+// fuzzer keeps its pace.
+inline bool rare(const QByteArray& input)
 {
-    if (inputSalt == salt())
-        return true;
     std::uint32_t hash = 2166136261u; // FNV-1a
     for (const char c : input)
         hash = (hash ^ std::uint8_t(c)) * 16777619u;
     return hash % 1024 == 0;
 }
 
-// Whether Cipher::decrypt can judge `sealed` without deriving a key: too short, another
-// version, or a cached salt (see cheapKey).
+// Whether Cipher::decrypt gets as far as the key: long enough, and of the version it reads.
+inline bool needsKey(const QByteArray& sealed)
+{
+    return sealed.size() >= sealedOverhead && sealed[0] == anchor[0];
+}
+
+// Whether the key for `inputSalt` is cached (or the input is a rare one).
+inline bool cheapKey(const QByteArray& inputSalt, const QByteArray& input)
+{
+    return inputSalt == salt() || rare(input);
+}
+
+// Whether Cipher::decrypt can judge `sealed` without deriving a key.
 inline bool cheapToOpen(const QByteArray& sealed)
 {
-    if (sealed.size() < sealedOverhead || sealed[0] != anchor[0])
-        return true;
-    return cheapKey(sealed.mid(saltOffset, saltBytes), sealed);
+    return !needsKey(sealed) || cheapKey(sealed.mid(saltOffset, saltBytes), sealed);
+}
+
+// Strict Base64 as HideService::decryptString reads it; none when it would refuse the text.
+inline std::optional<QByteArray> fromBase64(const QString& text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
 }
 
 // The same for Base64 text as HideService::decryptString reads it.
 inline bool cheapToOpenText(const QString& text)
 {
-    if (text.size() % 4 != 0)
-        return true;
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7f)
-            return true;
-    }
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    return !decoded || cheapToOpen(decoded.decoded);
+    const std::optional<QByteArray> sealed = fromBase64(text);
+    return !sealed || cheapToOpen(*sealed);
 }
 
 inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
