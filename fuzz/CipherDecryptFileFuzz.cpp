@@ -3,7 +3,7 @@
 // The first byte picks a mode:
 //   0  spliced: the input is an encrypted file with the salt cut out of its header; the harness
 //      puts the cached salt back, so mutations reach the header checks and the chunk stream.
-//   1  raw: the input as it is (another salt: see FuzzSupport::cheapToOpen).
+//   1  raw: the input as it is (another salt costs a key derivation: see FuzzSupport::keyed).
 //   2  round trip: the second byte is the length of the metadata that follows, the rest is the
 //      contents; both must come back whole, and a changed, cut or extended file must be refused.
 // Inputs stay far below the 1 MiB chunk, so every file here is a single (last) chunk.
@@ -99,7 +99,7 @@ bool cheapFile(const QByteArray& file)
     static const QByteArray prefix = encryptedFile({}, {}).left(fileSaltOffset);
     if (file.size() < fileHeaderBytes || !file.startsWith(prefix))
         return true;
-    return cheapKey(file.mid(fileSaltOffset, saltBytes), file);
+    return file.mid(fileSaltOffset, saltBytes) == salt();
 }
 
 QList<QByteArray> seeds()
@@ -157,11 +157,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Spliced:
         (void)decrypt(input.left(fileSaltOffset) + salt() + input.mid(fileSaltOffset));
         break;
-    case Raw:
-        if (!cheapFile(input))
-            return -1;
-        (void)decrypt(input);
-        break;
+    case Raw: {
+        const int kept = keyed(!cheapFile(input), input, [&] { (void)decrypt(input); });
+        QFile::remove(outPath());
+        return kept;
+    }
     case RoundTrip:
         roundTrip(input);
         break;

@@ -1,7 +1,7 @@
 // Cipher::decrypt on hostile input. The first byte picks a mode:
 //   0  spliced: the input is a sealed text with the salt cut out; the harness puts the cached
 //      salt back, so every mutation reaches the version and length checks and the AEAD.
-//   1  raw: the input as it is (see FuzzSupport::cheapToOpen for inputs with another salt).
+//   1  raw: the input as it is (another salt costs a key derivation: see FuzzSupport::keyed).
 //   2  round trip: the input is plaintext; it must come back whole, and a changed, cut or
 //      extended sealed text must be refused.
 #include "FuzzSupport.h"
@@ -69,10 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case Raw:
-        if (!cheapToOpen(input))
-            return -1;
-        (void)Cipher::decrypt(input, password);
-        break;
+        return keyed(!cheapToOpen(input), input, [&] { (void)Cipher::decrypt(input, password); });
     case RoundTrip:
         roundTrip(input);
         break;

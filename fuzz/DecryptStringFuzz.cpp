@@ -3,7 +3,7 @@
 //   0  spliced: the input is UTF-8 text that follows the first 24 Base64 characters of a text
 //      sealed under the cached salt (version, salt and one nonce byte), so mutations reach the
 //      Base64, AEAD and UTF-8 checks instead of costing a key derivation.
-//   1  raw: the input as UTF-8 text (another salt: see FuzzSupport::cheapToOpenText).
+//   1  raw: the input as UTF-8 text (another salt costs a key derivation: see FuzzSupport::keyed).
 //   2  round trip: the input as UTF-16; encryptString refuses exactly the texts that are not
 //      valid UTF-16, and decryptString gives every other one back unchanged.
 //   3  sealed bytes: the input is sealed as it is, so the UTF-8 check sees any plaintext;
@@ -122,10 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case Raw: {
         const QString text = QString::fromUtf8(input);
-        if (!cheapToOpenText(text))
-            return -1;
-        (void)HideService::decryptString(text, password);
-        break;
+        return keyed(!cheapToOpenText(text), input, [&] { (void)HideService::decryptString(text, password); });
     }
     case RoundTrip:
         roundTrip(QString(reinterpret_cast<const QChar*>(input.constData()), input.size() / 2));

@@ -47,9 +47,8 @@ inline QByteArray salt()
     return anchor.mid(saltOffset, saltBytes);
 }
 
-// Inputs that would derive a key are let through one time in 1024 (chosen by a hash of the
-// input, so runs stay deterministic): that path is still reached, but rarely enough that the
-// fuzzer keeps its pace.
+// Whether an input that needs a key derivation is tested anyway: one time in 1024, chosen by a
+// hash of the input so that runs stay deterministic.
 inline bool rare(const QByteArray& input)
 {
     std::uint32_t hash = 2166136261u; // FNV-1a
@@ -58,22 +57,26 @@ inline bool rare(const QByteArray& input)
     return hash % 1024 == 0;
 }
 
+// Runs `test` on an input: always when it needs no key derivation, rarely when it does. Those
+// that derive are kept out of the corpus (-1), so that loading a corpus never derives keys.
+inline int keyed(bool derives, const QByteArray& input, const std::function<void()>& test)
+{
+    if (derives && !rare(input))
+        return -1;
+    test();
+    return derives ? -1 : 0;
+}
+
 // Whether Cipher::decrypt gets as far as the key: long enough, and of the version it reads.
 inline bool needsKey(const QByteArray& sealed)
 {
     return sealed.size() >= sealedOverhead && sealed[0] == anchor[0];
 }
 
-// Whether the key for `inputSalt` is cached (or the input is a rare one).
-inline bool cheapKey(const QByteArray& inputSalt, const QByteArray& input)
-{
-    return inputSalt == salt() || rare(input);
-}
-
-// Whether Cipher::decrypt can judge `sealed` without deriving a key.
+// Whether Cipher::decrypt can judge `sealed` without deriving a key: the salt's key is cached.
 inline bool cheapToOpen(const QByteArray& sealed)
 {
-    return !needsKey(sealed) || cheapKey(sealed.mid(saltOffset, saltBytes), sealed);
+    return !needsKey(sealed) || sealed.mid(saltOffset, saltBytes) == salt();
 }
 
 // Strict Base64 as HideService::decryptString reads it; none when it would refuse the text.
@@ -137,8 +140,14 @@ inline void start(const std::function<QList<QByteArray>()>& seeds)
         std::abort();
     }
     const QByteArray folder = qgetenv("ZOVO_FUZZ_SEEDS");
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        // Tells whether the key-cache measures above held.
+        std::atexit([] {
+            std::fprintf(stderr, "fuzz: %llu key derivations\n",
+                         static_cast<unsigned long long>(Zovo::Cipher::derivationCount()));
+        });
         return;
+    }
     QDir().mkpath(QString::fromLocal8Bit(folder));
     int written = 0;
     for (const QByteArray& seed : seeds()) {

@@ -38,7 +38,7 @@ QList<QByteArray> seeds()
     return seeds;
 }
 
-// Whether every title can be judged without deriving a key (see FuzzSupport::cheapToOpenText).
+// Whether every title can be judged without deriving a key (see FuzzSupport::keyed).
 bool cheap(const QByteArray& list)
 {
     const std::optional<QVariant> root = PropertyList::fromData(list);
@@ -66,10 +66,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray list = bytes(data, size);
-    if (!cheap(list))
-        return -1;
-    require(writeFile(listPath(), list), "can't write the label list");
-    for (const auto& label : HideService::getLabel())
-        require(label != nullptr, "getLabel gave an empty label");
-    return 0;
+    return keyed(!cheap(list), list, [&] {
+        require(writeFile(listPath(), list), "can't write the label list");
+        for (const auto& label : HideService::getLabel())
+            require(label != nullptr, "getLabel gave an empty label");
+    });
 }

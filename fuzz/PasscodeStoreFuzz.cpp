@@ -3,7 +3,8 @@
 // seals it as the service does, puts it at the store's path, and asks for the hint, checks a
 // passcode and opens the kept data password, each reading the whole store again.
 // A passcode check derives a key from the passcode every time (it is never cached); inputs whose
-// "Passcode" or "oPasscode" would get that far are checked one time in 1024 (FuzzSupport::rare).
+// "Passcode" or "oPasscode" would get that far are checked one time in 1024 (FuzzSupport::rare),
+// and those that were are kept out of the corpus.
 #include "FuzzSupport.h"
 
 #include "Platform/Cipher.h"
@@ -78,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<QVariantMap> store = KeyedArchive::unarchive(archive);
     const bool costly = store
         && (checkCostsAKey(*store, QStringLiteral("Passcode")) || checkCostsAKey(*store, QStringLiteral("oPasscode")));
-    if (!costly || rare(archive)) {
-        (void)PasscodeService::checkPasscode(passcode);
-        (void)PasscodeService::getOPassword(passcode);
-    }
-    return 0;
+    if (costly && !rare(archive))
+        return 0; // kept: reading it again costs no key
+    (void)PasscodeService::checkPasscode(passcode);
+    (void)PasscodeService::getOPassword(passcode);
+    return costly ? -1 : 0;
 }
