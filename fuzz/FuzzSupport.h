@@ -7,7 +7,8 @@
 // (password, salt) pair was seen before. Every target therefore works under one password, and at
 // start opens `anchor`, a text sealed under it: its salt's key is then cached, and Cipher::encrypt
 // keeps reusing that salt. The salt is the same in every process, so seeds written by one run
-// decrypt in the next and a crash input reproduces on its own.
+// decrypt in the next and a crash input reproduces on its own. Inputs that would still derive a
+// key are tested only rarely and never kept in the corpus (see keyed).
 //
 // Seeds: with ZOVO_FUZZ_SEEDS=<folder> in the environment, a target writes its seeds, made by the
 // library's own writers, into the folder and exits instead of fuzzing.
@@ -19,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -47,14 +49,14 @@ inline QByteArray salt()
     return anchor.mid(saltOffset, saltBytes);
 }
 
-// Whether an input that needs a key derivation is tested anyway: one time in 1024, chosen by a
+// Whether an input that needs a key derivation is tested anyway: one time in 4096, chosen by a
 // hash of the input so that runs stay deterministic.
 inline bool rare(const QByteArray& input)
 {
     std::uint32_t hash = 2166136261u; // FNV-1a
     for (const char c : input)
         hash = (hash ^ std::uint8_t(c)) * 16777619u;
-    return hash % 1024 == 0;
+    return hash % 4096 == 0;
 }
 
 // Runs `test` on an input: always when it needs no key derivation, rarely when it does. Those

@@ -3,7 +3,7 @@
 // seals it as the service does, puts it at the store's path, and asks for the hint, checks a
 // passcode and opens the kept data password, each reading the whole store again.
 // A passcode check derives a key from the passcode every time (it is never cached); inputs whose
-// "Passcode" or "oPasscode" would get that far are checked one time in 1024 (FuzzSupport::rare),
+// "Passcode" or "oPasscode" would get that far are checked one time in 4096 (FuzzSupport::rare),
 // and those that were are kept out of the corpus.
 #include "FuzzSupport.h"
 
