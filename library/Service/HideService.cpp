@@ -176,7 +176,9 @@ std::optional<QString> HideService::decryptString(const QString& data, const QSt
     const std::optional<QByteArray> plain = Cipher::decrypt(decoded.decoded, pw);
     if (!plain)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading U+FEFF was part of the text that was encrypted: keep it.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(*plain);
     if (decoder.hasError())
         return std::nullopt;

@@ -92,7 +92,9 @@ std::optional<QString> openText(const QString& data, const QString& passcode)
     const std::optional<QByteArray> plain = Cipher::decrypt(decoded.decoded, passcode, Cipher::KeyCache::NoCache);
     if (!plain)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading U+FEFF was part of the text that was sealed: keep it.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(*plain);
     if (decoder.hasError())
         return std::nullopt;

@@ -16,8 +16,11 @@ const QString kPassword = QStringLiteral("correct horse");
 
 TEST(EncryptedText, RoundTripsAnyText)
 {
+    // A leading U+FEFF is text like any other, not a byte order mark to drop.
+    const QString byteOrderMark(QChar(0xFEFF));
     for (const QString& text : {QString(), QString("a"), QString::fromUtf8("/Users/ä/日本語 ✓/file.txt"),
-                                QString(300, QChar('x'))}) {
+                                QString(300, QChar('x')), byteOrderMark, byteOrderMark + QChar(0x7FFF),
+                                byteOrderMark + byteOrderMark + "label"}) {
         const std::optional<QString> sealed = HideService::encryptString(text, kPassword);
         ASSERT_TRUE(sealed);
         EXPECT_FALSE(sealed->isEmpty());

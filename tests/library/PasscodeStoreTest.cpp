@@ -297,6 +297,17 @@ TEST_F(PasscodeStoreTest, PasscodeChangesKeepTheDataPassword)
     EXPECT_EQ(UserDefaults::string(hintDefault), "hint");
 }
 
+// A passcode is text like any other: a leading U+FEFF is part of it, not a byte order mark, and
+// a data password kept under a later passcode must come back with it.
+TEST_F(PasscodeStoreTest, KeptDataPasswordKeepsALeadingByteOrderMark)
+{
+    const QString first = QString(QChar(0xFEFF)) + "first";
+    create(first, "hint");
+    ASSERT_TRUE(PasscodeService::checkPasscode(first));
+    ASSERT_TRUE(PasscodeService::updatePasscode("second", first).ok);
+    EXPECT_EQ(PasscodeService::getOPassword("second"), first);
+}
+
 TEST_F(PasscodeStoreTest, ChangeNeedsTheOldPasscode)
 {
     create("first", "hint");
