@@ -1,5 +1,6 @@
 #include "EngineCalls.h"
 
+#include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
 
@@ -100,6 +101,39 @@ Outcome toggle(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_
     Zovo::HideService::changeFileStatus(table, row, password, used.progress(), used.finish());
     const FinishLog::Call call = used.first();
     return {call.ok, call.message};
+}
+
+Outcome hideFolder(const std::shared_ptr<Zovo::HideTable>& table, const QString& path, const QString& password,
+                   const QString& label, FinishLog* log)
+{
+    FinishLog local;
+    FinishLog& used = log ? *log : local;
+    Zovo::HideService::hideNewFolder(table, QUrl::fromLocalFile(path), QStringLiteral("Folder"), label, true, password,
+                                     used.progress(), used.finish());
+    const FinishLog::Call call = used.first();
+    return {call.ok, call.message};
+}
+
+Outcome toggleFolder(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::DetailInfo>& entry,
+                     const QString& password, FinishLog* log)
+{
+    FinishLog local;
+    FinishLog& used = log ? *log : local;
+    Zovo::HideService::changeFolderStatus(table, entry, password, used.progress(), used.finish());
+    const FinishLog::Call call = used.first();
+    return {call.ok, call.message};
+}
+
+std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTable>& table, const QString& root,
+                                             const QString& password)
+{
+    for (const auto& entry : table->getDatailInfo(QStringLiteral("All Files"), password)) {
+        if (!entry->isFolder || entry->children.isEmpty() || !entry->children.front()->hideInfo)
+            continue;
+        if (Zovo::HideService::decryptString(entry->children.front()->hideInfo->rootFolderPath(), password) == root)
+            return entry;
+    }
+    return nullptr;
 }
 
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table)

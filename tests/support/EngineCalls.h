@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Zovo {
+class DetailInfo;
 class HideTable;
 class HideTableRowInfo;
 }
@@ -59,6 +60,14 @@ Outcome hide(const std::shared_ptr<Zovo::HideTable>& table, const QString& path,
              const QString& label = QStringLiteral("Documents"), FinishLog* log = nullptr);
 Outcome toggle(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::HideTableRowInfo>& row,
                const QString& password, FinishLog* log = nullptr);
+
+Outcome hideFolder(const std::shared_ptr<Zovo::HideTable>& table, const QString& path, const QString& password,
+                   const QString& label = QStringLiteral("Documents"), FinishLog* log = nullptr);
+Outcome toggleFolder(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::DetailInfo>& entry,
+                     const QString& password, FinishLog* log = nullptr);
+// The listed folder entry whose tree was hidden from `root`, freshly built; null when none is.
+std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTable>& table, const QString& root,
+                                             const QString& password);
 
 // Every listed row, as new objects from the database.
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table);
