@@ -10,6 +10,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <condition_variable>
 #include <mutex>
 #include <ostream>
@@ -156,6 +158,35 @@ QStringList filesHolding(const QString& root, const QByteArray& plain)
                 break;
             }
         }
+    }
+    return found;
+}
+
+QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& plains)
+{
+    constexpr qsizetype piece = 32;
+    // Pieces by their first 8 bytes; a hit there is checked in full.
+    std::unordered_multimap<quint64, QByteArray> pieces;
+    for (const QByteArray& plain : plains) {
+        for (qsizetype at = 0; at + piece <= plain.size(); at += 4096) {
+            quint64 key = 0;
+            std::memcpy(&key, plain.constData() + at, sizeof key);
+            pieces.emplace(key, plain.mid(at, piece));
+        }
+    }
+    QStringList found;
+    for (const QString& name : TestFiles::listFiles(root)) {
+        const QByteArray bytes = TestFiles::readFile(QDir(root).filePath(name));
+        bool holds = false;
+        for (qsizetype at = 0; !holds && at + piece <= bytes.size(); ++at) {
+            quint64 key = 0;
+            std::memcpy(&key, bytes.constData() + at, sizeof key);
+            const auto [first, last] = pieces.equal_range(key);
+            for (auto it = first; it != last && !holds; ++it)
+                holds = std::memcmp(bytes.constData() + at, it->second.constData(), piece) == 0;
+        }
+        if (holds)
+            found << name;
     }
     return found;
 }

@@ -75,5 +75,8 @@ std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::share
 // Files below root (temporary ones included) whose bytes contain any of 16 or so 32-byte pieces
 // spread over `plain` (at most 4 KiB apart), so a plain copy or a large part of one is found.
 QStringList filesHolding(const QString& root, const QByteArray& plain);
+// The same for many files at once, each file below root read once: the files holding a 32-byte
+// piece of any of `plains` (pieces taken every 4 KiB), found at any offset.
+QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& plains);
 
 } // namespace EngineCalls
