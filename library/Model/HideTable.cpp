@@ -371,7 +371,7 @@ Result HideTable::insert(const HideTableRowInfo& hideInfo)
     std::lock_guard lock(m_mutex);
     if (!m_db || !m_table || !m_tableRow)
         return {false, emptyMessage};
-    return writeLocked(m_tableRow->insertStatement(*m_table), hideInfo, true);
+    return writeLocked(m_tableRow->insertStatement(*m_table), hideInfo, true, false);
 }
 
 Result HideTable::updateOrDelete(const HideTableRowInfo& hideInfo)
@@ -379,11 +379,73 @@ Result HideTable::updateOrDelete(const HideTableRowInfo& hideInfo)
     std::lock_guard lock(m_mutex);
     if (!m_db || !m_table || !m_tableRow)
         return {false, emptyMessage};
-    return writeLocked(m_tableRow->updateStatement(*m_table), hideInfo, false);
+    return writeLocked(m_tableRow->updateStatement(*m_table), hideInfo, false, false);
 }
 
-Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert)
+Result HideTable::insertDeferred(const HideTableRowInfo& hideInfo)
 {
+    std::lock_guard lock(m_mutex);
+    if (!m_db || !m_table || !m_tableRow)
+        return {false, emptyMessage};
+    return writeLocked(m_tableRow->insertStatement(*m_table), hideInfo, true, true);
+}
+
+Result HideTable::updateDeferred(const HideTableRowInfo& hideInfo)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db || !m_table || !m_tableRow)
+        return {false, emptyMessage};
+    return writeLocked(m_tableRow->updateStatement(*m_table), hideInfo, false, true);
+}
+
+Result HideTable::flush()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db)
+        return {false, emptyMessage};
+    if (!setSynchronousLocked(true))
+        return {false, QStringLiteral("cannot switch to full syncs")};
+    if (!m_wal.value_or(false))
+        return {true, emptyMessage}; // every commit was synced already
+    // A full checkpoint syncs the log, copies it into the database file and syncs that; it
+    // completes here, as this connection is the only one writing and waits for nobody.
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db->getHandle(), nullptr, SQLITE_CHECKPOINT_FULL, &logFrames,
+                                             &copiedFrames);
+    if (rc != SQLITE_OK || copiedFrames != logFrames)
+        return {false, QString::fromUtf8(sqlite3_errstr(rc))};
+    return {true, emptyMessage};
+}
+
+bool HideTable::setSynchronousLocked(bool full)
+{
+    if (!m_wal) {
+        // Commits without syncs are safe in WAL mode only (a power cut may lose them, never
+        // corrupt the file); in any other mode every write stays synced.
+        try {
+            SQLite::Statement mode(*m_db, "PRAGMA journal_mode");
+            m_wal = mode.executeStep() && QString::fromStdString(mode.getColumn(0).getString()).toLower() == "wal";
+        } catch (const std::exception&) {
+            m_wal = false;
+        }
+    }
+    if (full == !m_relaxed)
+        return true;
+    if (!full && !*m_wal)
+        return false;
+    if (m_db->tryExec(full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") != SQLITE_OK)
+        return false;
+    m_relaxed = !full;
+    return true;
+}
+
+Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert,
+                              bool deferred)
+{
+    // A write that can't be relaxed is simply synced; one that must be synced never runs relaxed.
+    if (!setSynchronousLocked(!deferred) && !deferred)
+        return {false, QStringLiteral("cannot switch to full syncs")};
     // Bound and cached from one snapshot, so the cache holds exactly what was written.
     const auto written = copyOf(hideInfo);
     int changes = 0;
@@ -392,10 +454,14 @@ Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& 
         bindRow(query, *m_tableRow, *written);
         changes = query.exec();
     } catch (const SQLite::Exception& error) {
+        setSynchronousLocked(true);
         return {false, describe(error, statement)};
     } catch (const std::exception& error) {
+        setSynchronousLocked(true);
         return {false, QString::fromUtf8(error.what())};
     }
+    // Back to synced commits at once: other writers on this connection rely on them.
+    setSynchronousLocked(true);
     // Rows are never deleted and only this process writes the table, so updating the one entry
     // leaves the cache as a full reload would, without reading the whole table after each row.
     if (isInsert || changes > 0)

@@ -79,6 +79,14 @@ public:
     // Rewrites the row with the same id; an id that no row has changes nothing and succeeds.
     virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
+    // The same writes, committed without waiting for the disk: a crash of the process keeps them,
+    // a power cut may not. For a batch of many rows; nothing may act on them (remove a user's
+    // file, say) before flush() has succeeded.
+    virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
+    virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
+    // Makes every committed write durable. (true, "Empty") on success.
+    virtual Result flush();
+
     // Runs one read-only statement yielding the table's 13 columns in table order (see
     // selectStatement) with `values` bound to its placeholders, and gives its rows as new
     // objects. Anything else (a write, a second statement, wrong placeholders) is refused.
@@ -90,13 +98,18 @@ private:
     void refillLocked();
     void disableLocked();
     std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
-    Result writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert);
+    Result writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert, bool deferred);
+    bool setSynchronousLocked(bool full);
 
     mutable std::mutex m_mutex;
     DB::Connection m_db;
     std::optional<QString> m_table;
     std::shared_ptr<const HideTableRow> m_tableRow;
     TableData m_tableData;
+    // Whether the connection commits without syncing right now (only inside a deferred write,
+    // unless switching back failed); and whether it is in WAL mode, where that is safe.
+    bool m_relaxed = false;
+    std::optional<bool> m_wal;
 };
 
 } // namespace Zovo

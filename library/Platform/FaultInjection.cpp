@@ -11,6 +11,7 @@ struct Fault {
     FaultInjection::Call call;
     int remaining; // matching calls still to let through, then fail
     int error;
+    QByteArray path; // when set: only calls on this path match, and each of them fails
 };
 
 struct SeamState {
@@ -35,7 +36,15 @@ void FaultInjection::failCall(Call call, int nth, int error)
 {
     SeamState& s = seam();
     std::lock_guard lock(s.mutex);
-    s.faults.push_back({call, nth > 0 ? nth - 1 : 0, error});
+    s.faults.push_back({call, nth > 0 ? nth - 1 : 0, error, QByteArray()});
+    s.updateActive();
+}
+
+void FaultInjection::failCallOn(Call call, const QByteArray& path, int error)
+{
+    SeamState& s = seam();
+    std::lock_guard lock(s.mutex);
+    s.faults.push_back({call, 0, error, path});
     s.updateActive();
 }
 
@@ -84,7 +93,12 @@ int FaultInjection::check(Call call, const char* path)
     // Each armed fault counts the calls it matches on its own; the first one due decides.
     int error = 0;
     for (auto it = s.faults.begin(); it != s.faults.end();) {
-        if ((it->call == Call::Any || it->call == call) && it->remaining-- == 0) {
+        const bool kind = it->call == Call::Any || it->call == call;
+        if (!it->path.isEmpty()) {
+            if (kind && error == 0 && path && it->path == path)
+                error = it->error;
+            ++it;
+        } else if (kind && it->remaining-- == 0) {
             if (error == 0)
                 error = it->error;
             it = s.faults.erase(it);

@@ -40,6 +40,8 @@ public:
     // The nth call of `call` (counted from 1, from now on) fails with `error` instead of running.
     // Several faults may be armed at once.
     static void failCall(Call call, int nth, int error);
+    // Every call of `call` on exactly this path fails with `error`, until reset().
+    static void failCallOn(Call call, const QByteArray& path, int error);
     // Keeps a record of every call from now on.
     static void startRecording();
     static std::vector<Record> records();

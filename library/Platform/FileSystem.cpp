@@ -120,7 +120,7 @@ int lstatPath(const QByteArray& path, struct stat& st)
 }
 
 // Names of the entries of a folder, without "." and "..".
-int listDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
+int readDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
 {
     if (int error = FaultInjection::check(Call::ListDir, path.constData()))
         return error;
@@ -245,6 +245,32 @@ int FileSystem::removeDirectory(const QString& path)
     return ::rmdir(name.constData()) == 0 ? 0 : errno;
 }
 
+int FileSystem::listDirectory(const QString& path, std::vector<DirectoryEntry>& entries)
+{
+    std::vector<QByteArray> names;
+    std::vector<unsigned char> types;
+    const int error = readDirectory(native(path), names, types);
+    if (error != 0)
+        return error;
+    entries.reserve(entries.size() + names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        DirectoryEntry entry;
+        entry.name = QFile::decodeName(names[i]);
+        entry.exactName = QFile::encodeName(entry.name) == names[i];
+        unsigned char type = types[i];
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (lstatPath(native(path + QLatin1Char('/') + entry.name), st) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+        }
+        entry.type = type == DT_DIR   ? DirectoryEntry::Type::Directory
+                     : type == DT_REG ? DirectoryEntry::Type::Regular
+                                      : DirectoryEntry::Type::Other;
+        entries.push_back(std::move(entry));
+    }
+    return 0;
+}
+
 int FileSystem::removeTree(const QString& path)
 {
     struct stat st;
@@ -254,7 +280,7 @@ int FileSystem::removeTree(const QString& path)
         return removeFile(path);
     std::vector<QByteArray> names;
     std::vector<unsigned char> types;
-    int first = listDirectory(native(path), names, types);
+    int first = readDirectory(native(path), names, types);
     for (const QByteArray& name : names) {
         const int error = removeTree(path + QLatin1Char('/') + QFile::decodeName(name));
         if (first == 0)
@@ -330,7 +356,7 @@ int FileSystem::sweepTemporaryFiles(const QString& root, int* removed)
 {
     std::vector<QByteArray> names;
     std::vector<unsigned char> types;
-    int first = listDirectory(native(root), names, types);
+    int first = readDirectory(native(root), names, types);
     const QByteArray prefix(temporaryPrefix);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const QString path = root + QLatin1Char('/') + QFile::decodeName(names[i]);
@@ -514,6 +540,7 @@ int FileSystem::makeDirectory(const QString&, unsigned) { return ENOSYS; }
 int FileSystem::makePath(const QString&, unsigned) { return ENOSYS; }
 int FileSystem::removeFile(const QString&) { return ENOSYS; }
 int FileSystem::removeDirectory(const QString&) { return ENOSYS; }
+int FileSystem::listDirectory(const QString&, std::vector<DirectoryEntry>&) { return ENOSYS; }
 int FileSystem::removeTree(const QString&) { return ENOSYS; }
 int FileSystem::renameNoReplace(const QString&, const QString&) { return ENOSYS; }
 int FileSystem::renameReplacing(const QString&, const QString&) { return ENOSYS; }

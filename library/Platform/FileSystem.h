@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace Zovo {
 
@@ -17,6 +18,16 @@ struct FileIdentity {
     std::int64_t mtimeNs = 0;
     std::uint32_t mode = 0; // type and permission bits, as lstat gives them
     bool operator==(const FileIdentity&) const = default;
+};
+
+// One entry of a folder, as listDirectory gives it.
+struct DirectoryEntry {
+    enum class Type { Regular, Directory, Other }; // Other: links, FIFOs, sockets, devices
+    QString name;
+    Type type = Type::Other;
+    // The name is text that maps back to the very bytes on disk; an entry whose name is not
+    // (bytes that are not UTF-8) could be neither stored nor found again by its text.
+    bool exactName = true;
 };
 
 // A thin POSIX layer for what Qt can't do: exclusive creation, no-replace renames, fsync, lstat.
@@ -44,6 +55,9 @@ public:
     static int makePath(const QString& path, unsigned mode = 0700);
     static int removeFile(const QString& path);
     static int removeDirectory(const QString& path); // empty folders only
+    // The entries of a folder (not "." and ".."), their types as lstat sees them; the order is the
+    // file system's.
+    static int listDirectory(const QString& path, std::vector<DirectoryEntry>& entries);
     // Removes a file, link or whole folder tree without following links; carries on past
     // failures and returns the first one.
     static int removeTree(const QString& path);

@@ -33,18 +33,31 @@ int TempFile::create(const QString& folder, unsigned mode)
 
 int TempFile::commit(const QString& finalPath)
 {
-    return finish(finalPath, false);
+    return finish(finalPath, false, true);
+}
+
+int TempFile::commitUnsynced(const QString& finalPath)
+{
+    return finish(finalPath, false, false);
 }
 
 int TempFile::commitReplacing(const QString& finalPath)
 {
-    return finish(finalPath, true);
+    return finish(finalPath, true, true);
 }
 
-int TempFile::finish(const QString& finalPath, bool replace)
+int TempFile::finish(const QString& finalPath, bool replace, bool sync)
 {
     if (m_path.isEmpty() || !m_file.isOpen())
         return EBADF;
+    if (!sync) {
+        if (int error = m_file.close())
+            return error;
+        if (int error = FileSystem::renameNoReplace(m_path, finalPath))
+            return error;
+        m_path.clear();
+        return 0;
+    }
     if (int error = m_file.sync())
         return error;
     FileIdentity written;

@@ -27,6 +27,9 @@ public:
     // fsync, close, rename to finalPath without replacing anything (EEXIST), fsync the folder.
     // If the folder can't be synced the file is taken back out of finalPath.
     int commit(const QString& finalPath);
+    // The same without either fsync: for files made durable later, all together, by one
+    // FileSystem::syncFileSystem before anything relies on them.
+    int commitUnsynced(const QString& finalPath);
     // The same, but atomically replacing what is at finalPath (small stores rewritten whole).
     // If the folder can't be synced the error is returned with the new file already in place.
     int commitReplacing(const QString& finalPath);
@@ -34,7 +37,7 @@ public:
     void discard();
 
 private:
-    int finish(const QString& finalPath, bool replace);
+    int finish(const QString& finalPath, bool replace, bool sync);
 
     File m_file;
     QString m_path;

@@ -6,6 +6,7 @@
 #include "Platform/SerialQueue.h"
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
+#include "Service/HidingSteps.h"
 #include "Service/PasscodeService.h"
 
 #include <QDir>
@@ -35,21 +36,7 @@ const QString removeCopyFail = QStringLiteral("remove encrypt file fail");
 
 void call(const FileHiding::Finish& finish, bool ok, const QString& message)
 {
-    if (finish)
-        finish(ok, message);
-}
-
-QString libraryPath()
-{
-    QString path = HideService::handleURLToString(HideService::hidePath());
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    HidingSteps::report(finish, ok, message);
 }
 
 struct Slot {
@@ -57,37 +44,15 @@ struct Slot {
     QString file;   // <library>/N/N
 };
 
-// A fresh slot folder, owner-only, whose name is durable in the library folder before anything
-// is put into it. The library folder is made when it is missing, its parent never.
+// A fresh slot folder whose name is durable in the library folder before anything is put into it.
 std::optional<Slot> makeSlot()
 {
-    const QString library = libraryPath();
-    if (!QDir::isAbsolutePath(library) || library == QLatin1String("/"))
+    const std::optional<QString> folder = HidingSteps::makeLibraryFolder(
+        [] { return QString::number(HideService::getRandomNumber(HideService::hidePath())); },
+        HidingSteps::FolderSync::Now);
+    if (!folder)
         return std::nullopt;
-    bool madeLibrary = false;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString number = QString::number(HideService::getRandomNumber(HideService::hidePath()));
-        const QString folder = library + QLatin1Char('/') + number;
-        int error = FileSystem::makeDirectory(folder, 0700);
-        if (error == ENOENT && !madeLibrary) {
-            madeLibrary = true;
-            const int made = FileSystem::makeDirectory(library, 0700);
-            if (made != 0 && made != EEXIST)
-                return std::nullopt;
-            FileSystem::syncDirectory(FileSystem::parentPath(library));
-            error = FileSystem::makeDirectory(folder, 0700);
-        }
-        if (error == EEXIST)
-            continue; // taken between the draw and now
-        if (error != 0)
-            return std::nullopt;
-        if (FileSystem::syncDirectory(library) != 0) {
-            FileSystem::removeDirectory(folder);
-            return std::nullopt;
-        }
-        return Slot{folder, folder + QLatin1Char('/') + number};
-    }
-    return std::nullopt;
+    return Slot{*folder, *folder + QLatin1Char('/') + HidingSteps::lastComponent(*folder)};
 }
 
 // Takes a copy that no row will name out of the library again, with the slot folder made for it.
@@ -96,21 +61,6 @@ void discardCopy(const QString& copy, const std::optional<Slot>& slot)
     FileSystem::removeFile(copy);
     if (slot)
         FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
-}
-
-// Removes the user's file, but only while it is still the file that was copied: one that was
-// changed or replaced since would be lost.
-bool removeOriginal(const QString& origin, const FileIdentity& copied)
-{
-    const std::optional<FileIdentity> now = FileSystem::identity(origin);
-    if (!now || now->device != copied.device || now->inode != copied.inode || now->size != copied.size
-        || now->mtimeNs != copied.mtimeNs)
-        return false;
-    if (FileSystem::removeFile(origin) != 0)
-        return false;
-    // Should this not reach the disk, a crash brings the file back beside its hidden copy.
-    FileSystem::syncDirectory(FileSystem::parentPath(origin));
-    return true;
 }
 
 void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const Slot& slot,
@@ -123,7 +73,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
     }
     const std::optional<QString> originText = HideService::encryptString(origin, password);
     const std::optional<QString> copyText = HideService::encryptString(slot.file, password);
-    const std::optional<QString> title = HideService::encryptString(lastComponent(origin), password);
+    const std::optional<QString> title = HideService::encryptString(HidingSteps::lastComponent(origin), password);
     if (!originText || !copyText || !title) {
         discardCopy(slot.file, slot);
         return call(finish, false, outcome.message);
@@ -142,7 +92,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         FileSystem::removeFile(slot.file);
         return call(finish, true, QString());
     }
-    if (!removeOriginal(origin, outcome.source))
+    if (!HidingSteps::removeOriginal(origin, outcome.source))
         return call(finish, false, removeOriginFail);
     call(finish, true, QString());
 }
@@ -220,7 +170,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                     discardCopy(target, slot);
                     return call(finish, false, insertFail);
                 }
-                if (!removeOriginal(origin, outcome.source))
+                if (!HidingSteps::removeOriginal(origin, outcome.source))
                     return call(finish, false, removeOriginFail);
                 call(finish, true, QString());
             });

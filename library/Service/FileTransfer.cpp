@@ -6,6 +6,7 @@
 #include "Platform/TempFile.h"
 #include "Platform/Timer.h"
 #include "Service/HideService.h"
+#include "Service/HidingSteps.h"
 
 #include <QDir>
 
@@ -89,17 +90,12 @@ void tick(Running& transfer, Timer& self)
         transfer.finish(outcome);
 }
 
-bool sameContentsState(const FileIdentity& a, const FileIdentity& b)
-{
-    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
-}
-
 // The copy proper, on the caller's thread; `startTicks` is called once it can begin. `failedCopy`
 // tells whether the outcome is a failure to report at once (the copy could not be made) rather
 // than from the next tick.
 template <typename StartTicks>
-Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password, StartTicks startTicks,
-                         bool& failedCopy)
+Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password, FileTransfer::Sync sync,
+                         StartTicks startTicks, bool& failedCopy)
 {
     failedCopy = true;
     const Outcome copyFailed{false, copyFail, {}};
@@ -137,7 +133,7 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
 
     // A source that changed while it was read gives a copy of no version of it.
     FileIdentity after;
-    if (FileSystem::identity(in.fd(), after) != 0 || !sameContentsState(before, after))
+    if (FileSystem::identity(in.fd(), after) != 0 || !HidingSteps::sameFile(before, after))
         return copyFailed;
     if (!streamed.ok()) {
         if (transfer.direction == Direction::Restore && streamed.status == Cipher::Status::BadInput) {
@@ -159,7 +155,9 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
     }
 
     failedCopy = false;
-    if (const int error = out.commit(transfer.target))
+    const int error =
+        sync == FileTransfer::Sync::PerFile ? out.commit(transfer.target) : out.commitUnsynced(transfer.target);
+    if (error != 0)
         return Outcome{false, error == EEXIST ? hadTarget : writeFail(transfer.direction), {}};
     return Outcome{true, QString(), before};
 }
@@ -181,7 +179,7 @@ std::uint64_t getBigEndian(const QByteArray& bytes, qsizetype offset, int size)
 } // namespace
 
 void FileTransfer::run(Direction direction, const QString& target, const QString& source, const QString& password,
-                       Progress progress, Finish finish)
+                       Progress progress, Finish finish, Sync sync)
 {
     HideService::progressQueue().sync([&] {
         auto refuse = [&finish](const QString& message) {
@@ -208,7 +206,7 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
             timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
         };
         bool failedCopy = false;
-        Outcome outcome = copyAndTransform(*transfer, source, password, startTicks, failedCopy);
+        Outcome outcome = copyAndTransform(*transfer, source, password, sync, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
             if (transfer->finish)

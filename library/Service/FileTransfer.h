@@ -45,9 +45,17 @@ public:
     using Progress = std::function<void(float)>;
     using Finish = std::function<void(const Outcome&)>;
 
-    // target and source are plain absolute path texts.
+    enum class Sync {
+        PerFile,  // the target and its folder are fsynced before it counts as written
+        Deferred, // written and renamed into place unsynced; the caller syncs the file system
+                  // (FileSystem::syncFileSystem) before anything relies on the target
+    };
+
+    // target and source are plain absolute path texts. The whole transform happens here, inside
+    // HideService::progressQueue(), so however many transfers run, one file at a time is read
+    // and sealed or opened (in the cipher's constant memory).
     static void run(Direction direction, const QString& target, const QString& source, const QString& password,
-                    Progress progress, Finish finish);
+                    Progress progress, Finish finish, Sync sync = Sync::PerFile);
 
     // What a restore gives back besides the contents, sealed ahead of them.
     struct Attributes {

@@ -5,6 +5,8 @@
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
+#include "Service/FolderHiding.h"
+#include "Service/HidingSteps.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -79,13 +81,6 @@ QString decodePathText(QString text)
     if (!decoded || decoded->contains(QChar::ReplacementCharacter))
         return QString();
     return *decoded;
-}
-
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
 }
 
 } // namespace
@@ -197,7 +192,7 @@ QString HideService::handleStringToString(const QString& path)
 
 qint64 HideService::getRandomNumber(const QUrl& url)
 {
-    const QString folder = withoutTrailingSlash(handleURLToString(url));
+    const QString folder = HidingSteps::withoutTrailingSlash(handleURLToString(url));
     for (;;) {
         const qint64 number = static_cast<qint64>(randombytes_uniform(10'000'000)) + 1;
         if (!FileSystem::exists(folder + QLatin1Char('/') + QString::number(number)))
@@ -218,7 +213,7 @@ QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
     entries.reserve(urls.size());
     for (const QUrl& url : urls) {
         Entry entry;
-        entry.path = withoutTrailingSlash(handleURLToString(url));
+        entry.path = HidingSteps::withoutTrailingSlash(handleURLToString(url));
         // Drops and open panels may omit a folder's final "/": ask the file system.
         entry.isFolder = !entry.path.isEmpty() && FileSystem::isDirectory(entry.path);
         entries.append(entry);
@@ -289,6 +284,35 @@ void HideService::changeFileStatus(const std::shared_ptr<HideTable>& hideTable,
 {
     FileHiding::changeFileStatuss(hideTable, hideRow, password, progress, finish);
 }
+
+// Folder trees ---------------------------------------------------------------------------------
+
+void HideService::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
+                                const QString& label, bool status, const QString& password,
+                                const Progress& progress, const Finish& finish)
+{
+    FolderHiding::hideNewFolder(hideTable, folder, type, label, status, password, progress, finish);
+}
+
+bool HideService::checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder,
+                              const QString& password)
+{
+    return FolderHiding::checkFolder(hideTable, folder, password);
+}
+
+void HideService::changeFolderStatus(const std::shared_ptr<HideTable>& hideTable,
+                                     const std::shared_ptr<DetailInfo>& hideRow, const QString& password,
+                                     const Progress& progress, const Finish& finish)
+{
+    FolderHiding::changeFolderStatuss(hideTable, hideRow, password, progress, finish);
+}
+
+CheckState HideService::getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel)
+{
+    return FolderHiding::getChildrenCheckStatus(detailModel);
+}
+
+// ------------------------------------------------------------------------------------------------
 
 int HideService::sweepTemporaryFiles(const QString& libraryPath)
 {

@@ -71,6 +71,20 @@ public:
     static void changeFileStatus(const std::shared_ptr<HideTable>& hideTable,
                                  const std::shared_ptr<HideTableRowInfo>& hideRow, const QString& password,
                                  const Progress& progress, const Finish& finish);
+
+    // Folder trees (FolderHiding): a whole tree hidden into one folder of the library, restored
+    // with its folders and hidden again. Each reports through finish exactly once.
+    static void hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
+                              const QString& label, bool status, const QString& password, const Progress& progress,
+                              const Finish& finish);
+    // True when no file of the tree is listed.
+    static bool checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& password);
+    // Restores a folder entry's tree or hides it again; flips its rows' state in place.
+    static void changeFolderStatus(const std::shared_ptr<HideTable>& hideTable,
+                                   const std::shared_ptr<DetailInfo>& hideRow, const QString& password,
+                                   const Progress& progress, const Finish& finish);
+    static CheckState getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel);
+
     // Removes what interrupted transfers left under the library folder; run when it is opened.
     static int sweepTemporaryFiles(const QString& libraryPath);
 

@@ -38,25 +38,42 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const QString password = QStringLiteral("correct horse");
-constexpr int runCount = 50;
-constexpr int runsAtOnce = 10;
-// Long enough to reach the restores and hides that follow the first hides.
-constexpr int longestDelayMs = 1200;
+
+// How many children are killed, how many run at once, and the longest time one works before
+// its kill: long enough to reach the restores and hides that follow the first hide.
+struct Plan {
+    int runCount;
+    int runsAtOnce;
+    int longestDelayMs;
+    bool tree; // one folder tree of a few hundred files instead of single files
+};
 
 // One child process working on its own library and its own files.
 struct Child {
-    explicit Child(int number)
+    Child(int number, bool tree_) : tree(tree_)
     {
         support = dir.filePath(QStringLiteral("support"));
         user = dir.filePath(QStringLiteral("user"));
         QDir().mkpath(support);
         QDir().mkpath(user);
-        const qsizetype sizes[] = {0, 1, 4099, 300'000, 2'600'000};
-        for (std::size_t i = 0; i < std::size(sizes); ++i) {
-            const QString path = user + QStringLiteral("/file%1").arg(i);
-            originals.push_back({path, TestFiles::randomBytes(sizes[i], quint32(number * 10 + int(i)))});
+        auto add = [&](const QString& path, qsizetype size, quint32 seed) {
+            QDir().mkpath(FileSystem::parentPath(path));
+            originals.push_back({path, TestFiles::randomBytes(size, seed)});
             TestFiles::writeFile(path, originals.back().bytes);
+        };
+        if (tree) {
+            // Nested folders, mostly small files, a few larger ones.
+            for (int i = 0; i < 300; ++i) {
+                const QString folder = i % 5 == 0 ? QString() : QStringLiteral("/d%1/e%2").arg(i % 7).arg(i % 3);
+                const qsizetype size = i % 60 == 0 ? 700'000 : (i * 37) % 9000;
+                add(user + QStringLiteral("/tree") + folder + QStringLiteral("/f%1").arg(i), size,
+                    quint32(number * 1000 + i));
+            }
+            return;
         }
+        const qsizetype sizes[] = {0, 1, 4099, 300'000, 2'600'000};
+        for (std::size_t i = 0; i < std::size(sizes); ++i)
+            add(user + QStringLiteral("/file%1").arg(i), sizes[i], quint32(number * 10 + int(i)));
     }
 
     bool spawn()
@@ -70,9 +87,10 @@ struct Child {
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
         const QByteArray program = HIDE_CRASH_CHILD, supportArg = QFile::encodeName(support),
-                         userArg = QFile::encodeName(user), passwordArg = password.toUtf8();
+                         userArg = QFile::encodeName(user), passwordArg = password.toUtf8(), mode = "tree";
         char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(supportArg.constData()),
-                        const_cast<char*>(userArg.constData()), const_cast<char*>(passwordArg.constData()), nullptr};
+                        const_cast<char*>(userArg.constData()), const_cast<char*>(passwordArg.constData()),
+                        tree ? const_cast<char*>(mode.constData()) : nullptr, nullptr};
         const int spawned = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -104,6 +122,7 @@ struct Child {
         QString path;
         QByteArray bytes;
     };
+    const bool tree;
     QTemporaryDir dir;
     QString support, user;
     std::vector<Original> originals;
@@ -127,9 +146,12 @@ struct Recovery {
         ASSERT_TRUE(table->db());
         for (const QString& file : TestFiles::listFiles(library))
             EXPECT_FALSE(QFileInfo(file).fileName().startsWith(".zovo-tmp-")) << "not swept: " << qPrintable(file);
+        std::vector<QByteArray> plains;
+        for (const Child::Original& original : run.originals)
+            plains.push_back(original.bytes);
+        EXPECT_EQ(EngineCalls::filesHoldingAny(library, plains), QStringList()) << "plain text in the library";
         for (const Child::Original& original : run.originals) {
             SCOPED_TRACE(original.path.toStdString());
-            EXPECT_TRUE(EngineCalls::filesHolding(library, original.bytes).isEmpty()) << "plain text in the library";
             const bool atOrigin = FileSystem::exists(original.path);
             if (atOrigin) {
                 EXPECT_TRUE(TestFiles::readFile(original.path) == original.bytes) << "only ever whole at its origin";
@@ -143,6 +165,7 @@ struct Recovery {
                 const auto copy = HideService::decryptString(rows.front()->encryptPath(), password);
                 ASSERT_TRUE(copy);
                 EXPECT_TRUE(FileSystem::exists(*copy)) << "a hidden row without its copy";
+                QDir().mkpath(FileSystem::parentPath(original.path)); // a tree's folders may be gone
                 auto log = std::make_shared<FinishLog>();
                 HideService::changeFileStatus(table, rows.front(), password, log->progress(), log->finish());
                 restores.push_back({original.path, atOrigin, log});
@@ -180,7 +203,7 @@ struct Recovery {
 
 // Children are started and killed batch after batch on one thread while this one recovers the
 // libraries of the children already killed: each library needs a key derivation of its own.
-TEST(HideCrashTest, KilledAtRandomMomentsLosesNothing)
+void killAtRandomMoments(const Plan& plan)
 {
     std::mutex mutex;
     std::condition_variable changed;
@@ -189,11 +212,11 @@ TEST(HideCrashTest, KilledAtRandomMomentsLosesNothing)
 
     std::thread killer([&] {
         std::mt19937 random(20240917);
-        std::uniform_int_distribution<int> delayMs(0, longestDelayMs);
-        for (int first = 0; first < runCount; first += runsAtOnce) {
+        std::uniform_int_distribution<int> delayMs(0, plan.longestDelayMs);
+        for (int first = 0; first < plan.runCount; first += plan.runsAtOnce) {
             std::vector<std::unique_ptr<Child>> runs;
-            for (int i = first; i < first + runsAtOnce; ++i) {
-                runs.push_back(std::make_unique<Child>(i));
+            for (int i = first; i < first + plan.runsAtOnce; ++i) {
+                runs.push_back(std::make_unique<Child>(i, plan.tree));
                 if (!runs.back()->spawn()) {
                     ADD_FAILURE() << "could not start the child";
                     runs.pop_back();
@@ -237,7 +260,18 @@ TEST(HideCrashTest, KilledAtRandomMomentsLosesNothing)
         recovered += int(ready.size());
     }
     killer.join();
-    EXPECT_EQ(recovered, runCount);
+    EXPECT_EQ(recovered, plan.runCount);
+}
+
+TEST(HideCrashTest, KilledAtRandomMomentsLosesNothing)
+{
+    killAtRandomMoments({50, 10, 1200, false});
+}
+
+// A tree of a few hundred files hidden, restored and hidden again, each as a whole.
+TEST(HideCrashTest, KilledWhileWorkingOnATreeLosesNothing)
+{
+    killAtRandomMoments({30, 5, 2000, true});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EngineCalls.h"
 
+#include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
 
@@ -9,6 +10,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <condition_variable>
 #include <mutex>
 #include <ostream>
@@ -102,6 +105,39 @@ Outcome toggle(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_
     return {call.ok, call.message};
 }
 
+Outcome hideFolder(const std::shared_ptr<Zovo::HideTable>& table, const QString& path, const QString& password,
+                   const QString& label, FinishLog* log)
+{
+    FinishLog local;
+    FinishLog& used = log ? *log : local;
+    Zovo::HideService::hideNewFolder(table, QUrl::fromLocalFile(path), QStringLiteral("Folder"), label, true, password,
+                                     used.progress(), used.finish());
+    const FinishLog::Call call = used.first();
+    return {call.ok, call.message};
+}
+
+Outcome toggleFolder(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::DetailInfo>& entry,
+                     const QString& password, FinishLog* log)
+{
+    FinishLog local;
+    FinishLog& used = log ? *log : local;
+    Zovo::HideService::changeFolderStatus(table, entry, password, used.progress(), used.finish());
+    const FinishLog::Call call = used.first();
+    return {call.ok, call.message};
+}
+
+std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTable>& table, const QString& root,
+                                             const QString& password)
+{
+    for (const auto& entry : table->getDatailInfo(QStringLiteral("All Files"), password)) {
+        if (!entry->isFolder || entry->children.isEmpty() || !entry->children.front()->hideInfo)
+            continue;
+        if (Zovo::HideService::decryptString(entry->children.front()->hideInfo->rootFolderPath(), password) == root)
+            return entry;
+    }
+    return nullptr;
+}
+
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table)
 {
     const auto rows = table->searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"isShow\" = 1")));
@@ -122,6 +158,35 @@ QStringList filesHolding(const QString& root, const QByteArray& plain)
                 break;
             }
         }
+    }
+    return found;
+}
+
+QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& plains)
+{
+    constexpr qsizetype piece = 32;
+    // Pieces by their first 8 bytes; a hit there is checked in full.
+    std::unordered_multimap<quint64, QByteArray> pieces;
+    for (const QByteArray& plain : plains) {
+        for (qsizetype at = 0; at + piece <= plain.size(); at += 4096) {
+            quint64 key = 0;
+            std::memcpy(&key, plain.constData() + at, sizeof key);
+            pieces.emplace(key, plain.mid(at, piece));
+        }
+    }
+    QStringList found;
+    for (const QString& name : TestFiles::listFiles(root)) {
+        const QByteArray bytes = TestFiles::readFile(QDir(root).filePath(name));
+        bool holds = false;
+        for (qsizetype at = 0; !holds && at + piece <= bytes.size(); ++at) {
+            quint64 key = 0;
+            std::memcpy(&key, bytes.constData() + at, sizeof key);
+            const auto [first, last] = pieces.equal_range(key);
+            for (auto it = first; it != last && !holds; ++it)
+                holds = std::memcmp(bytes.constData() + at, it->second.constData(), piece) == 0;
+        }
+        if (holds)
+            found << name;
     }
     return found;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace Zovo {
+class DetailInfo;
 class HideTable;
 class HideTableRowInfo;
 }
@@ -60,11 +61,22 @@ Outcome hide(const std::shared_ptr<Zovo::HideTable>& table, const QString& path,
 Outcome toggle(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::HideTableRowInfo>& row,
                const QString& password, FinishLog* log = nullptr);
 
+Outcome hideFolder(const std::shared_ptr<Zovo::HideTable>& table, const QString& path, const QString& password,
+                   const QString& label = QStringLiteral("Documents"), FinishLog* log = nullptr);
+Outcome toggleFolder(const std::shared_ptr<Zovo::HideTable>& table, const std::shared_ptr<Zovo::DetailInfo>& entry,
+                     const QString& password, FinishLog* log = nullptr);
+// The listed folder entry whose tree was hidden from `root`, freshly built; null when none is.
+std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTable>& table, const QString& root,
+                                             const QString& password);
+
 // Every listed row, as new objects from the database.
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table);
 
 // Files below root (temporary ones included) whose bytes contain any of 16 or so 32-byte pieces
 // spread over `plain` (at most 4 KiB apart), so a plain copy or a large part of one is found.
 QStringList filesHolding(const QString& root, const QByteArray& plain);
+// The same for many files at once, each file below root read once: the files holding a 32-byte
+// piece of any of `plains` (pieces taken every 4 KiB), found at any offset.
+QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& plains);
 
 } // namespace EngineCalls

@@ -324,12 +324,16 @@
         <translation>In der Bibliothek konnte kein Speicherordner angelegt werden. Prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
     </message>
     <message>
-        <source>The folder name could not be encrypted. Nothing was hidden.</source>
-        <translation>Der Ordnername konnte nicht verschlüsselt werden. Es wurde nichts verborgen.</translation>
+        <source>The folder name could not be stored; it may be too long. Rename the folder, then try again. Nothing was hidden.</source>
+        <translation>Der Ordnername konnte nicht gespeichert werden; er ist möglicherweise zu lang. Benennen Sie den Ordner um und versuchen Sie es erneut. Es wurde nichts verborgen.</translation>
     </message>
     <message>
         <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
         <translation>Nicht alle Dateien des Ordners konnten verborgen werden, daher ist der Ordner an seinem Ort geblieben.</translation>
+    </message>
+    <message>
+        <source>The folder holds no file that can be hidden.</source>
+        <translation>Der Ordner enthält keine Datei, die verborgen werden kann.</translation>
     </message>
     <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>

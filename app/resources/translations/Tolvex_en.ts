@@ -324,12 +324,16 @@
         <translation>A storage folder could not be created in the library. Check that there is enough free disk space.</translation>
     </message>
     <message>
-        <source>The folder name could not be encrypted. Nothing was hidden.</source>
-        <translation>The folder name could not be encrypted. Nothing was hidden.</translation>
+        <source>The folder name could not be stored; it may be too long. Rename the folder, then try again. Nothing was hidden.</source>
+        <translation>The folder name could not be stored; it may be too long. Rename the folder, then try again. Nothing was hidden.</translation>
     </message>
     <message>
         <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
         <translation>Not every file in the folder could be hidden, so the folder was left where it was.</translation>
+    </message>
+    <message>
+        <source>The folder holds no file that can be hidden.</source>
+        <translation>The folder holds no file that can be hidden.</translation>
     </message>
     <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>

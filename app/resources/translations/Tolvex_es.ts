@@ -324,12 +324,16 @@
         <translation>No se ha podido crear una carpeta de almacenamiento en la biblioteca. Compruebe que hay suficiente espacio libre en el disco.</translation>
     </message>
     <message>
-        <source>The folder name could not be encrypted. Nothing was hidden.</source>
-        <translation>No se ha podido cifrar el nombre de la carpeta. No se ha ocultado nada.</translation>
+        <source>The folder name could not be stored; it may be too long. Rename the folder, then try again. Nothing was hidden.</source>
+        <translation>No se ha podido guardar el nombre de la carpeta; puede que sea demasiado largo. Cambie el nombre de la carpeta e inténtelo de nuevo. No se ha ocultado nada.</translation>
     </message>
     <message>
         <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
         <translation>No se han podido ocultar todos los archivos de la carpeta, así que la carpeta se ha dejado donde estaba.</translation>
+    </message>
+    <message>
+        <source>The folder holds no file that can be hidden.</source>
+        <translation>La carpeta no contiene ningún archivo que se pueda ocultar.</translation>
     </message>
     <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>

@@ -324,12 +324,16 @@
         <translation>Impossible de créer un dossier de stockage dans la bibliothèque. Vérifiez qu&apos;il reste assez d&apos;espace disque.</translation>
     </message>
     <message>
-        <source>The folder name could not be encrypted. Nothing was hidden.</source>
-        <translation>Impossible de chiffrer le nom du dossier. Rien n&apos;a été masqué.</translation>
+        <source>The folder name could not be stored; it may be too long. Rename the folder, then try again. Nothing was hidden.</source>
+        <translation>Le nom du dossier n&apos;a pas pu être enregistré ; il est peut-être trop long. Renommez le dossier, puis réessayez. Rien n&apos;a été masqué.</translation>
     </message>
     <message>
         <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
         <translation>Certains fichiers du dossier n&apos;ont pas pu être masqués ; le dossier est donc resté à son emplacement.</translation>
+    </message>
+    <message>
+        <source>The folder holds no file that can be hidden.</source>
+        <translation>Le dossier ne contient aucun fichier pouvant être masqué.</translation>
     </message>
     <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>

@@ -324,12 +324,16 @@
         <translation>ライブラリに保存用フォルダを作成できませんでした。ディスクの空き容量を確認してください。</translation>
     </message>
     <message>
-        <source>The folder name could not be encrypted. Nothing was hidden.</source>
-        <translation>フォルダ名を暗号化できませんでした。何も隠されていません。</translation>
+        <source>The folder name could not be stored; it may be too long. Rename the folder, then try again. Nothing was hidden.</source>
+        <translation>フォルダ名を保存できませんでした。名前が長すぎる可能性があります。フォルダ名を変更してから、もう一度お試しください。何も隠されていません。</translation>
     </message>
     <message>
         <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
         <translation>フォルダ内の一部のファイルを隠せなかったため、フォルダは元の場所に残されています。</translation>
+    </message>
+    <message>
+        <source>The folder holds no file that can be hidden.</source>
+        <translation>このフォルダには隠せるファイルがありません。</translation>
     </message>
     <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>

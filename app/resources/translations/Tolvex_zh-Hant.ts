@@ -324,12 +324,16 @@
         <translation>無法在檔案庫中建立存放資料夾。請確認磁碟有足夠的可用空間。</translation>
     </message>
     <message>
-        <source>The folder name could not be encrypted. Nothing was hidden.</source>
-        <translation>無法加密資料夾名稱，未隱藏任何項目。</translation>
+        <source>The folder name could not be stored; it may be too long. Rename the folder, then try again. Nothing was hidden.</source>
+        <translation>無法儲存資料夾名稱，名稱可能太長。請重新命名資料夾後再試一次。沒有任何項目被隱藏。</translation>
     </message>
     <message>
         <source>Not every file in the folder could be hidden, so the folder was left where it was.</source>
         <translation>資料夾中有部分檔案無法隱藏，因此資料夾仍留在原處。</translation>
+    </message>
+    <message>
+        <source>The folder holds no file that can be hidden.</source>
+        <translation>此資料夾中沒有可隱藏的檔案。</translation>
     </message>
     <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>

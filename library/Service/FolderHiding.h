@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Model/CheckState.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace Zovo {
+
+class DetailInfo;
+class HideTable;
+
+// Hiding a whole folder tree into one folder of the library, restoring it file by file and
+// hiding it again. HideService's operations of the same names forward here.
+//
+// A tree's files, from every depth, lie side by side in its encrypted root folder (the folder's
+// encrypted name, made fit for a file name), each under a number; one row per file records where
+// it came from. Regular files are hidden; entries named ".DS_Store", links, other special files,
+// names that are not UTF-8 and what lies in folders that can't be read are not, and stay.
+//
+// Every operation calls finish exactly once, also when it refuses or finds nothing to do.
+// Completion steps run inside HideService::syncQueue() (row inserts also inside writeQueue()),
+// and finish is called while syncQueue() is held. Each file's transfer skips its own fsyncs; one
+// sync of the file systems concerned and one flush of the table come before anything is removed,
+// so the user's files go only once every copy is durable and every row committed, and copies in
+// the library go only once the restored files are.
+class FolderHiding {
+public:
+    FolderHiding() = delete;
+
+    using Progress = std::function<void(float)>;
+    using Finish = std::function<void(bool, QString)>;
+
+    // status false records the rows as shown: the files then stay where they are.
+    static void hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
+                              const QString& label, bool status, const QString& password, const Progress& progress,
+                              const Finish& finish);
+    // True when no file of the tree is listed.
+    static bool checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& password);
+    // The hiding proper, after the duplicate test.
+    static void hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
+                            const QString& label, bool status, const QString& password, const Progress& progress,
+                            const Finish& finish);
+    // Encrypted text as a file name: every "/" (of the Base64 alphabet) becomes "~".
+    static QString handlePathCompont(const QString& str);
+
+    // Restores a folder entry's tree when its files are hidden, hides it again when they are
+    // shown. A mixed entry goes the way its switch shows: restored when the entry says hidden,
+    // else hidden; either way only the files not yet in the wanted state are acted on. Flips the
+    // rows' state in place.
+    static void changeFolderStatuss(const std::shared_ptr<HideTable>& hideTable,
+                                    const std::shared_ptr<DetailInfo>& hideRow, const QString& password,
+                                    const Progress& progress, const Finish& finish);
+    // Off when no child is hidden (or there is none), On when every child is, else Mixed; from
+    // the children's status as the list was built.
+    static CheckState getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel);
+    // Makes sure the folder that is to hold the file `urls` exists, creating missing folders
+    // (owner-only). False when it can't be made.
+    static bool createFolder(const QUrl& urls);
+};
+
+} // namespace Zovo

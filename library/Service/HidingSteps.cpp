@@ -1,0 +1,85 @@
+#include "Service/HidingSteps.h"
+
+#include "Service/HideService.h"
+
+#include <QDir>
+
+#include <cerrno>
+
+namespace Zovo {
+
+void HidingSteps::report(const Finish& finish, bool ok, const QString& message)
+{
+    if (finish)
+        finish(ok, message);
+}
+
+QString HidingSteps::libraryPath()
+{
+    return withoutTrailingSlash(HideService::handleURLToString(HideService::hidePath()));
+}
+
+QString HidingSteps::lastComponent(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString HidingSteps::withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
+}
+
+std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,
+                                                     FolderSync folderSync)
+{
+    const QString library = libraryPath();
+    if (!QDir::isAbsolutePath(library) || library == QLatin1String("/"))
+        return std::nullopt;
+    bool madeLibrary = false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = nextName();
+        if (name.isEmpty())
+            return std::nullopt;
+        const QString folder = library + QLatin1Char('/') + name;
+        int error = FileSystem::makeDirectory(folder, 0700);
+        if (error == ENOENT && !madeLibrary) {
+            madeLibrary = true;
+            const int made = FileSystem::makeDirectory(library, 0700);
+            if (made != 0 && made != EEXIST)
+                return std::nullopt;
+            FileSystem::syncDirectory(FileSystem::parentPath(library));
+            error = FileSystem::makeDirectory(folder, 0700);
+        }
+        if (error == EEXIST)
+            continue; // taken between the draw and now
+        if (error != 0)
+            return std::nullopt;
+        if (folderSync == FolderSync::Now && FileSystem::syncDirectory(library) != 0) {
+            FileSystem::removeDirectory(folder);
+            return std::nullopt;
+        }
+        return folder;
+    }
+    return std::nullopt;
+}
+
+bool HidingSteps::removeOriginal(const QString& origin, const FileIdentity& copied, FolderSync folderSync)
+{
+    const std::optional<FileIdentity> now = FileSystem::identity(origin);
+    if (!now || !sameFile(*now, copied))
+        return false;
+    if (FileSystem::removeFile(origin) != 0)
+        return false;
+    if (folderSync == FolderSync::Now)
+        FileSystem::syncDirectory(FileSystem::parentPath(origin));
+    return true;
+}
+
+} // namespace Zovo

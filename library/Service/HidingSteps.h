@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/FileSystem.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Zovo {
+
+// Small steps shared by the engine's hiding and restoring of single files and folder trees.
+class HidingSteps {
+public:
+    HidingSteps() = delete;
+
+    using Finish = std::function<void(bool, QString)>;
+
+    // Calls finish when there is one.
+    static void report(const Finish& finish, bool ok, const QString& message);
+
+    // HideService::hidePath() as a plain path without a trailing "/".
+    static QString libraryPath();
+    static QString lastComponent(const QString& path);
+    static QString withoutTrailingSlash(QString path);
+
+    // Whether a file is still the one that was copied: same device, inode, size and mtime.
+    static bool sameFile(const FileIdentity& a, const FileIdentity& b);
+
+    enum class FolderSync { Now, Later };
+
+    // Creates a new owner-only folder directly in the library folder, under the first name that
+    // `nextName` gives and nothing holds yet (16 tries at most; an empty name gives up), making
+    // the library folder itself when it is missing, its parent never. With FolderSync::Now the
+    // new name is durable in the library folder before this returns.
+    static std::optional<QString> makeLibraryFolder(const std::function<QString()>& nextName,
+                                                    FolderSync folderSync);
+
+    // Removes the user's file, but only while it is still the file that was copied: one that was
+    // changed or replaced since would be lost. With FolderSync::Later the caller syncs the file
+    // system afterwards (should the removal not reach the disk, a crash brings the file back
+    // beside its hidden copy, which loses nothing).
+    static bool removeOriginal(const QString& origin, const FileIdentity& copied,
+                               FolderSync folderSync = FolderSync::Now);
+};
+
+} // namespace Zovo

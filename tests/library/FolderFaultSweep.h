@@ -1,0 +1,195 @@
+#pragma once
+
+// The fault sweep of one folder tree operation, shared by the three test programs that run
+// the directions side by side: the disk calls of a successful run are listed, then the operation
+// runs once per call with that call failing, first with ENOSPC, then with EIO.
+
+#include "Model/DetailInfo.h"
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Platform/FaultInjection.h"
+#include "Platform/FileSystem.h"
+#include "Service/HideService.h"
+#include "Service/PasscodeService.h"
+
+#include "EngineCalls.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace FolderFaultSweep {
+
+using namespace Zovo;
+using Call = FaultInjection::Call;
+
+inline const QString password = QStringLiteral("correct horse");
+
+// Every message one failed disk call may end a tree operation with.
+inline const std::set<QString> hideMessages = {"encrypt folder progress interrupt",
+                                               "create encrypt root folder fail", "delete origan file fail",
+                                               "remove empty folder fail", "no file in folder"};
+inline const std::set<QString> changeMessages = {"some file had recovery but folder recovery fail,please check it",
+                                                 "remove origan file fail", "remove empty folder fail"};
+
+enum class Operation { Hide, Restore, HideAgain };
+
+inline void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const auto entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString target = to + '/' + entry.fileName();
+        if (entry.isDir())
+            copyTree(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+// A library and a small nested tree, brought once to the state an operation starts from and
+// then put back into that state, files and database, before each run.
+struct Scenario {
+    explicit Scenario(Operation operation)
+    {
+        QDir().mkpath(support);
+        for (const auto& [path, bytes] : originals) {
+            QDir().mkpath(FileSystem::parentPath(root + '/' + path));
+            TestFiles::writeFile(root + '/' + path, bytes);
+        }
+        open();
+        if (operation != Operation::Hide) {
+            prepared = EngineCalls::hideFolder(table, root, password) == Outcome{true, ""};
+            if (prepared && operation == Operation::HideAgain)
+                prepared = EngineCalls::toggleFolder(table, EngineCalls::folderEntry(table, root, password), password)
+                           == Outcome{true, ""};
+        }
+        table.reset(); // closes the database
+        copyTree(work, snapshot);
+    }
+
+    void reset()
+    {
+        table.reset();
+        FileSystem::removeTree(work);
+        copyTree(snapshot, work);
+        open();
+    }
+
+    void open()
+    {
+        table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
+        HideService::setHidePath(QUrl::fromLocalFile(library));
+    }
+
+    void start(Operation operation, FinishLog& log)
+    {
+        if (operation == Operation::Hide)
+            HideService::hideNewFolder(table, QUrl::fromLocalFile(root), "Folder", "Documents", true, password,
+                                       log.progress(), log.finish());
+        else
+            HideService::changeFolderStatus(table, EngineCalls::folderEntry(table, root, password), password,
+                                            log.progress(), log.finish());
+    }
+
+    // Every file is at its origin unchanged, or its listed row is hidden and restoring it on its
+    // own (without faults) gives it back unchanged; nothing else is left in the user's folder.
+    void expectIntactOrRestorable()
+    {
+        for (const auto& [path, bytes] : originals) {
+            SCOPED_TRACE(path.toStdString());
+            const QString origin = root + '/' + path;
+            if (!FileSystem::exists(origin)) {
+                const auto rows = table->searchKey(
+                    HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")),
+                    {PasscodeService::MD5(origin)});
+                ASSERT_EQ(rows.size(), 1u);
+                ASSERT_TRUE(rows.front()->state()) << "neither at its origin nor hidden";
+                QDir().mkpath(FileSystem::parentPath(origin));
+                ASSERT_EQ(EngineCalls::toggle(table, rows.front(), password), (Outcome{true, ""}));
+            }
+            EXPECT_TRUE(TestFiles::readFile(origin) == bytes);
+        }
+        QStringList names;
+        for (const auto& [path, bytes] : originals)
+            names << path;
+        EXPECT_EQ(TestFiles::listFiles(root), names) << "nothing else left in the user's folder";
+    }
+
+    bool plainTextInLibrary() const
+    {
+        for (const auto& [path, bytes] : originals) {
+            if (!EngineCalls::filesHolding(library, bytes).isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString snapshot = dir.filePath(QStringLiteral("snapshot"));
+    const QString support = work + QStringLiteral("/support");
+    const QString library = support + QStringLiteral("/.Zovo");
+    const QString root = work + QStringLiteral("/user/tree");
+    const std::map<QString, QByteArray> originals = {{"a", TestFiles::randomBytes(70'000, 1)},
+                                                     {"s/b", TestFiles::randomBytes(5000, 2)},
+                                                     {"s/t/c", TestFiles::randomBytes(100, 3)}};
+    bool prepared = true;
+    std::shared_ptr<HideTable> table;
+};
+
+inline void sweep(Operation operation)
+{
+    Scenario run(operation);
+    ASSERT_TRUE(run.prepared);
+    std::vector<FaultInjection::Record> calls;
+    {
+        run.reset();
+        FinishLog log;
+        FaultInjection::startRecording();
+        run.start(operation, log);
+        ASSERT_TRUE(log.waitFor());
+        calls = FaultInjection::records();
+        FaultInjection::reset();
+        ASSERT_TRUE(log.first().ok) << log.first().message.toStdString();
+    }
+    ASSERT_GT(calls.size(), 20u);
+
+    const std::set<QString>& messages = operation == Operation::Hide ? hideMessages : changeMessages;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        for (const int error : {ENOSPC, EIO}) {
+            SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call) << " "
+                                            << calls[i].path.constData() << ", " << (error == EIO ? "EIO" : "ENOSPC"));
+            run.reset();
+            FinishLog log;
+            FaultInjection::failCall(Call::Any, int(i) + 1, error);
+            run.start(operation, log);
+            const FinishLog::Call outcome = log.first();
+            const auto finishedAt = std::chrono::steady_clock::now();
+            FaultInjection::reset();
+
+            if (!outcome.ok) {
+                EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
+            }
+            EXPECT_FALSE(run.plainTextInLibrary());
+            run.expectIntactOrRestorable();
+            // A second finish would come from a later tick of some transfer.
+            std::this_thread::sleep_until(finishedAt + std::chrono::milliseconds(150));
+            EXPECT_EQ(log.count(), 1);
+        }
+    }
+}
+
+} // namespace FolderFaultSweep

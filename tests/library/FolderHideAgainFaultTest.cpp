@@ -1,0 +1,6 @@
+#include "FolderFaultSweep.h"
+
+TEST(FolderHideAgainFaultTest, EveryFailedDiskCallFinishesOnceAndLosesNothing)
+{
+    FolderFaultSweep::sweep(FolderFaultSweep::Operation::HideAgain);
+}

@@ -1,0 +1,6 @@
+#include "FolderFaultSweep.h"
+
+TEST(FolderHideFaultTest, EveryFailedDiskCallFinishesOnceAndLosesNothing)
+{
+    FolderFaultSweep::sweep(FolderFaultSweep::Operation::Hide);
+}

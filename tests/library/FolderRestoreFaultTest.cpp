@@ -1,0 +1,6 @@
+#include "FolderFaultSweep.h"
+
+TEST(FolderRestoreFaultTest, EveryFailedDiskCallFinishesOnceAndLosesNothing)
+{
+    FolderFaultSweep::sweep(FolderFaultSweep::Operation::Restore);
+}

@@ -1,0 +1,556 @@
+#include "Model/DetailInfo.h"
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Platform/FaultInjection.h"
+#include "Platform/FileSystem.h"
+#include "Service/FileHiding.h"
+#include "Service/FolderHiding.h"
+#include "Service/HideService.h"
+#include "Service/PasscodeService.h"
+
+#include "EngineCalls.h"
+#include "TestFiles.h"
+#include "TestTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <map>
+#include <set>
+#include <thread>
+
+using namespace Zovo;
+using Call = FaultInjection::Call;
+
+namespace {
+
+const QString password = QStringLiteral("correct horse");
+const QString listedMessage = QStringLiteral("The file is in the list. You don't need to add the file again.");
+const QString interrupted = QStringLiteral("encrypt folder progress interrupt");
+const QString changeFailed = QStringLiteral("some file had recovery but folder recovery fail,please check it");
+const QString noFile = QStringLiteral("no file in folder");
+
+using Contents = std::map<QString, QByteArray>; // relative path → bytes
+
+// A table whose tree writes can be made to fail.
+class FlakyTable : public HideTable {
+public:
+    using HideTable::HideTable;
+    std::atomic<int> failInsertAt{0}; // the nth deferred insert from now fails (0: none)
+    std::atomic<bool> failUpdates{false};
+    std::atomic<int> inserts{0};
+    Result insertDeferred(const HideTableRowInfo& row) override
+    {
+        if (++inserts == failInsertAt)
+            return {false, "disk I/O error"};
+        return HideTable::insertDeferred(row);
+    }
+    Result updateDeferred(const HideTableRowInfo& row) override
+    {
+        return failUpdates ? Result{false, "disk I/O error"} : HideTable::updateDeferred(row);
+    }
+};
+
+class HideFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(user()));
+        table = std::make_shared<FlakyTable>(folder.url(), folder.library);
+        ASSERT_TRUE(table->db());
+        HideService::setHidePath(QUrl::fromLocalFile(folder.library));
+    }
+    void TearDown() override { FaultInjection::reset(); }
+
+    QString user(const QString& name = QString()) const
+    {
+        const QString root = folder.dir.filePath(QStringLiteral("user"));
+        return name.isEmpty() ? root : root + QLatin1Char('/') + name;
+    }
+
+    static void write(const QString& root, const Contents& contents)
+    {
+        for (const auto& [path, bytes] : contents) {
+            const QString file = root + QLatin1Char('/') + path;
+            ASSERT_TRUE(QDir().mkpath(FileSystem::parentPath(file)));
+            ASSERT_TRUE(TestFiles::writeFile(file, bytes));
+        }
+    }
+
+    static void expectContents(const QString& root, const Contents& contents)
+    {
+        for (const auto& [path, bytes] : contents)
+            EXPECT_TRUE(TestFiles::readFile(root + QLatin1Char('/') + path) == bytes) << qPrintable(path);
+    }
+
+    QString decrypt(const QString& text) const { return HideService::decryptString(text, password).value_or("?"); }
+
+    QStringList libraryEntries() const
+    {
+        return QDir(folder.library).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
+    std::shared_ptr<HideTableRowInfo> stored(qint64 id) const
+    {
+        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
+        return rows.size() == 1 ? rows.front() : nullptr;
+    }
+
+    std::shared_ptr<DetailInfo> entry(const QString& root) const
+    {
+        return EngineCalls::folderEntry(table, root, password);
+    }
+
+    // Waits long enough for any report still on its way (ticks come every 0.1 s), then counts.
+    static int finishCount(const FinishLog& log)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return log.count();
+    }
+
+    TempSupportFolder folder;
+    std::shared_ptr<FlakyTable> table;
+};
+
+TEST_F(HideFolderTest, NestedTreeLiesFlatRestoresWithItsFoldersAndGoesBackIntoItsNumbers)
+{
+    const QString root = user(QString::fromUtf8("My Docs ü"));
+    const Contents hidden = {
+        {"a.txt", TestFiles::randomBytes(300 * 1024, 1)},
+        {".hidden", TestFiles::randomBytes(5000, 2)},
+        {"empty.bin", QByteArray()},
+        {"sub/b.txt", TestFiles::randomBytes(70'000, 3)},
+        {QString::fromUtf8("sub/deeper/c ü.txt"), TestFiles::randomBytes(4096, 4)},
+        {".DS_Store_old/x", TestFiles::randomBytes(100, 5)},
+    };
+    write(root, hidden);
+    write(root, {{".DS_Store", "finder"}, {"sub/.DS_Store", "finder"}});
+    ASSERT_TRUE(QDir().mkpath(root + "/emptySub/emptier"));
+
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(root)) << "the folder goes with its .DS_Store files and empty folders";
+
+    // One private encrypted root folder holding every file flat, under numbers.
+    const QStringList roots = libraryEntries();
+    ASSERT_EQ(roots.size(), 1);
+    const QString copyRoot = folder.library + '/' + roots.front();
+    EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9+=~]+$").match(roots.front()).hasMatch()) << qPrintable(roots.front());
+    EXPECT_EQ(FileSystem::identity(copyRoot)->mode & 0777, 0700u);
+    const QStringList copies = TestFiles::listFiles(copyRoot);
+    ASSERT_EQ(copies.size(), qsizetype(hidden.size()));
+    for (const QString& copy : copies) {
+        const qint64 n = copy.toLongLong();
+        EXPECT_TRUE(n >= 1 && n <= 10'000'000 && QString::number(n) == copy) << qPrintable(copy);
+        EXPECT_EQ(FileSystem::identity(copyRoot + '/' + copy)->mode & 0777, 0600u);
+    }
+    for (const auto& [path, bytes] : hidden)
+        EXPECT_TRUE(EngineCalls::filesHolding(folder.library, bytes).isEmpty()) << qPrintable(path);
+
+    const auto rows = EngineCalls::listedRows(table);
+    ASSERT_EQ(rows.size(), hidden.size());
+    std::set<QString> origins;
+    std::set<qint64> ids;
+    for (const auto& row : rows) {
+        const QString origin = decrypt(row->originPath());
+        origins.insert(origin.mid(root.size() + 1));
+        ids.insert(row->id());
+        EXPECT_EQ(decrypt(row->rootFolderPath()), root);
+        EXPECT_EQ(row->folderMD5(), PasscodeService::MD5(root));
+        EXPECT_EQ(decrypt(row->folderPath()), FileSystem::parentPath(origin));
+        EXPECT_EQ(decrypt(row->title()), QFileInfo(origin).fileName());
+        EXPECT_EQ(FileSystem::parentPath(decrypt(row->encryptPath())), copyRoot);
+        EXPECT_EQ(row->MD5(), PasscodeService::MD5(origin));
+        EXPECT_EQ(row->type(), "Folder");
+        EXPECT_EQ(row->label(), "Documents");
+        EXPECT_TRUE(row->state());
+        EXPECT_FALSE(row->fileID().isEmpty());
+    }
+    std::set<QString> expected;
+    for (const auto& [path, bytes] : hidden)
+        expected.insert(path);
+    EXPECT_EQ(origins, expected);
+    EXPECT_EQ(ids, (std::set<qint64>{0, 1, 2, 3, 4, 5}));
+
+    // The list shows one folder entry; restoring it brings the tree back, folders made again.
+    auto tree = entry(root);
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->children.size(), qsizetype(hidden.size()));
+    EXPECT_EQ(HideService::getChildrenCheckStatus(tree), CheckState::On);
+    ASSERT_EQ(EngineCalls::toggleFolder(table, tree, password), (Outcome{true, ""}));
+    expectContents(root, hidden);
+    EXPECT_EQ(TestFiles::listFiles(root).size(), qsizetype(hidden.size()));
+    EXPECT_FALSE(FileSystem::exists(root + "/emptySub")) << "nothing records empty folders";
+    for (const auto& child : tree->children) {
+        EXPECT_FALSE(child->hideInfo->state()) << "flipped in place";
+        EXPECT_FALSE(stored(child->hideInfo->id())->state());
+    }
+    EXPECT_TRUE(TestFiles::listFiles(copyRoot).isEmpty());
+    EXPECT_TRUE(FileSystem::isDirectory(copyRoot)) << "the tree's folder stays for hiding it again";
+
+    // Hidden again: every file under its old number, the rows unchanged but for their state.
+    tree = entry(root);
+    EXPECT_EQ(HideService::getChildrenCheckStatus(tree), CheckState::Off);
+    ASSERT_EQ(EngineCalls::toggleFolder(table, tree, password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(root));
+    EXPECT_EQ(TestFiles::listFiles(copyRoot), copies);
+    for (const auto& row : rows) {
+        const auto now = stored(row->id());
+        EXPECT_TRUE(now->state());
+        EXPECT_EQ(now->encryptPath(), row->encryptPath());
+        EXPECT_EQ(now->originPath(), row->originPath());
+    }
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    expectContents(root, hidden);
+}
+
+// Only files named exactly ".DS_Store" are passed over; whatever was not hidden stays.
+TEST_F(HideFolderTest, WhatIsNotHiddenStaysWithTheFolder)
+{
+    const QString root = user("tree");
+    write(root, {{"a", "one"}, {"sub/b", "two"}, {"locked/c", "three"}, {"locked/d/e", "four"}});
+    const QByteArray odd = QFile::encodeName(root) + "/\xff\xfe.txt";
+    const int fd = ::open(odd.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::symlink("a", QFile::encodeName(root + "/link").constData()), 0);
+    FaultInjection::failCallOn(Call::ListDir, QFile::encodeName(root + "/locked"), EACCES);
+
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+    FaultInjection::reset();
+    EXPECT_EQ(EngineCalls::listedRows(table).size(), 2u);
+    EXPECT_FALSE(FileSystem::exists(root + "/a"));
+    EXPECT_FALSE(FileSystem::exists(root + "/sub"));
+    EXPECT_EQ(TestFiles::readFile(root + "/locked/c"), "three");
+    EXPECT_EQ(TestFiles::readFile(root + "/locked/d/e"), "four");
+    EXPECT_EQ(::access(odd.constData(), F_OK), 0);
+    EXPECT_TRUE(QFileInfo(root + "/link").isSymLink());
+
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    expectContents(root, {{"a", "one"}, {"sub/b", "two"}});
+    ::unlink(odd.constData()); // a name the temporary folder can't remove
+}
+
+TEST_F(HideFolderTest, AFailureAnywhereRollsTheWholeTreeBackAfterTheLastReport)
+{
+    const Contents contents = {{"1", TestFiles::randomBytes(200'000, 1)},
+                               {"2/x", TestFiles::randomBytes(3000, 2)},
+                               {"3", TestFiles::randomBytes(9000, 3)},
+                               {"4", TestFiles::randomBytes(50, 4)}};
+    const struct {
+        const char* name;
+        std::function<void(const QString& root)> arm;
+        bool rowsLeft;
+    } cases[] = {
+        {"first transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/1"), EIO); }, false},
+        {"last transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/4"), EIO); }, false},
+        {"second row", [this](const QString&) { table->inserts = 0; table->failInsertAt = 2; }, true},
+        {"sync before the removals", [](const QString&) { FaultInjection::failCall(Call::SyncFs, 1, EIO); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = user(QString::fromLatin1(c.name));
+        write(root, contents);
+        const qsizetype rowsBefore = qsizetype(EngineCalls::listedRows(table).size());
+        c.arm(root);
+        FinishLog log;
+        EXPECT_EQ(EngineCalls::hideFolder(table, root, password, "Documents", &log), (Outcome{false, interrupted}));
+        EXPECT_EQ(finishCount(log), 1);
+        FaultInjection::reset();
+        table->failInsertAt = 0;
+
+        expectContents(root, contents);
+        EXPECT_TRUE(libraryEntries().isEmpty()) << "the tree's folder goes whole";
+        const auto rows = EngineCalls::listedRows(table);
+        for (const auto& row : rows)
+            EXPECT_FALSE(row->state()) << "rows left behind say shown";
+        if (c.rowsLeft) {
+            EXPECT_GT(qsizetype(rows.size()), rowsBefore);
+            EXPECT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{false, listedMessage}));
+        } else {
+            EXPECT_EQ(qsizetype(rows.size()), rowsBefore);
+        }
+    }
+}
+
+TEST_F(HideFolderTest, TwoTreesOfOneNameNeverShareAFolder)
+{
+    const Contents first = {{"a", TestFiles::randomBytes(1000, 1)}, {"b", TestFiles::randomBytes(2000, 2)}};
+    const Contents second = {{"c", TestFiles::randomBytes(1000, 3)}, {"d", TestFiles::randomBytes(2000, 4)}};
+    write(user("one/docs"), first);
+    write(user("two/docs"), second);
+    ASSERT_EQ(EngineCalls::hideFolder(table, user("one/docs"), password), (Outcome{true, ""}));
+    const QStringList firstRoot = libraryEntries();
+    ASSERT_EQ(firstRoot.size(), 1);
+
+    // The second tree finds its first name taken, draws another, and is then rolled back.
+    FaultInjection::startRecording();
+    FaultInjection::failCall(Call::MakeDir, 1, EEXIST);
+    FaultInjection::failCallOn(Call::Open, QFile::encodeName(user("two/docs/d")), EIO);
+    EXPECT_EQ(EngineCalls::hideFolder(table, user("two/docs"), password), (Outcome{false, interrupted}));
+    std::vector<QByteArray> madeFolders;
+    for (const auto& record : FaultInjection::records()) {
+        if (record.call == Call::MakeDir)
+            madeFolders.push_back(record.path + (record.injected ? " (taken)" : ""));
+    }
+    FaultInjection::reset();
+    ASSERT_EQ(madeFolders.size(), 2u);
+    EXPECT_TRUE(madeFolders[0].endsWith(" (taken)"));
+    EXPECT_NE(madeFolders[0].chopped(8), madeFolders[1]);
+
+    EXPECT_EQ(libraryEntries(), firstRoot);
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(user("one/docs")), password), (Outcome{true, ""}));
+    expectContents(user("one/docs"), first);
+    ASSERT_EQ(EngineCalls::hideFolder(table, user("two/docs"), password), (Outcome{true, ""}));
+    EXPECT_EQ(libraryEntries().size(), 2);
+}
+
+TEST_F(HideFolderTest, RestoreWithOneOriginTakenFailsOnceAfterEveryChild)
+{
+    const QString root = user("tree");
+    const Contents contents = {{"a", TestFiles::randomBytes(5000, 1)},
+                               {"b/c", TestFiles::randomBytes(6000, 2)},
+                               {"d", TestFiles::randomBytes(7000, 3)},
+                               {"e", TestFiles::randomBytes(8000, 4)}};
+    write(root, contents);
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+    const QStringList copies = TestFiles::listFiles(folder.library);
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(TestFiles::writeFile(root + "/d", "someone else's"));
+
+    const auto tree = entry(root);
+    FinishLog log;
+    EXPECT_EQ(EngineCalls::toggleFolder(table, tree, password, &log), (Outcome{false, changeFailed}));
+    EXPECT_EQ(finishCount(log), 1);
+    EXPECT_EQ(TestFiles::readFile(root + "/d"), "someone else's");
+    EXPECT_EQ(TestFiles::listFiles(folder.library), copies) << "every copy stays";
+    for (const auto& child : tree->children) {
+        EXPECT_TRUE(child->hideInfo->state());
+        EXPECT_TRUE(stored(child->hideInfo->id())->state());
+    }
+    // Files that came back stay where they are, whole.
+    for (const auto& [path, bytes] : contents) {
+        if (path != "d" && FileSystem::exists(root + '/' + path)) {
+            EXPECT_TRUE(TestFiles::readFile(root + '/' + path) == bytes) << qPrintable(path);
+        }
+    }
+
+    FileSystem::removeTree(root);
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    expectContents(root, contents);
+}
+
+TEST_F(HideFolderTest, HidingAgainIntoATakenPlaceTakesBackEveryNewCopy)
+{
+    const QString root = user("tree");
+    const Contents contents = {{"a", TestFiles::randomBytes(5000, 1)},
+                               {"b", TestFiles::randomBytes(6000, 2)},
+                               {"c", TestFiles::randomBytes(7000, 3)}};
+    write(root, contents);
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+
+    const auto tree = entry(root);
+    const QString taken = decrypt(tree->children[1]->hideInfo->encryptPath());
+    ASSERT_TRUE(TestFiles::writeFile(taken, "left behind"));
+    FinishLog log;
+    EXPECT_EQ(EngineCalls::toggleFolder(table, tree, password, &log), (Outcome{false, changeFailed}));
+    EXPECT_EQ(finishCount(log), 1);
+    expectContents(root, contents);
+    EXPECT_EQ(TestFiles::listFiles(folder.library).size(), 1) << "only what was there before";
+    EXPECT_EQ(TestFiles::readFile(taken), "left behind");
+    for (const auto& child : tree->children) {
+        EXPECT_FALSE(child->hideInfo->state());
+        EXPECT_FALSE(stored(child->hideInfo->id())->state());
+    }
+
+    ASSERT_EQ(FileSystem::removeFile(taken), 0);
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(root));
+}
+
+// Hiding again removes the files it hid, then .DS_Store files and emptied folders; nothing else.
+TEST_F(HideFolderTest, HidingAgainLeavesWhatWasAddedMeanwhile)
+{
+    const QString root = user("tree");
+    write(root, {{"a", "one"}, {"sub/b", "two"}, {"other/c", "three"}});
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    write(root, {{"other/new", "added"}, {"sub/.DS_Store", "finder"}, {".DS_Store_old", "kept"}});
+
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    EXPECT_EQ(TestFiles::listFiles(root), (QStringList{".DS_Store_old", "other/new"}));
+    EXPECT_FALSE(FileSystem::exists(root + "/sub"));
+}
+
+TEST_F(HideFolderTest, PartlyHiddenTreeGoesTheWayItsSwitchShows)
+{
+    const QString root = user("tree");
+    const Contents contents = {{"a", "one"}, {"b", "two"}, {"c", "three"}};
+    write(root, contents);
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+
+    // One file brought back on its own: the others are still hidden.
+    auto tree = entry(root);
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_EQ(EngineCalls::toggle(table, tree->children[0]->hideInfo, password), (Outcome{true, ""}));
+    tree = entry(root);
+    ASSERT_EQ(HideService::getChildrenCheckStatus(tree), CheckState::Mixed);
+
+    // Shown as hidden: restoring brings back the hidden ones only.
+    tree->status = true;
+    ASSERT_EQ(EngineCalls::toggleFolder(table, tree, password), (Outcome{true, ""}));
+    expectContents(root, contents);
+    for (const auto& child : tree->children)
+        EXPECT_FALSE(child->hideInfo->state());
+
+    // One hidden again on its own; shown as not hidden: hiding takes the shown ones only.
+    tree = entry(root);
+    ASSERT_EQ(EngineCalls::toggle(table, tree->children[2]->hideInfo, password), (Outcome{true, ""}));
+    tree = entry(root);
+    ASSERT_EQ(HideService::getChildrenCheckStatus(tree), CheckState::Mixed);
+    tree->status = false;
+    ASSERT_EQ(EngineCalls::toggleFolder(table, tree, password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(root));
+    for (const auto& child : tree->children)
+        EXPECT_TRUE(stored(child->hideInfo->id())->state());
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    expectContents(root, contents);
+}
+
+TEST_F(HideFolderTest, RefusalsAndEmptyTreesFinishOnceBeforeReturning)
+{
+    write(user("listed"), {{"a", "x"}, {"b", "y"}});
+    ASSERT_EQ(EngineCalls::hide(table, user("listed/b"), password), (Outcome{true, ""}));
+    // Listed, though shown again: the tree is still refused.
+    ASSERT_EQ(EngineCalls::toggle(table, EngineCalls::listedRows(table).front(), password), (Outcome{true, ""}));
+    ASSERT_TRUE(QDir().mkpath(user("empty")));
+    write(user("finder only"), {{".DS_Store", "x"}, {"sub/.DS_Store", "y"}});
+    ASSERT_TRUE(QDir().mkpath(user("finder only/deeper/still")));
+    ASSERT_TRUE(TestFiles::writeFile(user("plain file"), "z"));
+    write(user(QString(120, 'n')), {{"f", "fits"}});
+    write(user(QString(140, 'n')), {{"f", "too long"}});
+    EXPECT_FALSE(HideService::checkFolder(table, QUrl::fromLocalFile(user("listed")), password));
+    EXPECT_TRUE(HideService::checkFolder(table, QUrl::fromLocalFile(user("empty")), password));
+
+    const struct {
+        QString folder;
+        QString password;
+        Outcome outcome;
+    } cases[] = {
+        {user("listed"), password, {false, listedMessage}},
+        {user("empty"), password, {false, noFile}},
+        {user("finder only"), password, {false, noFile}},
+        {user("plain file"), password, {false, noFile}},
+        {user("missing"), password, {false, noFile}},
+        {user(QString(140, 'n')), password, {false, "encrypt root path fail"}},
+        {user("empty"), "", {false, "password empty"}},
+    };
+    const QStringList library = libraryEntries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const QStringList before = TestFiles::listFiles(c.folder);
+        FinishLog log;
+        HideService::hideNewFolder(table, QUrl::fromLocalFile(c.folder), "Folder", "Documents", true, c.password,
+                                   log.progress(), log.finish());
+        ASSERT_EQ(log.count(), 1) << "finished before returning";
+        EXPECT_EQ((Outcome{log.first().ok, log.first().message}), c.outcome);
+        EXPECT_EQ(finishCount(log), 1);
+        EXPECT_EQ(libraryEntries(), library) << "nothing made";
+        EXPECT_EQ(TestFiles::listFiles(c.folder), before);
+    }
+    EXPECT_TRUE(FileSystem::isDirectory(user("finder only/deeper/still")));
+    EXPECT_EQ(EngineCalls::hideFolder(table, user(QString(120, 'n')), password), (Outcome{true, ""}));
+
+    // A folder entry with no children, or without a password.
+    const auto lonely = std::make_shared<DetailInfo>(0, -1, nullptr, 0, QImage(), QString(), true, QString(),
+                                                     QString(), true, false, QList<std::shared_ptr<DetailInfo>>());
+    const auto tree = entry(user(QString(120, 'n')));
+    ASSERT_TRUE(tree);
+    for (const auto& [folderEntry, pw, message] :
+         {std::tuple{lonely, password, noFile}, std::tuple{tree, QString(), QStringLiteral("password empty")}}) {
+        FinishLog log;
+        HideService::changeFolderStatus(table, folderEntry, pw, log.progress(), log.finish());
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_EQ(log.first().message, message);
+    }
+    EXPECT_TRUE(tree->children.front()->hideInfo->state());
+}
+
+// Rows recorded as shown keep the files where they are; the tree can be hidden later.
+TEST_F(HideFolderTest, AddedAsShownKeepsTheFiles)
+{
+    const QString root = user("tree");
+    const Contents contents = {{"a", TestFiles::randomBytes(3000, 1)}, {"s/b", TestFiles::randomBytes(4000, 2)}};
+    write(root, contents);
+    FinishLog log;
+    HideService::hideNewFolder(table, QUrl::fromLocalFile(root), "Folder", "Media", false, password, log.progress(),
+                               log.finish());
+    ASSERT_TRUE(log.first().ok);
+    expectContents(root, contents);
+    for (const auto& row : EngineCalls::listedRows(table))
+        EXPECT_FALSE(row->state());
+    EXPECT_TRUE(TestFiles::listFiles(folder.library).isEmpty());
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(root));
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    expectContents(root, contents);
+}
+
+// Two trees hidden, restored and hidden again at once while the list is read (run under
+// ThreadSanitizer).
+TEST_F(HideFolderTest, TwoTreesAtOnceWhileTheListIsRead)
+{
+    Contents contents[2];
+    for (int t = 0; t < 2; ++t) {
+        for (int i = 0; i < 40; ++i)
+            contents[t][QStringLiteral("d%1/f%2").arg(i % 4).arg(i)] = TestFiles::randomBytes(100 + i * 700, quint32(t * 100 + i));
+        write(user(QStringLiteral("tree%1").arg(t)), contents[t]);
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!done) {
+            for (const auto& item : table->getDatailInfo("All Files", password)) {
+                (void)HideService::getChildrenCheckStatus(item);
+                for (const auto& child : item->children)
+                    (void)(child->hideInfo->state() && child->hideInfo->encryptPath().isEmpty());
+            }
+            ++reads;
+        }
+    });
+    auto both = [&](const std::function<Outcome(int)>& op) {
+        auto first = std::async(std::launch::async, op, 0);
+        auto second = std::async(std::launch::async, op, 1);
+        EXPECT_EQ(first.get(), (Outcome{true, ""}));
+        EXPECT_EQ(second.get(), (Outcome{true, ""}));
+    };
+    both([&](int t) { return EngineCalls::hideFolder(table, user(QStringLiteral("tree%1").arg(t)), password); });
+    std::shared_ptr<DetailInfo> trees[2] = {entry(user("tree0")), entry(user("tree1"))};
+    ASSERT_TRUE(trees[0] && trees[1]);
+    for (int pass = 0; pass < 3; ++pass) {
+        both([&](int t) { return EngineCalls::toggleFolder(table, trees[t], password); });
+        trees[0] = entry(user("tree0"));
+        trees[1] = entry(user("tree1"));
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    expectContents(user("tree0"), contents[0]);
+    expectContents(user("tree1"), contents[1]);
+    std::set<qint64> ids;
+    for (const auto& row : EngineCalls::listedRows(table))
+        ids.insert(row->id());
+    EXPECT_EQ(ids.size(), 80u);
+}
+
+} // namespace
