@@ -92,8 +92,8 @@ const char* refLabel(const std::string& ref)
         return "cp + fsync";
     if (ref == "cp_r")
         return "cp -r";
-    if (ref == "cp_r_fsync")
-        return "cp -r + sync";
+    if (ref == "cp_r_sync")
+        return "cp -r + syncfs";
     return ref.c_str();
 }
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     const std::vector<Bench> benches = {
         {"bench_cipher", {folder, sizeMiB, rounds}},
         {"bench_hide_restore", {folder, sizeMiB, rounds}},
-        {"bench_tree", {folder, rounds}},
+        {"bench_tree", {folder, "5000", "4", rounds}},
         {"bench_list", {"10000", "1", rounds}},
         {"bench_passcode", {"5"}},
     };
@@ -222,9 +222,10 @@ int main(int argc, char** argv)
                     large ? verdict(found->second.peakMiB < 100) : "file smaller than 1 GiB, not judged");
     }
     for (const char* name : {"tree_hide", "tree_restore", "tree_hide_again"}) {
-        const double vsCp = ratio(name, "cp_r");
+        const double vsCp = ratio(name, "cp_r"), vsSync = ratio(name, "cp_r_sync");
         if (vsCp >= 0)
-            std::printf("%-20s at most 20 x the time of cp -r: %.2f x (%s)\n", name, vsCp, verdict(vsCp <= 20));
+            std::printf("%-20s at most 20 x the time of cp -r: %.2f x cp -r (%s), %.2f x cp -r + syncfs (%s)\n", name,
+                        vsCp, verdict(vsCp <= 20), vsSync, verdict(vsSync <= 20));
     }
     for (const char* name : {"list_cold", "list_warm"}) {
         if (figures.count(name))
