@@ -12,6 +12,7 @@
 #include "Service/PasscodeService.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ struct Tree {
     QStringList files;    // regular files to hide, each folder's entries in name order, depth first
     QStringList dsStores; // regular files named ".DS_Store"
     QStringList folders;  // every folder below root, each before what it holds
+    std::optional<FileIdentity> kept; // the folder holding the library, never walked
 };
 
 void walk(const QString& folder, Tree& tree)
@@ -81,19 +83,35 @@ void walk(const QString& folder, Tree& tree)
         if (entry.type == DirectoryEntry::Type::Regular) {
             tree.files << path;
         } else if (entry.type == DirectoryEntry::Type::Directory) {
+            const std::optional<FileIdentity> identity = tree.kept ? FileSystem::identity(path) : std::nullopt;
+            if (identity && identity->device == tree.kept->device && identity->inode == tree.kept->inode)
+                continue;
             tree.folders << path;
             walk(path, tree);
         }
     }
 }
 
-// The folder's own tree; nothing when it is not a folder (a link to one included).
+// The folder's own tree; nothing when it is not a folder (a link to one included). The folder
+// that holds the library folder (with the database, the label list and the passcode store) is
+// left out: hiding it would take away what every hidden item needs to come back.
 Tree listTree(const QString& root)
 {
     Tree tree;
     tree.root = root;
-    if (FileSystem::isDirectory(root))
-        walk(root, tree);
+    if (!FileSystem::isDirectory(root))
+        return tree;
+    // Compared without links in the way: by canonical path here, by device and inode below.
+    const QString library = HidingSteps::libraryPath();
+    const QString kept = QDir::isAbsolutePath(library) ? QFileInfo(FileSystem::parentPath(library)).canonicalFilePath()
+                                                       : QString();
+    if (!kept.isEmpty()) {
+        const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+        if (kept == QLatin1String("/") || canonicalRoot == kept || canonicalRoot.startsWith(kept + QLatin1Char('/')))
+            return tree;
+        tree.kept = FileSystem::identity(kept);
+    }
+    walk(root, tree);
     return tree;
 }
 

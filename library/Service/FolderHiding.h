@@ -18,8 +18,9 @@ class HideTable;
 //
 // A tree's files, from every depth, lie side by side in its encrypted root folder (the folder's
 // encrypted name, made fit for a file name), each under a number; one row per file records where
-// it came from. Regular files are hidden; entries named ".DS_Store", links, other special files,
-// names that are not UTF-8 and what lies in folders that can't be read are not, and stay.
+// it came from. Regular files are hidden. Files named ".DS_Store" are not, and go with the emptied
+// folders; links, other special files, names that are not UTF-8, what lies in folders that can't
+// be read and the folder that holds the library are not hidden either, and stay.
 //
 // Every operation calls finish exactly once, also when it refuses or finds nothing to do.
 // Completion steps run inside HideService::syncQueue() (row inserts also inside writeQueue()),

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -239,6 +241,40 @@ TEST_F(HideFolderTest, WhatIsNotHiddenStaysWithTheFolder)
     ::unlink(odd.constData()); // a name the temporary folder can't remove
 }
 
+// The database, the label list and the passcode store lie beside the library: hiding them would
+// take away what every hidden item needs to come back.
+TEST_F(HideFolderTest, TheFolderHoldingTheLibraryIsNeverHidden)
+{
+    write(user(), {{"a", "one"}, {"b/c", "two"}});
+    ASSERT_EQ(EngineCalls::hide(table, user("a"), password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggle(table, EngineCalls::listedRows(table).front(), password), (Outcome{true, ""}));
+    const QStringList support = TestFiles::listFiles(folder.support);
+    ASSERT_TRUE(support.contains("db.sqlite3"));
+    for (const QString& inside : {folder.support, folder.library})
+        EXPECT_EQ(EngineCalls::hideFolder(table, inside, password), (Outcome{false, noFile}));
+
+    // A folder that holds it: everything else is hidden, the support folder stays as it was.
+    const QString all = folder.dir.path();
+    QTemporaryDir elsewhere;
+    const QString link = elsewhere.filePath("link to all");
+    ASSERT_EQ(::symlink(QFile::encodeName(all).constData(), QFile::encodeName(link).constData()), 0);
+    EXPECT_EQ(EngineCalls::hideFolder(table, link + '/' + QFileInfo(folder.support).fileName(), password),
+              (Outcome{false, noFile}))
+        << "nor through a link";
+    ASSERT_EQ(EngineCalls::hideFolder(table, all, password), (Outcome{false, listedMessage}));
+    ASSERT_EQ(FileSystem::removeFile(user("a")), 0);
+    ASSERT_EQ(EngineCalls::hideFolder(table, all, password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(user()));
+    EXPECT_TRUE(TestFiles::listFiles(folder.support).size() > support.size()) << "the tree's copies came in";
+    for (const QString& file : support) {
+        if (!file.startsWith(".Zovo/")) {
+            EXPECT_TRUE(FileSystem::exists(folder.support + '/' + file)) << qPrintable(file);
+        }
+    }
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(all), password), (Outcome{true, ""}));
+    expectContents(user(), {{"b/c", "two"}});
+}
+
 TEST_F(HideFolderTest, AFailureAnywhereRollsTheWholeTreeBackAfterTheLastReport)
 {
     const Contents contents = {{"1", TestFiles::randomBytes(200'000, 1)},
@@ -248,10 +284,10 @@ TEST_F(HideFolderTest, AFailureAnywhereRollsTheWholeTreeBackAfterTheLastReport)
     const struct {
         const char* name;
         std::function<void(const QString& root)> arm;
-        bool rowsLeft;
+        std::optional<bool> rowsLeft; // none: depends on which reports came before the failure
     } cases[] = {
         {"first transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/1"), EIO); }, false},
-        {"last transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/4"), EIO); }, false},
+        {"last transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/4"), EIO); }, std::nullopt},
         {"second row", [this](const QString&) { table->inserts = 0; table->failInsertAt = 2; }, true},
         {"sync before the removals", [](const QString&) { FaultInjection::failCall(Call::SyncFs, 1, EIO); }, true},
     };
@@ -272,10 +308,10 @@ TEST_F(HideFolderTest, AFailureAnywhereRollsTheWholeTreeBackAfterTheLastReport)
         const auto rows = EngineCalls::listedRows(table);
         for (const auto& row : rows)
             EXPECT_FALSE(row->state()) << "rows left behind say shown";
-        if (c.rowsLeft) {
+        if (c.rowsLeft == true) {
             EXPECT_GT(qsizetype(rows.size()), rowsBefore);
             EXPECT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{false, listedMessage}));
-        } else {
+        } else if (c.rowsLeft == false) {
             EXPECT_EQ(qsizetype(rows.size()), rowsBefore);
         }
     }

@@ -202,6 +202,36 @@ TEST_F(HideTableTest, ALockHeldElsewhereFailsTheWriteAndKeepsTheCache)
     EXPECT_TRUE(table->insert(*makeRow(1)).ok);
 }
 
+// Deferred writes commit without a sync; every other write on the connection still syncs, and a
+// flush puts all of them into the database file itself.
+TEST_F(HideTableTest, DeferredWritesLeaveSyncedCommitsAndAreFlushedIntoTheFile)
+{
+    const auto table = open();
+    auto synchronous = [&] { return table->db()->execAndGet("PRAGMA synchronous").getInt(); };
+    ASSERT_EQ(synchronous(), 2);
+    ASSERT_TRUE(table->insertDeferred(*makeRow(0)).ok);
+    EXPECT_EQ(synchronous(), 2);
+    const auto row = makeRow(0);
+    row->setState(false);
+    ASSERT_TRUE(table->updateDeferred(*row).ok);
+    EXPECT_FALSE(table->tableData().value(0)->state());
+
+    {
+        SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READWRITE);
+        side.exec("BEGIN IMMEDIATE");
+        EXPECT_FALSE(table->insertDeferred(*makeRow(1)).ok);
+        EXPECT_EQ(synchronous(), 2) << "also after a failed write";
+        side.exec("ROLLBACK");
+    }
+
+    ASSERT_TRUE(table->flush().ok);
+    // The database file alone, without its log, holds the rows.
+    const QString alone = folder.dir.filePath("alone.sqlite3");
+    ASSERT_TRUE(QFile::copy(folder.database, alone));
+    SQLite::Database copy(alone.toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(copy.execAndGet("SELECT COUNT(*) FROM Zovo WHERE id = 0 AND state = 0").getInt(), 1);
+}
+
 TEST_F(HideTableTest, UpdateRewritesTheRowWithItsId)
 {
     const auto table = open();
