@@ -127,11 +127,13 @@ int main(int argc, char** argv)
         {"bench_hide_restore", {folder, sizeMiB, rounds}},
         {"bench_tree", {folder, "5000", "4", rounds}},
         {"bench_list", {"10000", "1", rounds}},
+        {"bench_list", {"10000", "10", rounds}},
         {"bench_passcode", {"5"}},
     };
     const QString loadBefore = loadAverage();
     std::map<std::string, Figure> figures;
     QStringList failed;
+    int runs = 0;
     for (const Bench& bench : benches) {
         const QString path = binDir + "/" + bench.program;
         if (!QFileInfo(path).isExecutable()) {
@@ -139,7 +141,7 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("== %s %s\n", qPrintable(bench.program), qPrintable(bench.args.join(' ')));
-        const QString output = logs.filePath(bench.program + ".out");
+        const QString output = logs.filePath(QStringLiteral("%1-%2.out").arg(bench.program).arg(runs++));
         const Run run = runProgram(QStringList{path} + bench.args, output);
         QFile shown(output);
         if (shown.open(QIODevice::ReadOnly))
@@ -157,13 +159,22 @@ int main(int argc, char** argv)
         const char* label;
     };
     const std::vector<Row> order = {
-        {"encryptFile", "Cipher::encryptFile"}, {"decryptFile", "Cipher::decryptFile"},
-        {"hide", "hide file"},                  {"restore", "restore file"},
-        {"age_encrypt", "age -r (no fsync)"},   {"age_decrypt", "age -d (no fsync)"},
-        {"tree_hide", "hide tree"},             {"tree_restore", "restore tree"},
-        {"tree_hide_again", "hide tree again"}, {"list_cold", "list, first after unlock"},
-        {"list_warm", "list, keys cached"},     {"unlock", "unlock before listing"},
-        {"checkPasscode", "checkPasscode"},     {"checkPasscode_locked", "checkPasscode after lock"},
+        {"encryptFile", "Cipher::encryptFile"},
+        {"decryptFile", "Cipher::decryptFile"},
+        {"hide", "hide file"},
+        {"restore", "restore file"},
+        {"age_encrypt", "age -r (no fsync)"},
+        {"age_decrypt", "age -d (no fsync)"},
+        {"tree_hide", "hide tree"},
+        {"tree_restore", "restore tree"},
+        {"tree_hide_again", "hide tree again"},
+        {"list_cold", "list, first after unlock"},
+        {"list_warm", "list, keys cached"},
+        {"list_cold_10_sessions", "list written over 10 sessions, first after unlock"},
+        {"list_warm_10_sessions", "list written over 10 sessions, keys cached"},
+        {"unlock", "unlock before listing"},
+        {"checkPasscode", "checkPasscode"},
+        {"checkPasscode_locked", "checkPasscode after lock"},
     };
     std::vector<std::pair<std::string, QString>> rows;
     for (const Row& row : order)
@@ -227,7 +238,7 @@ int main(int argc, char** argv)
             std::printf("%-20s at most 20 x the time of cp -r: %.2f x cp -r (%s), %.2f x cp -r + syncfs (%s)\n", name,
                         vsCp, verdict(vsCp <= 20), vsSync, verdict(vsSync <= 20));
     }
-    for (const char* name : {"list_cold", "list_warm"}) {
+    for (const char* name : {"list_cold", "list_warm", "list_cold_10_sessions", "list_warm_10_sessions"}) {
         if (figures.count(name))
             std::printf("%-20s 10,000 items listed and decrypted under 0.5 s: %.3f s (%s)\n", name,
                         figures[name].seconds, verdict(figures[name].seconds < 0.5));

@@ -6,7 +6,8 @@
 // their own. Then, per round: lock, unlock (checkPasscode on a real passcode store), and list
 // "All Files" with getDatailInfo on a newly opened table, decrypting every entry's title and
 // origin path (and each tree's root path), once with the cache as the unlock leaves it (cold:
-// one key derivation per session) and once more (warm).
+// one key derivation per session) and once more (warm). With more than one session the RESULT
+// names carry the number of sessions (list_cold_10_sessions).
 
 #include "BenchSupport.h"
 
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace Zovo;
 using namespace BenchSupport;
@@ -189,8 +191,9 @@ int main(int argc, char** argv)
         std::printf("of which getDatailInfo: %.1f ms first, %.1f ms again\n", cold.querySeconds * 1000,
                     warm.querySeconds * 1000);
         printResult({.name = "unlock", .seconds = unlock});
-        printResult({.name = "list_cold", .seconds = coldTime, .peakMiB = coldPeak, .items = items});
-        printResult({.name = "list_warm", .seconds = warmTime, .peakMiB = warmPeak, .items = items});
+        const std::string suffix = sessions > 1 ? "_" + std::to_string(sessions) + "_sessions" : "";
+        printResult({.name = "list_cold" + suffix, .seconds = coldTime, .peakMiB = coldPeak, .items = items});
+        printResult({.name = "list_warm" + suffix, .seconds = warmTime, .peakMiB = warmPeak, .items = items});
     }
     HideService::setPassword(QString());
     return allDecrypted ? 0 : 1;
