@@ -4,6 +4,9 @@
 // on it and checks the round trip, once per round. Page caches can't be dropped here: cp and the
 // cipher read the same warm file. The cipher's path forms fsync their output, so cp is also timed
 // with an fsync. On a virtual machine the first round may pay for memory the host hands out late.
+// Prints a RESULT line per figure for bench_all.
+
+#include "BenchSupport.h"
 
 #include "Platform/Cipher.h"
 #include "Platform/File.h"
@@ -22,75 +25,13 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Zovo;
+using namespace BenchSupport;
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Peak resident memory since the last reset, in MiB.
-double peakMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
-
-double residentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-bool writeRandomFile(const QString& path, std::int64_t size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(4 << 20, Qt::Uninitialized);
-    std::uint64_t state = 0x9e3779b97f4a7c15ull;
-    for (std::int64_t done = 0; done < size;) {
-        auto* words = reinterpret_cast<std::uint64_t*>(block.data());
-        for (qsizetype i = 0; i < block.size() / 8; ++i) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            words[i] = state;
-        }
-        const qint64 n = std::min<std::int64_t>(block.size(), size - done);
-        if (file.write(block.constData(), n) != n)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-bool sameContents(const QString& a, const QString& b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd())
-        if (fa.read(8 << 20) != fb.read(8 << 20))
-            return false;
-    return true;
-}
 
 void report(const char* what, double secs, std::int64_t size, double reference)
 {
@@ -144,8 +85,7 @@ int main(int argc, char** argv)
 
         // cp, alone and with the fsync our path forms make.
         auto start = std::chrono::steady_clock::now();
-        const std::string command = "cp --reflink=never '" + plain.toStdString() + "' '" + copy.toStdString() + "'";
-        if (std::system(command.c_str()) != 0)
+        if (!runProgram({"cp", "--reflink=never", plain, copy}).ok)
             return 1;
         const double cpTime = seconds(start);
         File copied;
@@ -189,6 +129,11 @@ int main(int argc, char** argv)
         std::printf("key derivations while streaming: %llu; round trip %s\n",
                     static_cast<unsigned long long>(Cipher::derivationCount() - derivations),
                     same ? "identical" : "DIFFERENT");
+        const std::vector<std::pair<std::string, double>> refs = {{"cp", cpTime}, {"cp_fsync", cpSyncTime}};
+        printResult({.name = "encryptFile", .seconds = encryptTime, .refs = refs, .peakMiB = encryptPeak,
+                     .bytes = size});
+        printResult({.name = "decryptFile", .seconds = decryptTime, .refs = refs, .peakMiB = decryptPeak,
+                     .bytes = size});
         for (const QString& path : {copy, sealed, restored})
             FileSystem::removeFile(path);
     }

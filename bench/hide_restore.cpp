@@ -4,7 +4,11 @@
 // HideService::hideNewFile and restores it through HideService::changeFileStatus, each until
 // its finish, and checks the restored file against the cp copy. Hiding and restoring make their
 // results durable (fsync), so cp is also timed with an fsync. Peak memory is the resident high
-// mark from after the key derivation to the end of each operation.
+// mark from after the key derivation to the end of each operation. When age is installed, each
+// round also encrypts the same file to a recipient key with it and decrypts it back (its peak is
+// the child's maximum resident size). Prints a RESULT line per figure for bench_all.
+
+#include "BenchSupport.h"
 
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
@@ -28,64 +32,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Zovo;
+using namespace BenchSupport;
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double statusMiB(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-bool writeRandomFile(const QString& path, std::int64_t size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(4 << 20, Qt::Uninitialized);
-    std::uint64_t state = 0x9e3779b97f4a7c15ull;
-    for (std::int64_t done = 0; done < size;) {
-        auto* words = reinterpret_cast<std::uint64_t*>(block.data());
-        for (qsizetype i = 0; i < block.size() / 8; ++i) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            words[i] = state;
-        }
-        const qint64 n = std::min<std::int64_t>(block.size(), size - done);
-        if (file.write(block.constData(), n) != n)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-bool sameContents(const QString& a, const QString& b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd())
-        if (fa.read(8 << 20) != fb.read(8 << 20))
-            return false;
-    return true;
-}
 
 // Starts an engine operation and waits for its finish.
 struct Waiter {
@@ -155,17 +108,28 @@ int main(int argc, char** argv)
     // The key is derived once per session, before any file is hidden.
     const auto start = std::chrono::steady_clock::now();
     HideService::encryptString("warm up", password);
-    std::printf("key derivation: %.0f ms; resident after it %.1f MiB\n", seconds(start) * 1000, statusMiB("VmRSS:"));
+    std::printf("key derivation: %.0f ms; resident after it %.1f MiB\n", seconds(start) * 1000, residentMiB());
 
     auto settle = [&] { FileSystem::syncFileSystem(dir.path()); };
+
+    // age, when installed, on the same file in the same rounds.
+    const QString ageKey = dir.filePath("age.key"), ageSealed = dir.filePath("big.age"),
+                  ageOpened = dir.filePath("big.age.out");
+    QString recipient;
+    if (onPath("age") && onPath("age-keygen") && runProgram({"age-keygen", "-o", ageKey}, QString(), true).ok
+        && runProgram({"age-keygen", "-y", ageKey}, dir.filePath("age.pub")).ok) {
+        QFile pub(dir.filePath("age.pub"));
+        if (pub.open(QIODevice::ReadOnly))
+            recipient = QString::fromLatin1(pub.readAll()).trimmed();
+    }
+    std::printf("age: %s\n", recipient.isEmpty() ? "not installed, not compared" : "compared on the same file");
     std::shared_ptr<HideTableRowInfo> row;
     bool allSame = true;
     for (int round = 1; round <= rounds; ++round) {
         std::printf("-- round %d\n", round);
         settle();
         auto begin = std::chrono::steady_clock::now();
-        const std::string command = "cp --reflink=never '" + plain.toStdString() + "' '" + copy.toStdString() + "'";
-        if (std::system(command.c_str()) != 0)
+        if (!runProgram({"cp", "--reflink=never", plain, copy}).ok)
             return 1;
         const double cpTime = seconds(begin);
         File copied;
@@ -189,7 +153,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const double hideTime = seconds(begin);
-        const double hidePeak = statusMiB("VmHWM:");
+        const double hidePeak = peakMiB();
         if (!row)
             row = table->searchKey(HideTable::selectStatement("\"isShow\" = 1")).value(0);
         if (!row)
@@ -206,7 +170,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const double restoreTime = seconds(begin);
-        const double restorePeak = statusMiB("VmHWM:");
+        const double restorePeak = peakMiB();
         const bool same = sameContents(plain, copy);
         allSame = allSame && same;
 
@@ -218,7 +182,31 @@ int main(int argc, char** argv)
                     hideCopyTime, restoreCopyTime);
         std::printf("against cp + fsync: hide %.2f x, restore %.2f x throughput; restored file %s\n",
                     cpSyncTime / hideTime, cpSyncTime / restoreTime, same ? "identical" : "DIFFERENT");
+        const std::vector<std::pair<std::string, double>> refs = {{"cp", cpTime}, {"cp_fsync", cpSyncTime}};
+        printResult({.name = "hide", .seconds = hideTime, .refs = refs, .peakMiB = hidePeak, .bytes = size});
+        printResult({.name = "restore", .seconds = restoreTime, .refs = refs, .peakMiB = restorePeak, .bytes = size});
         FileSystem::removeFile(copy);
+
+        if (!recipient.isEmpty()) {
+            // What a user would otherwise run: age to a recipient key, then back with the identity.
+            settle();
+            const Run sealing = runProgram({"age", "-r", recipient, "-o", ageSealed, plain});
+            settle();
+            const Run opening = runProgram({"age", "-d", "-i", ageKey, "-o", ageOpened, ageSealed});
+            const bool ageSame = sealing.ok && opening.ok && sameContents(plain, ageOpened);
+            allSame = allSame && ageSame;
+            report("age -r (no fsync)", sealing.seconds, size, cpTime, sealing.peakMiB);
+            report("age -d (no fsync)", opening.seconds, size, cpTime, opening.peakMiB);
+            std::printf("hide takes %.2f x the time of age -r; restore %.2f x that of age -d; age round trip %s\n",
+                        hideTime / sealing.seconds, restoreTime / opening.seconds,
+                        ageSame ? "identical" : "FAILED");
+            printResult({.name = "age_encrypt", .seconds = sealing.seconds, .refs = refs, .peakMiB = sealing.peakMiB,
+                         .bytes = size});
+            printResult({.name = "age_decrypt", .seconds = opening.seconds, .refs = refs, .peakMiB = opening.peakMiB,
+                         .bytes = size});
+            FileSystem::removeFile(ageSealed);
+            FileSystem::removeFile(ageOpened);
+        }
     }
     return allSame ? 0 : 1;
 }

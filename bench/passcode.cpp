@@ -3,6 +3,9 @@
 // Works in a temporary folder with a template of its own and scratch user defaults. Every check
 // derives a key from the typed passcode (never cached), so its time is that of one Argon2id run;
 // the store key is cached after the first read, except after a lock wipes the cache.
+// Prints RESULT lines of the passcode checks for bench_all.
+
+#include "BenchSupport.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Cipher.h"
@@ -30,7 +33,9 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void time(const char* name, int rounds, const std::function<bool()>& run, const std::function<void()>& before = {})
+// Prints the median and, with `result`, a RESULT line of it under that name for bench_all.
+void time(const char* name, int rounds, const std::function<bool()>& run, const std::function<void()>& before = {},
+          const char* result = nullptr)
 {
     std::vector<double> ms;
     for (int i = 0; i < rounds; ++i) {
@@ -48,6 +53,8 @@ void time(const char* name, int rounds, const std::function<bool()>& run, const 
             std::printf("%-40s median %7.1f ms   max %7.1f ms   %llu derivations\n", name, median(ms),
                         *std::max_element(ms.begin(), ms.end()),
                         static_cast<unsigned long long>(Cipher::derivationCount() - derivations));
+        if (i == rounds - 1 && result)
+            BenchSupport::printResult({.name = result, .seconds = median(ms) / 1000});
     }
 }
 
@@ -71,10 +78,11 @@ int main(int argc, char** argv)
 
     const auto removeStore = [&] { QFile::remove(dir.filePath("HideInfo.plist.store")); };
     time("createHideInfo", rounds, [] { return PasscodeService::createHideInfo("first", "hint").ok; }, removeStore);
-    time("checkPasscode, right", rounds, [] { return PasscodeService::checkPasscode("first"); });
+    time("checkPasscode, right", rounds, [] { return PasscodeService::checkPasscode("first"); }, {},
+         "checkPasscode");
     time("checkPasscode, wrong", rounds, [] { return !PasscodeService::checkPasscode("wrong"); });
     time("checkPasscode after a lock (cache wiped)", rounds, [] { return PasscodeService::checkPasscode("first"); },
-         [] { HideService::setPassword(QString()); });
+         [] { HideService::setPassword(QString()); }, "checkPasscode_locked");
     time("getOPassword, none kept", rounds, [] { return PasscodeService::getOPassword("first") == QString(); });
     time("updateHint", rounds, [] { return PasscodeService::updateHint("other hint").ok; });
     bool even = true;

@@ -7,7 +7,9 @@
 // the cp copy. Hiding and restoring make their results durable with one sync pass, so cp -r is
 // also timed with a sync of its file system. Peak memory is the resident high mark from after
 // the key derivation to the end of each operation; `bench_tree /tmp 16 65536 1` shows it for a
-// tree of large files.
+// tree of large files. Prints a RESULT line per figure for bench_all.
+
+#include "BenchSupport.h"
 
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
@@ -32,6 +34,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Zovo;
 
@@ -229,6 +233,12 @@ int main(int argc, char** argv)
         std::printf("of which the copies (read, transform, write, rename): hide %.3f s, restore %.3f s\n",
                     hideCopyTime, restoreCopyTime);
         std::printf("restored tree %s\n", same ? "identical" : "DIFFERENT");
+        const std::vector<std::pair<std::string, double>> refs = {{"cp_r", cpTime}, {"cp_r_sync", cpSyncTime}};
+        const std::int64_t bytes = std::int64_t(files) * bytesPerFile;
+        BenchSupport::printResult({.name = round == 1 ? "tree_hide" : "tree_hide_again", .seconds = hideTime,
+                                   .refs = refs, .peakMiB = hidePeak, .bytes = bytes, .items = files});
+        BenchSupport::printResult({.name = "tree_restore", .seconds = restoreTime, .refs = refs,
+                                   .peakMiB = restorePeak, .bytes = bytes, .items = files});
         FileSystem::removeTree(copy);
     }
     return allSame ? 0 : 1;

@@ -419,6 +419,47 @@ int FileSystem::createExclusive(const QString& path, unsigned mode, int& fd)
     return fd >= 0 ? 0 : errno;
 }
 
+int FileSystem::createAnonymous(const QString& folder, unsigned mode, int& fd)
+{
+    fd = -1;
+#if defined(__linux__) && defined(O_TMPFILE)
+    const QByteArray name = native(folder);
+    if (int error = FaultInjection::check(Call::Open, name.constData()))
+        return error;
+    fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode));
+    if (fd >= 0)
+        return 0;
+    // Kernels and file systems without O_TMPFILE answer in several ways.
+    const int error = errno;
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS ? ENOTSUP : error;
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(mode);
+    return ENOTSUP;
+#endif
+}
+
+int FileSystem::linkAnonymous(int fd, const QString& path)
+{
+#if defined(__linux__)
+    const QByteArray target = native(path);
+    if (int error = FaultInjection::check(Call::Link, target.constData()))
+        return error;
+    // Through /proc, as linkat(AT_EMPTY_PATH) needs a capability that users don't have.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+        return ::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    return error;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(path);
+    return ENOTSUP;
+#endif
+}
+
 int FileSystem::readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got)
 {
     got = 0;
@@ -549,6 +590,8 @@ int FileSystem::syncFileSystem(const QString&) { return ENOSYS; }
 int FileSystem::sweepTemporaryFiles(const QString&, int*) { return ENOSYS; }
 int FileSystem::openForRead(const QString&, int& fd) { fd = -1; return ENOSYS; }
 int FileSystem::createExclusive(const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::createAnonymous(const QString&, unsigned, int& fd) { fd = -1; return ENOTSUP; }
+int FileSystem::linkAnonymous(int, const QString&) { return ENOTSUP; }
 int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
 int FileSystem::writeAll(int, const void*, std::int64_t) { return ENOSYS; }
 int FileSystem::syncFile(int) { return ENOSYS; }

@@ -90,6 +90,11 @@ public:
     static int openForRead(const QString& path, int& fd);
     // Creates a new file with O_EXCL, never through a link.
     static int createExclusive(const QString& path, unsigned mode, int& fd);
+    // A file with no name yet in `folder` (Linux O_TMPFILE): if the process dies before
+    // linkAnonymous, nothing is left. ENOTSUP where the platform or file system can't.
+    static int createAnonymous(const QString& folder, unsigned mode, int& fd);
+    // Gives such a file its name; EEXIST when something is there already (never replaces).
+    static int linkAnonymous(int fd, const QString& path);
     // Reads until `size` bytes or end of file; `got` tells how many were read.
     static int readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got);
     static int writeAll(int fd, const void* buffer, std::int64_t size);

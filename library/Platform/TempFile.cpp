@@ -31,6 +31,20 @@ int TempFile::create(const QString& folder, unsigned mode)
     return error;
 }
 
+int TempFile::createAnonymous(const QString& folder, unsigned mode)
+{
+    discard();
+    int fd = -1;
+    const int error = FileSystem::createAnonymous(folder, mode, fd);
+    if (error == ENOTSUP)
+        return create(folder, mode);
+    if (error == 0) {
+        m_file = File(fd);
+        m_anonymous = true;
+    }
+    return error;
+}
+
 int TempFile::commit(const QString& finalPath)
 {
     return finish(finalPath, false, true);
@@ -46,29 +60,41 @@ int TempFile::commitReplacing(const QString& finalPath)
     return finish(finalPath, true, true);
 }
 
-int TempFile::finish(const QString& finalPath, bool replace, bool sync)
+// Puts the file at finalPath: a named one is closed and renamed, an anonymous one linked, then
+// closed. Either way the temporary is gone afterwards.
+int TempFile::place(const QString& finalPath, bool replace)
 {
-    if (m_path.isEmpty() || !m_file.isOpen())
-        return EBADF;
-    if (!sync) {
-        if (int error = m_file.close())
+    if (m_anonymous) {
+        if (replace)
+            return EINVAL;
+        if (int error = FileSystem::linkAnonymous(m_file.fd(), finalPath))
             return error;
-        if (int error = FileSystem::renameNoReplace(m_path, finalPath))
-            return error;
-        m_path.clear();
+        m_anonymous = false;
+        m_file.close(); // the data is in place whatever close says
         return 0;
     }
-    if (int error = m_file.sync())
-        return error;
-    FileIdentity written;
-    if (int error = FileSystem::identity(m_file.fd(), written))
-        return error;
     if (int error = m_file.close())
         return error;
     if (int error = replace ? FileSystem::renameReplacing(m_path, finalPath)
                             : FileSystem::renameNoReplace(m_path, finalPath))
         return error;
     m_path.clear();
+    return 0;
+}
+
+int TempFile::finish(const QString& finalPath, bool replace, bool sync)
+{
+    if (!m_file.isOpen() || (m_path.isEmpty() && !m_anonymous))
+        return EBADF;
+    if (!sync)
+        return place(finalPath, replace);
+    if (int error = m_file.sync())
+        return error;
+    FileIdentity written;
+    if (int error = FileSystem::identity(m_file.fd(), written))
+        return error;
+    if (int error = place(finalPath, replace))
+        return error;
     const int error = FileSystem::syncDirectory(FileSystem::parentPath(finalPath));
     if (error != 0 && !replace) {
         // Not durable: take our file back out, unless somebody has put another one there since.
@@ -81,6 +107,11 @@ int TempFile::finish(const QString& finalPath, bool replace, bool sync)
 
 void TempFile::discard()
 {
+    if (m_anonymous) {
+        m_file.close(); // a file without a name is gone with its last descriptor
+        m_anonymous = false;
+        return;
+    }
     if (m_path.isEmpty())
         return;
     m_file.close();

@@ -19,6 +19,10 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     int create(const QString& folder, unsigned mode = defaultMode);
+    // A file without any name until it is committed, where the file system allows it, so that
+    // not even a crash leaves a partial file behind; else the same as create(). Such a file
+    // can't commitReplacing().
+    int createAnonymous(const QString& folder, unsigned mode = defaultMode);
 
     int fd() const { return m_file.fd(); }
     File& file() { return m_file; }
@@ -38,9 +42,11 @@ public:
 
 private:
     int finish(const QString& finalPath, bool replace, bool sync);
+    int place(const QString& finalPath, bool replace);
 
     File m_file;
-    QString m_path;
+    QString m_path; // empty for an anonymous file
+    bool m_anonymous = false;
 };
 
 } // namespace Zovo

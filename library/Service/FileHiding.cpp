@@ -177,6 +177,20 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
         });
 }
 
+// Whether a listed row has the file's path digest; none when the table could not be asked,
+// since "not listed" would then be a guess that can list one path twice.
+std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QUrl& file)
+{
+    if (!table)
+        return false;
+    const QString digest = PasscodeService::MD5(HideService::handleURLToString(file));
+    const auto rows =
+        table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {digest});
+    if (!rows)
+        return std::nullopt;
+    return !rows->isEmpty();
+}
+
 } // namespace
 
 void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
@@ -188,7 +202,10 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
     // A name that is not UTF-8 could be neither stored nor found again.
     if (HideService::handleURLToString(file).isEmpty())
         return call(finish, false, pathNotUtf8);
-    if (!checkFile(hideTable, file, password))
+    const std::optional<bool> listed = isListed(hideTable, file);
+    if (!listed)
+        return call(finish, false, insertFail);
+    if (*listed)
         return call(finish, false, alreadyListed);
     hideNFile(hideTable, file, type, label, status, password, progress, finish);
 }
@@ -196,12 +213,7 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
 bool FileHiding::checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password)
 {
     Q_UNUSED(password);
-    if (!hideTable)
-        return true;
-    const QString digest = PasscodeService::MD5(HideService::handleURLToString(file));
-    return hideTable
-        ->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {digest})
-        .isEmpty();
+    return !isListed(hideTable, file).value_or(true);
 }
 
 void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,

@@ -108,9 +108,10 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
         return copyFailed;
 
     // Beside the target: the plain text of a restore only ever lands in the origin's folder, and
-    // a hide writes nothing but ciphertext into the library.
+    // a hide writes nothing but ciphertext into the library. Nameless until committed, so even a
+    // crash leaves no partial file in the user's folder.
     TempFile out;
-    if (out.create(FileSystem::parentPath(transfer.target)) != 0)
+    if (out.createAnonymous(FileSystem::parentPath(transfer.target)) != 0)
         return copyFailed;
 
     startTicks();

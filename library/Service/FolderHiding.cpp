@@ -32,6 +32,7 @@ using FolderSync = HidingSteps::FolderSync;
 const QString passwordEmpty = QStringLiteral("password empty");
 const QString pathNotUtf8 = QStringLiteral("path not utf8");
 const QString alreadyListed = QStringLiteral("The file is in the list. You don't need to add the file again.");
+const QString insertFail = QStringLiteral("inser db fail");
 const QString noFile = QStringLiteral("no file in folder");
 const QString rootNameFail = QStringLiteral("encrypt root path fail");
 const QString rootFolderFail = QStringLiteral("create encrypt root folder fail");
@@ -121,12 +122,16 @@ QString folderText(const QUrl& folder)
 }
 
 // Whether any of the files is listed: one read of the listed digests, not one query per file.
-bool anyListed(const std::shared_ptr<HideTable>& table, const QStringList& files)
+// None when the table could not be asked: "not listed" would then be a guess.
+std::optional<bool> anyListed(const std::shared_ptr<HideTable>& table, const QStringList& files)
 {
     if (!table || files.isEmpty())
         return false;
+    const auto rows = table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"isShow\" = 1")));
+    if (!rows)
+        return std::nullopt;
     QSet<QString> listed;
-    for (const auto& row : table->searchKey(HideTable::selectStatement(QStringLiteral("\"isShow\" = 1"))))
+    for (const auto& row : *rows)
         listed.insert(row->MD5());
     return std::any_of(files.begin(), files.end(),
                        [&](const QString& file) { return listed.contains(PasscodeService::MD5(file)); });
@@ -542,7 +547,10 @@ void FolderHiding::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, co
     if (root.isEmpty())
         return call(finish, false, pathNotUtf8);
     Tree tree = listTree(root);
-    if (anyListed(hideTable, tree.files))
+    const std::optional<bool> listed = anyListed(hideTable, tree.files);
+    if (!listed)
+        return call(finish, false, insertFail);
+    if (*listed)
         return call(finish, false, alreadyListed);
     hideTree(hideTable, std::move(tree), type, label, status, password, progress, finish);
 }
@@ -552,7 +560,7 @@ bool FolderHiding::checkFolder(const std::shared_ptr<HideTable>& hideTable, cons
 {
     Q_UNUSED(password);
     const QString root = folderText(folder);
-    return root.isEmpty() || !anyListed(hideTable, listTree(root).files);
+    return root.isEmpty() || !anyListed(hideTable, listTree(root).files).value_or(true);
 }
 
 void FolderHiding::hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,

@@ -128,24 +128,49 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
     }
     EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 
-    ASSERT_TRUE(TestFiles::writeFile(path("taken"), "old"));
     {
         TempFile temp;
-        ASSERT_EQ(temp.create(dir.path()), 0);
-        ASSERT_EQ(temp.file().writeAll("new", 3), 0);
-        EXPECT_EQ(temp.commit(path("taken")), EEXIST);
+        ASSERT_EQ(temp.createAnonymous(dir.path()), 0);
+        ASSERT_EQ(temp.file().writeAll("abc", 3), 0);
+        EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << "no name until committed";
     }
-    EXPECT_EQ(filesIn(dir.path()), QStringList{"taken"});
-    EXPECT_EQ(TestFiles::readFile(path("taken")), "old");
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 
-    {
-        TempFile temp;
-        ASSERT_EQ(temp.create(dir.path()), 0);
-        ASSERT_EQ(temp.file().writeAll("new", 3), 0);
-        EXPECT_EQ(temp.commit(path("placed")), 0);
+    ASSERT_TRUE(TestFiles::writeFile(path("taken"), "old"));
+    for (const bool anonymous : {false, true}) {
+        SCOPED_TRACE(anonymous ? "anonymous" : "named");
+        const auto make = [&](TempFile& temp) {
+            return anonymous ? temp.createAnonymous(dir.path()) : temp.create(dir.path());
+        };
+        {
+            TempFile temp;
+            ASSERT_EQ(make(temp), 0);
+            ASSERT_EQ(temp.file().writeAll("new", 3), 0);
+            EXPECT_EQ(temp.commit(path("taken")), EEXIST);
+        }
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"taken"});
+        EXPECT_EQ(TestFiles::readFile(path("taken")), "old");
+
+        const QString placed = path(anonymous ? "placed-anonymous" : "placed");
+        {
+            TempFile temp;
+            ASSERT_EQ(make(temp), 0);
+            ASSERT_EQ(temp.file().writeAll("new", 3), 0);
+            FaultInjection::failCall(Call::Any, 3, EIO); // sync, identity, then the placing call
+            EXPECT_EQ(temp.commit(placed), EIO);
+            FaultInjection::reset();
+        }
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"taken"}) << "a failed commit leaves nothing";
+        {
+            TempFile temp;
+            ASSERT_EQ(make(temp), 0);
+            ASSERT_EQ(temp.file().writeAll("new", 3), 0);
+            EXPECT_EQ(temp.commit(placed), 0);
+        }
+        EXPECT_EQ(TestFiles::readFile(placed), "new");
+        EXPECT_EQ(FileSystem::identity(placed)->mode & 07777, 0600u);
+        QFile::remove(placed);
     }
-    EXPECT_EQ(TestFiles::readFile(path("placed")), "new");
-    EXPECT_EQ(FileSystem::identity(path("placed"))->mode & 07777, 0600u);
 
     {
         TempFile temp;
@@ -154,7 +179,7 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
         EXPECT_EQ(temp.commitReplacing(path("taken")), 0);
     }
     EXPECT_EQ(TestFiles::readFile(path("taken")), "newer");
-    EXPECT_EQ(filesIn(dir.path()), QStringList({"placed", "taken"}));
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"taken"}));
 }
 
 // Fails each disk call of a durable write in turn: the old file (or, once renamed, the complete

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace Zovo;
 using Call = FaultInjection::Call;
@@ -43,19 +44,17 @@ const char* nameOf(Operation operation)
     return "?";
 }
 
-int errorFor(Call call)
+// Each call fails with a full disk, then with an I/O error; a removal is also refused outright.
+std::vector<int> errorsFor(Call call)
 {
-    switch (call) {
-    case Call::Write:
-    case Call::Sync:
-    case Call::MakeDir:
-        return ENOSPC;
-    case Call::Unlink:
-    case Call::RemoveDir:
-        return EPERM; // a removal that is refused
-    default:
-        return EIO;
-    }
+    if (call == Call::Unlink || call == Call::RemoveDir)
+        return {ENOSPC, EIO, EPERM};
+    return {ENOSPC, EIO};
+}
+
+const char* errorName(int error)
+{
+    return error == ENOSPC ? "ENOSPC" : error == EIO ? "EIO" : "EPERM";
 }
 
 // One run in a fresh library: a file brought to the state the operation starts from.
@@ -135,22 +134,25 @@ TEST_P(HideFaultTest, EveryFailedDiskCallFinishesOnceAndLosesNothing)
     const std::set<QString>& messages = operation == Operation::Restore ? restoreMessages : hideMessages;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const Call call = calls[i].call;
-        SCOPED_TRACE(testing::Message() << nameOf(operation) << ", call " << i << ": " << FaultInjection::name(call)
-                                        << " " << calls[i].path.constData());
-        Scenario run;
-        ASSERT_TRUE(run.prepare(operation));
-        FinishLog log;
-        FaultInjection::failCall(Call::Any, int(i) + 1, errorFor(call));
-        run.start(operation, log);
-        const FinishLog::Call outcome = log.first();
-        FaultInjection::reset();
+        for (const int error : errorsFor(call)) {
+            SCOPED_TRACE(testing::Message() << nameOf(operation) << ", call " << i << ": " << FaultInjection::name(call)
+                                            << " " << calls[i].path.constData() << ", " << errorName(error));
+            Scenario run;
+            ASSERT_TRUE(run.prepare(operation));
+            FinishLog log;
+            FaultInjection::failCall(Call::Any, int(i) + 1, error);
+            run.start(operation, log);
+            const FinishLog::Call outcome = log.first();
+            FaultInjection::reset();
 
-        if (!outcome.ok) {
-            EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
+            if (!outcome.ok) {
+                EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
+            }
+            EXPECT_TRUE(EngineCalls::filesHolding(run.folder.library, run.plain).isEmpty())
+                << "plain text in the library";
+            run.expectIntactOrRestorable();
+            EXPECT_EQ(log.count(), 1) << "finished once, also after the checks above took their time";
         }
-        EXPECT_TRUE(EngineCalls::filesHolding(run.folder.library, run.plain).isEmpty()) << "plain text in the library";
-        run.expectIntactOrRestorable();
-        EXPECT_EQ(log.count(), 1) << "finished once, also after the checks above took their time";
     }
 }
 

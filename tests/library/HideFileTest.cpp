@@ -38,6 +38,11 @@ class FlakyTable : public HideTable {
 public:
     using HideTable::HideTable;
     std::atomic<bool> failWrites{false};
+    std::atomic<bool> failQueries{false};
+    std::optional<Rows> trySearchKey(const QString& sql, const QVariantList& values) override
+    {
+        return failQueries ? std::nullopt : HideTable::trySearchKey(sql, values);
+    }
     Result insert(const HideTableRowInfo& row) override
     {
         return failWrites ? Result{false, "disk I/O error"} : HideTable::insert(row);
@@ -345,6 +350,23 @@ TEST_F(HideFileTest, FailedRowWritesLeaveTheUsersFile)
     EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "inser db fail"}));
     EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
     EXPECT_FALSE(FileSystem::exists(copy));
+}
+
+// A table that can't be asked whether a path is listed must not be taken to say "no".
+TEST_F(HideFileTest, UnanswerableListedCheckRefusesBeforeCopying)
+{
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), "one"));
+    ASSERT_TRUE(QDir().mkpath(user("tree/sub")));
+    ASSERT_TRUE(TestFiles::writeFile(user("tree/sub/g"), "two"));
+
+    table->failQueries = true;
+    EXPECT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{false, "inser db fail"}));
+    EXPECT_EQ(EngineCalls::hideFolder(table, user("tree"), password), (Outcome{false, "inser db fail"}));
+    EXPECT_FALSE(HideService::checkFile(table, QUrl::fromLocalFile(user("f")), password));
+    EXPECT_FALSE(HideService::checkFolder(table, QUrl::fromLocalFile(user("tree")), password));
+    EXPECT_EQ(TestFiles::readFile(user("f")), "one");
+    EXPECT_EQ(TestFiles::readFile(user("tree/sub/g")), "two");
+    EXPECT_TRUE(QDir(folder.library).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 // A row written as shown (status false) must have its file at the origin.

@@ -1,0 +1,200 @@
+// Listing a large library as the item page does. Run by hand:
+//   bench_list [items] [sessions] [rounds]      (defaults: 10000, 1, 3)
+// Writes `items` rows straight into a real database in the engine's encrypted-text format (nine in
+// ten files hidden on their own, the rest in trees of 100), spread over `sessions` sessions: the
+// key cache is wiped between sessions, as a lock does, so each session's rows carry a salt of
+// their own. Then, per round: lock, unlock (checkPasscode on a real passcode store), and list
+// "All Files" with getDatailInfo on a newly opened table, decrypting every entry's title and
+// origin path (and each tree's root path), once with the cache as the unlock leaves it (cold:
+// one key derivation per session) and once more (warm). With more than one session the RESULT
+// names carry the number of sessions (list_cold_10_sessions).
+
+#include "BenchSupport.h"
+
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Platform/Bundle.h"
+#include "Platform/Cipher.h"
+#include "Platform/UserDefaults.h"
+#include "Service/HideService.h"
+#include "Service/PasscodeService.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace Zovo;
+using namespace BenchSupport;
+
+namespace {
+
+const QString passcode = QStringLiteral("benchmark passcode");
+constexpr int treeSize = 100;
+
+bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, int items, int sessions)
+{
+    const QString home = QStringLiteral("/home/someone");
+    const int treeRows = (items / 10) / treeSize * treeSize;
+    int written = 0;
+    for (int session = 0; session < sessions; ++session) {
+        HideService::setPassword(QString()); // a lock: the next session's rows get a new salt
+        HideService::setPassword(passcode);
+        const int end = items * (session + 1) / sessions;
+        table->db()->exec("BEGIN");
+        for (; written < end; ++written) {
+            const bool inTree = written < treeRows;
+            const int tree = written / treeSize;
+            const QString folder =
+                inTree ? QStringLiteral("%1/Projects/tree %2/part %3").arg(home).arg(tree).arg(written % 7)
+                       : QStringLiteral("%1/Documents/folder %2").arg(home).arg(written % 97);
+            const QString name = QStringLiteral("report %1 final version.pdf").arg(written);
+            const QString origin = folder + "/" + name;
+            const QString copy = QStringLiteral("%1/%2/%3").arg(library).arg(1000000 + written).arg(name);
+            const QString root = QStringLiteral("%1/Projects/tree %2").arg(home).arg(tree);
+            const auto encrypted = [](const QString& text) { return HideService::encryptString(text, passcode); };
+            const auto originText = encrypted(origin), copyText = encrypted(copy), title = encrypted(name);
+            const auto rootText = inTree ? encrypted(root) : std::optional<QString>(QString());
+            const auto folderText = inTree ? encrypted(folder) : std::optional<QString>(QString());
+            if (!originText || !copyText || !title || !rootText || !folderText)
+                return false;
+            const HideTableRowInfo row(table->nextId(), QString::number(1'000'000'000LL + written), *originText,
+                                       *copyText, *title, QStringLiteral("com.adobe.pdf"),
+                                       QStringLiteral("Documents"), true, *rootText, *folderText, true,
+                                       PasscodeService::MD5(origin),
+                                       inTree ? PasscodeService::MD5(root) : QString());
+            if (!table->insert(row).ok)
+                return false;
+        }
+        table->db()->exec("COMMIT");
+    }
+    return true;
+}
+
+struct Listing {
+    int entries = 0;
+    int decrypted = 0;
+    int failed = 0;
+    double querySeconds = 0; // getDatailInfo alone
+};
+
+// What the item page does for each entry: the title and origin path of every file, and for a
+// tree, its root path (taken from its first child) and each child's title and origin path.
+Listing listAll(const std::shared_ptr<HideTable>& table, const QString& password)
+{
+    Listing result;
+    const auto decrypt = [&](const QString& text) {
+        if (HideService::decryptString(text, password))
+            ++result.decrypted;
+        else
+            ++result.failed;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const auto entries = table->getDatailInfo(QStringLiteral("All Files"), password, true);
+    result.querySeconds = seconds(start);
+    for (const auto& entry : entries) {
+        ++result.entries;
+        if (!entry->isFolder) {
+            decrypt(entry->hideInfo->title());
+            decrypt(entry->encryptOrigianPath);
+            continue;
+        }
+        if (!entry->children.isEmpty() && entry->children.front()->hideInfo)
+            decrypt(entry->children.front()->hideInfo->rootFolderPath());
+        for (const auto& child : entry->children) {
+            decrypt(child->hideInfo->title());
+            decrypt(child->encryptOrigianPath);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int items = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const int sessions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    const QString support = dir.filePath("support"), library = support + "/.Zovo";
+    QDir().mkpath(support);
+    QFile templateFile(dir.filePath("HideInfo.plist"));
+    if (!templateFile.open(QIODevice::WriteOnly)
+        || templateFile.write("<plist version=\"1.0\"><dict><key>Hint</key><string></string></dict></plist>") < 0)
+        return 1;
+    templateFile.close();
+    Bundle::setRoot(dir.path());
+    UserDefaults::useFile(dir.filePath("defaults.ini"));
+    PasscodeService::setPlistPath(QUrl::fromLocalFile(support + "/HideInfo.plist"));
+    HideService::setHidePath(QUrl::fromLocalFile(library));
+    if (!PasscodeService::createHideInfo(passcode, QString()).ok)
+        return 1;
+
+    auto start = std::chrono::steady_clock::now();
+    {
+        const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
+        if (!table->db() || !writeRows(table, library, items, sessions)) {
+            std::fprintf(stderr, "cannot write the rows\n");
+            return 1;
+        }
+    }
+    std::printf("library: %d items over %d session(s), written in %.2f s; database %.1f MiB\n", items, sessions,
+                seconds(start), double(QFileInfo(support + "/db.sqlite3").size()) / (1 << 20));
+
+    bool allDecrypted = true;
+    for (int round = 1; round <= rounds; ++round) {
+        HideService::setPassword(QString()); // locked: every cached key wiped
+        start = std::chrono::steady_clock::now();
+        if (!PasscodeService::checkPasscode(passcode))
+            return 1;
+        const double unlock = seconds(start);
+        const std::optional<QString> kept = PasscodeService::getOPassword(passcode);
+        if (!kept)
+            return 1;
+        const QString password = kept->isEmpty() ? passcode : *kept;
+        HideService::setPassword(password);
+
+        const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
+        const auto derivations = Cipher::derivationCount();
+        resetPeak();
+        start = std::chrono::steady_clock::now();
+        const Listing cold = listAll(table, password);
+        const double coldTime = seconds(start);
+        const double coldPeak = peakMiB();
+        const auto coldDerivations = Cipher::derivationCount() - derivations;
+        resetPeak();
+        start = std::chrono::steady_clock::now();
+        const Listing warm = listAll(table, password);
+        const double warmTime = seconds(start);
+        const double warmPeak = peakMiB();
+        allDecrypted = allDecrypted && cold.failed == 0 && warm.failed == 0 && cold.decrypted == warm.decrypted;
+
+        std::printf("-- round %d\n", round);
+        std::printf("unlock (checkPasscode)       %8.1f ms\n", unlock * 1000);
+        std::printf("list, first after unlock     %8.1f ms   %d entries, %d texts decrypted, %d failed, "
+                    "%llu key derivations, peak %.1f MiB\n",
+                    coldTime * 1000, cold.entries, cold.decrypted, cold.failed,
+                    static_cast<unsigned long long>(coldDerivations), coldPeak);
+        std::printf("list again (keys cached)     %8.1f ms   peak %.1f MiB\n", warmTime * 1000, warmPeak);
+        std::printf("of which getDatailInfo: %.1f ms first, %.1f ms again\n", cold.querySeconds * 1000,
+                    warm.querySeconds * 1000);
+        printResult({.name = "unlock", .seconds = unlock});
+        const std::string suffix = sessions > 1 ? "_" + std::to_string(sessions) + "_sessions" : "";
+        printResult({.name = "list_cold" + suffix, .seconds = coldTime, .peakMiB = coldPeak, .items = items});
+        printResult({.name = "list_warm" + suffix, .seconds = warmTime, .peakMiB = warmPeak, .items = items});
+    }
+    HideService::setPassword(QString());
+    return allDecrypted ? 0 : 1;
+}
