@@ -29,6 +29,9 @@ public:
         return std::invoke(std::forward<F>(fn));
     }
 
+    // Whether the calling thread holds the queue right now.
+    bool heldByCurrentThread() const { return m_holder.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
 private:
     class Hold {
     public:

@@ -7,6 +7,7 @@
 #include "Service/FileTransfer.h"
 #include "Service/FolderHiding.h"
 #include "Service/HidingSteps.h"
+#include "Service/ItemRemoval.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -310,6 +311,25 @@ void HideService::changeFolderStatus(const std::shared_ptr<HideTable>& hideTable
 CheckState HideService::getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel)
 {
     return FolderHiding::getChildrenCheckStatus(detailModel);
+}
+
+// Taking items off the list -------------------------------------------------------------------
+
+Result HideService::removeNoHideItem(const std::shared_ptr<HideTable>& table,
+                                     const QList<std::shared_ptr<DetailInfo>>& detailModel)
+{
+    return ItemRemoval::removeNoHideItem(table, detailModel);
+}
+
+void HideService::deleteLabelFiles(const QString& label, const std::shared_ptr<HideTable>& table,
+                                   const QString& password, const Progress& progress, const Finish& finish)
+{
+    ItemRemoval::deleteLabelFiles(label, table, password, progress, finish);
+}
+
+qint64 HideService::getFolderSize(const QUrl& url)
+{
+    return ItemRemoval::getFolderSize(url);
 }
 
 // ------------------------------------------------------------------------------------------------

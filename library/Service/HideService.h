@@ -85,6 +85,18 @@ public:
                                    const Progress& progress, const Finish& finish);
     static CheckState getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel);
 
+    // Taking items off the list (ItemRemoval): rows are unlisted, never deleted, and a hidden
+    // item is restored to where it came from first.
+    // Shown entries only; (true, "") when every one was taken off, else (false, "").
+    static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
+                                   const QList<std::shared_ptr<DetailInfo>>& detailModel);
+    // Every item filed under the label; blocks until all have ended and finishes once before
+    // returning. Not from a thread that holds an engine queue.
+    static void deleteLabelFiles(const QString& label, const std::shared_ptr<HideTable>& table,
+                                 const QString& password, const Progress& progress, const Finish& finish);
+    // Bytes of the regular files below a folder; 0 for anything else.
+    static qint64 getFolderSize(const QUrl& url);
+
     // Removes what interrupted transfers left under the library folder; run when it is opened.
     static int sweepTemporaryFiles(const QString& libraryPath);
 
