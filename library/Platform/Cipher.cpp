@@ -623,46 +623,46 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
     return result;
 }
 
-Cipher::StreamResult Cipher::encryptFile(const QString& inPath, const QString& outPath, const QString& password,
-                                         const QByteArray& meta, const Progress& progress)
+namespace {
+
+// Path form of the streaming calls: the result appears at outPath whole or not at all, and never
+// over something already there.
+template<class Transform>
+Cipher::StreamResult transformFile(const QString& inPath, const QString& outPath, const QString& password,
+                                   Transform&& transform)
 {
     if (password.isEmpty())
-        return failure(Status::EmptyPassword);
+        return failure(Cipher::Status::EmptyPassword);
     File in;
     if (int error = in.openForRead(inPath))
-        return failure(Status::ReadFailed, error);
+        return failure(Cipher::Status::ReadFailed, error);
     if (FileSystem::exists(outPath))
-        return failure(Status::WriteFailed, EEXIST);
+        return failure(Cipher::Status::WriteFailed, EEXIST);
     TempFile out;
     if (int error = out.create(FileSystem::parentPath(outPath)))
-        return failure(Status::WriteFailed, error);
-    StreamResult result = encryptFile(in.fd(), out.fd(), password, meta, progress);
+        return failure(Cipher::Status::WriteFailed, error);
+    Cipher::StreamResult result = transform(in.fd(), out.fd());
     if (!result.ok())
         return result;
     if (int error = out.commit(outPath))
-        return failure(Status::WriteFailed, error);
+        return failure(Cipher::Status::WriteFailed, error);
     return result;
+}
+
+} // namespace
+
+Cipher::StreamResult Cipher::encryptFile(const QString& inPath, const QString& outPath, const QString& password,
+                                         const QByteArray& meta, const Progress& progress)
+{
+    return transformFile(inPath, outPath, password,
+                         [&](int in, int out) { return encryptFile(in, out, password, meta, progress); });
 }
 
 Cipher::StreamResult Cipher::decryptFile(const QString& inPath, const QString& outPath, const QString& password,
                                          const Progress& progress)
 {
-    if (password.isEmpty())
-        return failure(Status::EmptyPassword);
-    File in;
-    if (int error = in.openForRead(inPath))
-        return failure(Status::ReadFailed, error);
-    if (FileSystem::exists(outPath))
-        return failure(Status::WriteFailed, EEXIST);
-    TempFile out;
-    if (int error = out.create(FileSystem::parentPath(outPath)))
-        return failure(Status::WriteFailed, error);
-    StreamResult result = decryptFile(in.fd(), out.fd(), password, progress);
-    if (!result.ok())
-        return result;
-    if (int error = out.commit(outPath))
-        return failure(Status::WriteFailed, error);
-    return result;
+    return transformFile(inPath, outPath, password,
+                         [&](int in, int out) { return decryptFile(in, out, password, progress); });
 }
 
 void Cipher::clearKeyCache()

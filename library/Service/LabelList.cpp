@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 namespace Zovo {
 
@@ -107,6 +108,27 @@ std::optional<QString> modifiableKey(const CategoryInfo& category)
     return QString::number(category.labelInfo->id);
 }
 
+// The list as stored and the key of the category's entry in it, when the category is a user
+// label the list holds.
+struct ListedLabel {
+    QVariantMap list;
+    QString key;
+};
+
+std::optional<ListedLabel> findModifiable(const CategoryInfo& category)
+{
+    const std::optional<QString> key = modifiableKey(category);
+    if (!key)
+        return std::nullopt;
+    std::optional<QVariantMap> list = readList();
+    if (!list)
+        return std::nullopt;
+    const auto found = list->constFind(*key);
+    if (found == list->constEnd() || found->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return ListedLabel{std::move(*list), *key};
+}
+
 } // namespace
 
 bool LabelList::checkIsLabel()
@@ -164,37 +186,25 @@ Result LabelList::addLabel(const QString& label, const QString& password)
 
 Result LabelList::updateLabel(const CategoryInfo& category, const QString& title, const QString& password)
 {
-    const std::optional<QString> key = modifiableKey(category);
-    if (!key)
-        return plainFailure();
-    std::optional<QVariantMap> list = readList();
-    if (!list)
-        return plainFailure();
-    const auto found = list->find(*key);
-    if (found == list->end() || found->typeId() != QMetaType::QVariantMap)
+    std::optional<ListedLabel> label = findModifiable(category);
+    if (!label)
         return plainFailure();
     const std::optional<QString> encrypted = HideService::encryptString(title, password);
     if (!encrypted)
         return plainFailure();
-    QVariantMap changed = found->toMap();
+    QVariantMap changed = label->list.value(label->key).toMap();
     changed.insert(kTitle, *encrypted);
-    *found = changed;
-    return rewrite(*list);
+    label->list.insert(label->key, changed);
+    return rewrite(label->list);
 }
 
 Result LabelList::deleteLabel(const CategoryInfo& category)
 {
-    const std::optional<QString> key = modifiableKey(category);
-    if (!key)
+    std::optional<ListedLabel> label = findModifiable(category);
+    if (!label)
         return plainFailure();
-    std::optional<QVariantMap> list = readList();
-    if (!list)
-        return plainFailure();
-    const auto found = list->constFind(*key);
-    if (found == list->constEnd() || found->typeId() != QMetaType::QVariantMap)
-        return plainFailure();
-    list->remove(*key);
-    return rewrite(*list);
+    label->list.remove(label->key);
+    return rewrite(label->list);
 }
 
 QList<std::shared_ptr<LabelInfo>> LabelList::getLabel()
