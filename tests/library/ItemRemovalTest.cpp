@@ -7,6 +7,7 @@
 #include "Service/ItemRemoval.h"
 #include "Service/PasscodeService.h"
 
+#include "Console.h"
 #include "EngineCalls.h"
 #include "TestFiles.h"
 #include "TestTable.h"
@@ -24,7 +25,6 @@
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <thread>
 
 using namespace Zovo;
@@ -56,41 +56,6 @@ public:
             return {false, "disk I/O error"};
         return HideTable::updateOrDelete(row);
     }
-};
-
-// What the library prints to the console while it lives.
-class Console {
-public:
-    Console()
-    {
-        std::lock_guard lock(mutex());
-        captured().clear();
-        m_previous = qInstallMessageHandler(&record);
-    }
-    ~Console() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const
-    {
-        std::lock_guard lock(mutex());
-        return captured();
-    }
-
-private:
-    static std::mutex& mutex()
-    {
-        static std::mutex instance;
-        return instance;
-    }
-    static QStringList& captured()
-    {
-        static QStringList instance;
-        return instance;
-    }
-    static void record(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        std::lock_guard lock(mutex());
-        captured() << message;
-    }
-    QtMessageHandler m_previous = nullptr;
 };
 
 class ItemRemovalTest : public ::testing::Test {

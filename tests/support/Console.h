@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <mutex>
 #include <unistd.h>
 
 // Everything printed while it lives: Qt messages, and raw writes to standard output and error.
@@ -22,9 +23,15 @@ public:
         m_savedErr = ::dup(STDERR_FILENO);
         ::dup2(m_file.handle(), STDOUT_FILENO);
         ::dup2(m_file.handle(), STDERR_FILENO);
-        s_messages.clear();
-        m_previousHandler = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { s_messages.append(text); });
+        {
+            std::lock_guard lock(s_mutex);
+            s_messages.clear();
+        }
+        // Engine threads print too.
+        m_previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            std::lock_guard lock(s_mutex);
+            s_messages.append(text);
+        });
     }
     ~Console() { restore(); }
     Console(const Console&) = delete;
@@ -34,7 +41,11 @@ public:
     QStringList lines()
     {
         restore();
-        QStringList all = s_messages;
+        QStringList all;
+        {
+            std::lock_guard lock(s_mutex);
+            all = s_messages;
+        }
         const QString raw = QString::fromUtf8(TestFiles::readFile(m_file.fileName()));
         for (const QString& line : raw.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             all.append(line);
@@ -56,6 +67,7 @@ private:
         m_savedOut = m_savedErr = -1;
     }
 
+    static inline std::mutex s_mutex;
     static inline QStringList s_messages;
     QTemporaryFile m_file;
     int m_savedOut = -1;
