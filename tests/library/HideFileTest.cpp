@@ -7,6 +7,7 @@
 #include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
+#include "EngineTest.h"
 #include "TestFiles.h"
 #include "TestTable.h"
 
@@ -30,7 +31,6 @@ using namespace Zovo;
 
 namespace {
 
-const QString password = QStringLiteral("correct horse");
 const QString listedMessage = QStringLiteral("The file is in the list. You don't need to add the file again.");
 
 // A table whose writes can be made to fail.
@@ -53,39 +53,13 @@ public:
     }
 };
 
-class HideFileTest : public ::testing::Test {
+class HideFileTest : public EngineTest<FlakyTable> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(user()));
-        table = std::make_shared<FlakyTable>(folder.url(), folder.library);
-        ASSERT_TRUE(table->db());
-        HideService::setHidePath(QUrl::fromLocalFile(folder.library));
-    }
-
-    QString user(const QString& name = QString()) const
-    {
-        const QString root = folder.dir.filePath(QStringLiteral("user"));
-        return name.isEmpty() ? root : root + QLatin1Char('/') + name;
-    }
-
-    QString decrypt(const QString& text) const { return HideService::decryptString(text, password).value_or("?"); }
-
     std::shared_ptr<HideTableRowInfo> onlyRow() const
     {
         const auto rows = EngineCalls::listedRows(table);
         return rows.size() == 1 ? rows.front() : nullptr;
     }
-
-    // The stored row with this id, read back from the database.
-    std::shared_ptr<HideTableRowInfo> stored(qint64 id) const
-    {
-        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
-        return rows.size() == 1 ? rows.front() : nullptr;
-    }
-
-    TempSupportFolder folder;
-    std::shared_ptr<FlakyTable> table;
 };
 
 TEST_F(HideFileTest, HidesIntoASlotRecordsTheRowAndRestoresAndHidesAgain)

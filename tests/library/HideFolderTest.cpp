@@ -9,6 +9,7 @@
 #include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
+#include "EngineTest.h"
 #include "TestFiles.h"
 #include "TestTable.h"
 
@@ -35,13 +36,10 @@ using Call = FaultInjection::Call;
 
 namespace {
 
-const QString password = QStringLiteral("correct horse");
 const QString listedMessage = QStringLiteral("The file is in the list. You don't need to add the file again.");
 const QString interrupted = QStringLiteral("encrypt folder progress interrupt");
 const QString changeFailed = QStringLiteral("some file had recovery but folder recovery fail,please check it");
 const QString noFile = QStringLiteral("no file in folder");
-
-using Contents = std::map<QString, QByteArray>; // relative path → bytes
 
 // A table whose tree writes can be made to fail.
 class FlakyTable : public HideTable {
@@ -62,49 +60,17 @@ public:
     }
 };
 
-class HideFolderTest : public ::testing::Test {
+class HideFolderTest : public EngineTest<FlakyTable> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(user()));
-        table = std::make_shared<FlakyTable>(folder.url(), folder.library);
-        ASSERT_TRUE(table->db());
-        HideService::setHidePath(QUrl::fromLocalFile(folder.library));
-    }
-    void TearDown() override { FaultInjection::reset(); }
-
-    QString user(const QString& name = QString()) const
-    {
-        const QString root = folder.dir.filePath(QStringLiteral("user"));
-        return name.isEmpty() ? root : root + QLatin1Char('/') + name;
-    }
-
-    static void write(const QString& root, const Contents& contents)
-    {
-        for (const auto& [path, bytes] : contents) {
-            const QString file = root + QLatin1Char('/') + path;
-            ASSERT_TRUE(QDir().mkpath(FileSystem::parentPath(file)));
-            ASSERT_TRUE(TestFiles::writeFile(file, bytes));
-        }
-    }
-
     static void expectContents(const QString& root, const Contents& contents)
     {
         for (const auto& [path, bytes] : contents)
             EXPECT_TRUE(TestFiles::readFile(root + QLatin1Char('/') + path) == bytes) << qPrintable(path);
     }
 
-    QString decrypt(const QString& text) const { return HideService::decryptString(text, password).value_or("?"); }
-
     QStringList libraryEntries() const
     {
         return QDir(folder.library).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    }
-
-    std::shared_ptr<HideTableRowInfo> stored(qint64 id) const
-    {
-        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
-        return rows.size() == 1 ? rows.front() : nullptr;
     }
 
     std::shared_ptr<DetailInfo> entry(const QString& root) const
@@ -119,8 +85,6 @@ protected:
         return log.count();
     }
 
-    TempSupportFolder folder;
-    std::shared_ptr<FlakyTable> table;
 };
 
 TEST_F(HideFolderTest, NestedTreeLiesFlatRestoresWithItsFoldersAndGoesBackIntoItsNumbers)

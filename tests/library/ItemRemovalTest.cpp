@@ -9,6 +9,7 @@
 
 #include "Console.h"
 #include "EngineCalls.h"
+#include "EngineTest.h"
 #include "TestFiles.h"
 #include "TestTable.h"
 
@@ -31,13 +32,10 @@ using namespace Zovo;
 
 namespace {
 
-const QString password = QStringLiteral("correct horse");
 const QString recoveryFail = QStringLiteral("some file recovery error(some file had recovery)");
 const QString hiddenFailed = QStringLiteral("removeHideItem: ") + recoveryFail;
 const QString shownFailed = QStringLiteral("removeNoHideItem: ");
 const QString work = QStringLiteral("Work");
-
-using Contents = std::map<QString, QByteArray>; // relative path → bytes
 
 Outcome removeShown(const std::shared_ptr<HideTable>& table, const QList<std::shared_ptr<DetailInfo>>& entries)
 {
@@ -58,34 +56,8 @@ public:
     }
 };
 
-class ItemRemovalTest : public ::testing::Test {
+class ItemRemovalTest : public EngineTest<RefusingTable> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(user()));
-        table = std::make_shared<RefusingTable>(folder.url(), folder.library);
-        ASSERT_TRUE(table->db());
-        HideService::setHidePath(QUrl::fromLocalFile(folder.library));
-    }
-    void TearDown() override { FaultInjection::reset(); }
-
-    QString user(const QString& name = QString()) const
-    {
-        const QString root = folder.dir.filePath(QStringLiteral("user"));
-        return name.isEmpty() ? root : root + QLatin1Char('/') + name;
-    }
-
-    QString decrypt(const QString& text) const { return HideService::decryptString(text, password).value_or("?"); }
-
-    static void write(const QString& root, const Contents& contents)
-    {
-        for (const auto& [path, bytes] : contents) {
-            const QString file = root + QLatin1Char('/') + path;
-            ASSERT_TRUE(QDir().mkpath(FileSystem::parentPath(file)));
-            ASSERT_TRUE(TestFiles::writeFile(file, bytes));
-        }
-    }
-
     // Writes the file and hides it under the label; its bytes are kept for later checks.
     void hideFile(const QString& name, const QString& label = work)
     {
@@ -111,12 +83,6 @@ protected:
     {
         const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ?")),
                                            {PasscodeService::MD5(path)});
-        return rows.size() == 1 ? rows.front() : nullptr;
-    }
-
-    std::shared_ptr<HideTableRowInfo> stored(qint64 id) const
-    {
-        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
         return rows.size() == 1 ? rows.front() : nullptr;
     }
 
@@ -180,8 +146,6 @@ protected:
         EXPECT_TRUE(FileSystem::exists(decrypt(row->encryptPath())));
     }
 
-    TempSupportFolder folder;
-    std::shared_ptr<RefusingTable> table;
     std::map<QString, QByteArray> plain;
 };
 

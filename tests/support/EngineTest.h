@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Model/HideTable.h"
+#include "Model/HideTableRowInfo.h"
+#include "Platform/FaultInjection.h"
+#include "Platform/FileSystem.h"
+#include "Service/HideService.h"
+#include "TestFiles.h"
+#include "TestTable.h"
+
+#include <QDir>
+#include <QString>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+// A support folder with an open table of the given kind, the library folder set, and a folder
+// "user" to hide files from.
+template<class Table>
+class EngineTest : public ::testing::Test {
+protected:
+    using Contents = std::map<QString, QByteArray>; // relative path → bytes
+
+    static inline const QString password = QStringLiteral("correct horse");
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(user()));
+        table = std::make_shared<Table>(folder.url(), folder.library);
+        ASSERT_TRUE(table->db());
+        Zovo::HideService::setHidePath(QUrl::fromLocalFile(folder.library));
+    }
+    void TearDown() override { Zovo::FaultInjection::reset(); }
+
+    QString user(const QString& name = QString()) const
+    {
+        const QString root = folder.dir.filePath(QStringLiteral("user"));
+        return name.isEmpty() ? root : root + QLatin1Char('/') + name;
+    }
+
+    static QString decrypt(const QString& text)
+    {
+        return Zovo::HideService::decryptString(text, password).value_or(QStringLiteral("?"));
+    }
+
+    static void write(const QString& root, const Contents& contents)
+    {
+        for (const auto& [path, bytes] : contents) {
+            const QString file = root + QLatin1Char('/') + path;
+            ASSERT_TRUE(QDir().mkpath(Zovo::FileSystem::parentPath(file)));
+            ASSERT_TRUE(TestFiles::writeFile(file, bytes));
+        }
+    }
+
+    // The row with this id as stored, read back from the database.
+    std::shared_ptr<Zovo::HideTableRowInfo> stored(qint64 id) const
+    {
+        const auto rows =
+            table->searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
+        return rows.size() == 1 ? rows.front() : nullptr;
+    }
+
+    TempSupportFolder folder;
+    std::shared_ptr<Table> table;
+};
