@@ -9,6 +9,7 @@
 // the child's maximum resident size). Prints a RESULT line per figure for bench_all.
 
 #include "BenchSupport.h"
+#include "Waiter.h"
 
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
@@ -40,23 +41,6 @@ using namespace BenchSupport;
 
 namespace {
 
-// Starts an engine operation and waits for its finish.
-struct Waiter {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool ok = false;
-    QString message;
-
-    HideService::Finish finish()
-    {
-        return [this](bool success, const QString& text) {
-            std::lock_guard lock(mutex);
-            finished = true;
-            ok = success;
-            message = text;
-            done.notify_all();
-        };
     }
     bool wait()
     {

@@ -10,6 +10,7 @@
 // tree of large files. Prints a RESULT line per figure for bench_all.
 
 #include "BenchSupport.h"
+#include "Waiter.h"
 
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
@@ -109,23 +110,6 @@ bool sameTrees(const QString& a, const QString& b)
     return true;
 }
 
-// Starts an engine operation and waits for its finish.
-struct Waiter {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool ok = false;
-    QString message;
-
-    HideService::Finish finish()
-    {
-        return [this](bool success, const QString& text) {
-            std::lock_guard lock(mutex);
-            finished = true;
-            ok = success;
-            message = text;
-            done.notify_all();
-        };
     }
     bool wait()
     {

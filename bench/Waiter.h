@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Service/HideService.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+
+// Starts an engine operation and waits for its finish.
+struct Waiter {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ok = false;
+    QString message;
+
+    HideService::Finish finish()
+    {
+        return [this](bool success, const QString& text) {
+            std::lock_guard lock(mutex);
+            finished = true;
+            ok = success;
+            message = text;
+            done.notify_all();
+        };
