@@ -15,7 +15,7 @@ struct Waiter {
     bool ok = false;
     QString message;
 
-    HideService::Finish finish()
+    Zovo::HideService::Finish finish()
     {
         return [this](bool success, const QString& text) {
             std::lock_guard lock(mutex);
@@ -24,3 +24,11 @@ struct Waiter {
             message = text;
             done.notify_all();
         };
+    }
+    bool wait()
+    {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] { return finished; });
+        return ok;
+    }
+};

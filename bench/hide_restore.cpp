@@ -41,15 +41,6 @@ using namespace BenchSupport;
 
 namespace {
 
-    }
-    bool wait()
-    {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [this] { return finished; });
-        return ok;
-    }
-};
-
 void report(const char* what, double secs, std::int64_t size, double cpSecs, double peak)
 {
     const double mbps = double(size) / 1e6 / secs;

@@ -110,15 +110,6 @@ bool sameTrees(const QString& a, const QString& b)
     return true;
 }
 
-    }
-    bool wait()
-    {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [this] { return finished; });
-        return ok;
-    }
-};
-
 std::shared_ptr<DetailInfo> treeEntry(const std::shared_ptr<HideTable>& table, const QString& password)
 {
     for (const auto& entry : table->getDatailInfo("All Files", password, true))
