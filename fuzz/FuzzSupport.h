@@ -15,6 +15,7 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/Cipher.h"
+#include "Platform/SealedText.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -84,16 +85,7 @@ inline bool cheapToOpen(const QByteArray& sealed)
 // Strict Base64 as HideService::decryptString reads it; none when it would refuse the text.
 inline std::optional<QByteArray> fromBase64(const QString& text)
 {
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7f)
-            return std::nullopt;
-    }
-    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return std::move(decoded.decoded);
+    return Zovo::SealedText::fromBase64(text);
 }
 
 // The same for Base64 text as HideService::decryptString reads it.

@@ -2,6 +2,7 @@
 
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
+#include "Platform/SealedText.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
@@ -146,39 +147,12 @@ SerialQueue& HideService::writeQueue()
 
 std::optional<QString> HideService::encryptString(const QString& string, const QString& pw)
 {
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const QByteArray plain = encoder.encode(string);
-    if (encoder.hasError())
-        return std::nullopt;
-    const std::optional<QByteArray> sealed = Cipher::encrypt(plain, pw);
-    if (!sealed)
-        return std::nullopt;
-    return QString::fromLatin1(sealed->toBase64());
+    return SealedText::seal(string, pw);
 }
 
 std::optional<QString> HideService::decryptString(const QString& data, const QString& pw)
 {
-    // Strict: padded to whole quanta, standard alphabet only, no white space.
-    if (data.size() % 4 != 0)
-        return std::nullopt;
-    for (const QChar c : data) {
-        if (c.unicode() > 0x7f)
-            return std::nullopt;
-    }
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const std::optional<QByteArray> plain = Cipher::decrypt(decoded.decoded, pw);
-    if (!plain)
-        return std::nullopt;
-    // A leading U+FEFF was part of the text that was encrypted: keep it.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(*plain);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return SealedText::open(data, pw);
 }
 
 QString HideService::handleURLToString(const QUrl& path)

@@ -5,6 +5,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/KeyedArchive.h"
 #include "Platform/PropertyList.h"
+#include "Platform/SealedText.h"
 #include "Platform/SerialQueue.h"
 #include "Platform/TempFile.h"
 #include "Platform/UserDefaults.h"
@@ -12,8 +13,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QVariantMap>
 
 #include <cerrno>
@@ -63,42 +62,16 @@ std::optional<QString> storePath()
     return path;
 }
 
-// Encrypted text (UTF-8, sealed, Base64) under a typed passcode. The key is never cached, so a
-// wrong guess costs a full derivation every time and leaves nothing behind.
+// Text under a typed passcode. Its key is never cached, so a wrong guess costs a full
+// derivation every time and leaves nothing behind.
 std::optional<QString> sealText(const QString& text, const QString& passcode)
 {
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const QByteArray plain = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    const std::optional<QByteArray> sealed = Cipher::encrypt(plain, passcode, Cipher::KeyCache::NoCache);
-    if (!sealed)
-        return std::nullopt;
-    return QString::fromLatin1(sealed->toBase64());
+    return SealedText::seal(text, passcode, Cipher::KeyCache::NoCache);
 }
 
 std::optional<QString> openText(const QString& data, const QString& passcode)
 {
-    if (data.isEmpty() || data.size() % 4 != 0)
-        return std::nullopt;
-    for (const QChar c : data) {
-        if (c.unicode() > 0x7f)
-            return std::nullopt;
-    }
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const std::optional<QByteArray> plain = Cipher::decrypt(decoded.decoded, passcode, Cipher::KeyCache::NoCache);
-    if (!plain)
-        return std::nullopt;
-    // A leading U+FEFF was part of the text that was sealed: keep it.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(*plain);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return SealedText::open(data, passcode, Cipher::KeyCache::NoCache);
 }
 
 bool passcodeMatches(const QVariant& checkValue, const QString& passcode)
