@@ -3,8 +3,6 @@
 #include "Platform/Bundle.h"
 #include "Platform/PropertyList.h"
 
-#include <QVariantMap>
-
 #include <mutex>
 
 namespace Zovo {
@@ -13,19 +11,10 @@ namespace {
 
 QHash<QString, QString> readTable()
 {
-    QHash<QString, QString> table;
     const std::optional<QByteArray> bytes = Bundle::read(QStringLiteral("Setting.plist"));
     if (!bytes)
-        return table;
-    const std::optional<QVariant> root = PropertyList::fromData(*bytes);
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return table;
-    const QVariantMap members = root->toMap();
-    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
-        if (it->typeId() == QMetaType::QString)
-            table.insert(it.key(), it->toString());
-    }
-    return table;
+        return {};
+    return PropertyList::stringTable(*bytes).value_or(QHash<QString, QString>());
 }
 
 struct Cache {

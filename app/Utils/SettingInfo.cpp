@@ -6,7 +6,6 @@
 #include "Platform/PropertyList.h"
 
 #include <QDebug>
-#include <QVariantMap>
 
 namespace {
 
@@ -47,19 +46,10 @@ QString SettingInfo::valueOf(const QString& key)
 
 SettingInfo::Table SettingInfo::tableFrom(const QByteArray& plist)
 {
-    const std::optional<QVariant> root = Zovo::PropertyList::fromData(plist);
-    if (!root || root->typeId() != QMetaType::QVariantMap) {
+    std::optional<Table> table = Zovo::PropertyList::stringTable(plist);
+    if (!table)
         qWarning() << "SettingInfo: the string table is not a dictionary";
-        return {};
-    }
-    const QVariantMap entries = root->toMap();
-    Table table;
-    table.reserve(entries.size());
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        if (it->typeId() == QMetaType::QString)
-            table.insert(it.key(), it->toString());
-    }
-    return table;
+    return table.value_or(Table());
 }
 
 void SettingInfo::setTable(std::optional<Table> table)

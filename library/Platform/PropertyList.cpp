@@ -680,4 +680,19 @@ std::optional<QByteArray> PropertyList::toData(const QVariant& value, Format for
     return bytes;
 }
 
+std::optional<QHash<QString, QString>> PropertyList::stringTable(const QByteArray& bytes)
+{
+    const std::optional<QVariant> root = fromData(bytes);
+    if (!root || root->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap members = root->toMap();
+    QHash<QString, QString> table;
+    table.reserve(members.size());
+    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+        if (it->typeId() == QMetaType::QString)
+            table.insert(it.key(), it->toString());
+    }
+    return table;
+}
+
 } // namespace Zovo

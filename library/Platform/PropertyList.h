@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -23,6 +24,10 @@ public:
     static std::optional<QVariant> fromData(const QByteArray& bytes);
     // None when the value holds a type that has no property-list form.
     static std::optional<QByteArray> toData(const QVariant& value, Format format);
+
+    // A string table: the text members of a list whose root is a dictionary; none for anything
+    // else. Members of other types are left out.
+    static std::optional<QHash<QString, QString>> stringTable(const QByteArray& bytes);
 };
 
 } // namespace Zovo
