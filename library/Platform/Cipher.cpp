@@ -117,6 +117,7 @@ public:
     {
         if (use == Cipher::KeyCache::NoCache) {
             randombytes_buf(salt.data(), salt.size());
+            std::lock_guard deriving(m_deriveMutex);
             return deriveKey(password, salt, key);
         }
         std::uint64_t generation = 0;
