@@ -43,6 +43,18 @@ QString FileSystem::parentPath(const QString& path)
     return clean.left(slash);
 }
 
+QString FileSystem::lastComponent(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString FileSystem::withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
 int FileSystem::writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode, Replace replace)
 {
     TempFile temp;
@@ -226,6 +238,9 @@ int FileSystem::makePath(const QString& path, unsigned mode)
     }
     if (error == EEXIST)
         return isDirectoryFollowing(name);
+    // Without a whole-file-system sync to come, each new name must be durable on its own.
+    if (error == 0 && !syncsWholeFileSystem)
+        syncDirectory(parentPath(clean));
     return error;
 }
 

@@ -68,7 +68,14 @@ public:
     static int renameReplacing(const QString& from, const QString& to);
 
     static int syncDirectory(const QString& path);
+    // Makes everything written on the file system holding path durable. Only where the system
+    // can promise that (syncfs); elsewhere a best-effort sync, and syncsWholeFileSystem is false.
     static int syncFileSystem(const QString& path);
+#if defined(__linux__)
+    static constexpr bool syncsWholeFileSystem = true;
+#else
+    static constexpr bool syncsWholeFileSystem = false;
+#endif
 
     enum class Replace { No, Yes };
     // Writes a temporary file beside `path`, syncs it, renames it into place and syncs the
@@ -84,6 +91,10 @@ public:
     static int sweepTemporaryFiles(const QString& root, int* removed = nullptr);
 
     static QString parentPath(const QString& path);
+    // What follows the last "/" ("" for a path ending in one).
+    static QString lastComponent(const QString& path);
+    // The path without trailing "/" ("/" stays).
+    static QString withoutTrailingSlash(QString path);
 
     // Descriptor-level calls, used by File, TempFile and the streaming cipher.
     // Opens a regular file for reading (never blocks on a FIFO; EISDIR or EINVAL otherwise).

@@ -52,7 +52,7 @@ int TempFile::commit(const QString& finalPath)
 
 int TempFile::commitUnsynced(const QString& finalPath)
 {
-    return finish(finalPath, false, false);
+    return finish(finalPath, false, !FileSystem::syncsWholeFileSystem);
 }
 
 int TempFile::commitReplacing(const QString& finalPath)

@@ -32,7 +32,8 @@ public:
     // If the folder can't be synced the file is taken back out of finalPath.
     int commit(const QString& finalPath);
     // The same without either fsync: for files made durable later, all together, by one
-    // FileSystem::syncFileSystem before anything relies on them.
+    // FileSystem::syncFileSystem before anything relies on them. Where that call can't promise
+    // durability, this is commit().
     int commitUnsynced(const QString& finalPath);
     // The same, but atomically replacing what is at finalPath (small stores rewritten whole).
     // If the folder can't be synced the error is returned with the new file already in place.

@@ -166,18 +166,6 @@ constexpr std::uint32_t kDirectory = 0040000;
 constexpr std::uint32_t kLink = 0120000;
 constexpr std::uint32_t kRegular = 0100000;
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
-QString fileName(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // After the last dot of the name; a leading dot alone (".profile") starts no extension.
 QString extensionOf(const QString& name)
 {
@@ -223,7 +211,7 @@ QMimeType sniff(const QString& path)
     // As much as the MIME database's content rules look at.
     constexpr std::int64_t kHeadBytes = 16 * 1024;
     const QMimeDatabase database;
-    const QString name = fileName(path);
+    const QString name = FileSystem::lastComponent(path);
     File file;
     if (file.openForRead(path) == 0) {
         QByteArray head(kHeadBytes, Qt::Uninitialized);
@@ -240,7 +228,7 @@ QMimeType sniff(const QString& path)
 
 std::optional<QString> TypeIdentifier::ofPath(const QString& path)
 {
-    const QString clean = withoutTrailingSlash(path);
+    const QString clean = FileSystem::withoutTrailingSlash(path);
     if (clean.isEmpty())
         return std::nullopt;
     const std::optional<FileIdentity> identity = FileSystem::identity(clean);
@@ -252,7 +240,7 @@ std::optional<QString> TypeIdentifier::ofPath(const QString& path)
         return QStringLiteral("public.symlink");
     if (type == kDirectory)
         return isMountRoot(clean, *identity) ? QStringLiteral("public.volume") : QStringLiteral("public.folder");
-    if (std::optional<QString> known = ofExtension(extensionOf(fileName(clean))))
+    if (std::optional<QString> known = ofExtension(extensionOf(FileSystem::lastComponent(clean))))
         return known;
     // Devices, FIFOs and sockets are never opened.
     if (type == kRegular) {

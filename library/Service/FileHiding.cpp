@@ -52,7 +52,7 @@ std::optional<Slot> makeSlot()
         HidingSteps::FolderSync::Now);
     if (!folder)
         return std::nullopt;
-    return Slot{*folder, *folder + QLatin1Char('/') + HidingSteps::lastComponent(*folder)};
+    return Slot{*folder, *folder + QLatin1Char('/') + FileSystem::lastComponent(*folder)};
 }
 
 // Takes a copy that no row will name out of the library again, with the slot folder made for it.
@@ -73,7 +73,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
     }
     const std::optional<QString> originText = HideService::encryptString(origin, password);
     const std::optional<QString> copyText = HideService::encryptString(slot.file, password);
-    const std::optional<QString> title = HideService::encryptString(HidingSteps::lastComponent(origin), password);
+    const std::optional<QString> title = HideService::encryptString(FileSystem::lastComponent(origin), password);
     if (!originText || !copyText || !title) {
         discardCopy(slot.file, slot);
         return call(finish, false, outcome.message);

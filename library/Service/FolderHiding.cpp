@@ -118,7 +118,7 @@ Tree listTree(const QString& root)
 
 QString folderText(const QUrl& folder)
 {
-    return HidingSteps::withoutTrailingSlash(HideService::handleURLToString(folder));
+    return FileSystem::withoutTrailingSlash(HideService::handleURLToString(folder));
 }
 
 // Whether any of the files is listed: one read of the listed digests, not one query per file.
@@ -203,7 +203,7 @@ void writeRow(TreeHide& op, const QString& source, const QString& copy, const Ou
     const std::optional<QString> originPath = HideService::encryptString(source, op.password);
     const std::optional<QString> encryptPath = HideService::encryptString(copy, op.password);
     const std::optional<QString> rootFolderPath = HideService::encryptString(op.tree.root, op.password);
-    const std::optional<QString> title = HideService::encryptString(HidingSteps::lastComponent(source), op.password);
+    const std::optional<QString> title = HideService::encryptString(FileSystem::lastComponent(source), op.password);
     if (!folderPath || !originPath || !encryptPath || !rootFolderPath || !title) {
         op.success = false;
         return;
@@ -288,7 +288,7 @@ void hideTree(const std::shared_ptr<HideTable>& table, Tree tree, const QString&
               bool status, const QString& password, const FolderHiding::Progress& progress,
               const FolderHiding::Finish& finish)
 {
-    const QString name = HidingSteps::lastComponent(tree.root);
+    const QString name = FileSystem::lastComponent(tree.root);
     if (tree.root.isEmpty() || name.isEmpty() || !encryptedName(name, password))
         return call(finish, false, rootNameFail);
     if (tree.files.isEmpty())
@@ -425,7 +425,7 @@ void completeHideAgain(TreeChange& op)
         op.firstRow ? HideService::decryptString(op.firstRow->rootFolderPath(), op.password) : std::nullopt;
     if (!root || root->isEmpty())
         return call(op.finish, false, rootPathFail);
-    const Tree tree = listTree(HidingSteps::withoutTrailingSlash(*root));
+    const Tree tree = listTree(FileSystem::withoutTrailingSlash(*root));
     const bool leftoversGone = removeLeftovers(tree);
     FileSystem::syncFileSystem(FileSystem::parentPath(tree.root));
     if (!leftoversGone)

@@ -167,7 +167,7 @@ QString HideService::handleStringToString(const QString& path)
 
 qint64 HideService::getRandomNumber(const QUrl& url)
 {
-    const QString folder = HidingSteps::withoutTrailingSlash(handleURLToString(url));
+    const QString folder = FileSystem::withoutTrailingSlash(handleURLToString(url));
     for (;;) {
         const qint64 number = static_cast<qint64>(randombytes_uniform(10'000'000)) + 1;
         if (!FileSystem::exists(folder + QLatin1Char('/') + QString::number(number)))
@@ -188,7 +188,7 @@ QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
     entries.reserve(urls.size());
     for (const QUrl& url : urls) {
         Entry entry;
-        entry.path = HidingSteps::withoutTrailingSlash(handleURLToString(url));
+        entry.path = FileSystem::withoutTrailingSlash(handleURLToString(url));
         // Drops and open panels may omit a folder's final "/": ask the file system.
         entry.isFolder = !entry.path.isEmpty() && FileSystem::isDirectory(entry.path);
         entries.append(entry);

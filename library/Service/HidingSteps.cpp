@@ -16,19 +16,7 @@ void HidingSteps::report(const Finish& finish, bool ok, const QString& message)
 
 QString HidingSteps::libraryPath()
 {
-    return withoutTrailingSlash(HideService::handleURLToString(HideService::hidePath()));
-}
-
-QString HidingSteps::lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString HidingSteps::withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
+    return FileSystem::withoutTrailingSlash(HideService::handleURLToString(HideService::hidePath()));
 }
 
 bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)
@@ -61,7 +49,8 @@ std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QStrin
             continue; // taken between the draw and now
         if (error != 0)
             return std::nullopt;
-        if (folderSync == FolderSync::Now && FileSystem::syncDirectory(library) != 0) {
+        const bool syncNow = folderSync == FolderSync::Now || !FileSystem::syncsWholeFileSystem;
+        if (syncNow && FileSystem::syncDirectory(library) != 0) {
             FileSystem::removeDirectory(folder);
             return std::nullopt;
         }

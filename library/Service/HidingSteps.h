@@ -21,8 +21,6 @@ public:
 
     // HideService::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
-    static QString lastComponent(const QString& path);
-    static QString withoutTrailingSlash(QString path);
 
     // Whether a file is still the one that was copied: same device, inode, size and mtime.
     static bool sameFile(const FileIdentity& a, const FileIdentity& b);

@@ -231,7 +231,7 @@ qint64 ItemRemoval::getFolderSize(const QUrl& url)
 {
     if (!url.isLocalFile())
         return 0;
-    const QString root = HidingSteps::withoutTrailingSlash(url.toLocalFile());
+    const QString root = FileSystem::withoutTrailingSlash(url.toLocalFile());
     // The folder itself may be reached through a link, as the file manager shows it.
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return 0;
