@@ -21,13 +21,8 @@ namespace {
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 
-const QString passwordEmpty = QStringLiteral("password empty");
-const QString pathNotUtf8 = QStringLiteral("path not utf8");
-const QString alreadyListed = QStringLiteral("The file is in the list. You don't need to add the file again.");
 const QString slotFail = QStringLiteral("create hide file dictonary fail");
 const QString newSlotFail = QStringLiteral("create hide dictonary fail");
-const QString insertFail = QStringLiteral("inser db fail");
-const QString removeOriginFail = QStringLiteral("delete origan file fail");
 const QString originUnreadable = QStringLiteral("get origan path fail(can't decrypt path)");
 const QString originTaken = QStringLiteral("origan path had file");
 const QString copyUnreadable = QStringLiteral("get encrypt path fail");
@@ -84,7 +79,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
                                PasscodeService::MD5(origin), QString());
     if (!table || !table->insert(row).ok) {
         discardCopy(slot.file, slot);
-        return call(finish, false, insertFail);
+        return call(finish, false, HidingSteps::insertFail);
     }
     if (!status) {
         // Recorded as shown: the file stays at its origin and the slot stays empty, as after a
@@ -93,7 +88,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         return call(finish, true, QString());
     }
     if (!HidingSteps::removeOriginal(origin, outcome.source))
-        return call(finish, false, removeOriginFail);
+        return call(finish, false, HidingSteps::removeOriginFail);
     call(finish, true, QString());
 }
 
@@ -160,7 +155,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                     movedPath = HideService::encryptString(target, password);
                     if (!movedPath) {
                         discardCopy(target, slot);
-                        return call(finish, false, insertFail);
+                        return call(finish, false, HidingSteps::insertFail);
                     }
                 }
                 row->setState(true);
@@ -168,10 +163,10 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                     row->setEncryptPath(*movedPath);
                 if (!table || !table->updateOrDelete(*row).ok) {
                     discardCopy(target, slot);
-                    return call(finish, false, insertFail);
+                    return call(finish, false, HidingSteps::insertFail);
                 }
                 if (!HidingSteps::removeOriginal(origin, outcome.source))
-                    return call(finish, false, removeOriginFail);
+                    return call(finish, false, HidingSteps::removeOriginFail);
                 call(finish, true, QString());
             });
         });
@@ -198,15 +193,17 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
                              const Finish& finish)
 {
     if (password.isEmpty())
-        return call(finish, false, passwordEmpty);
+        return call(finish, false, HidingSteps::passwordEmpty);
     // A name that is not UTF-8 could be neither stored nor found again.
     if (HideService::handleURLToString(file).isEmpty())
-        return call(finish, false, pathNotUtf8);
+        return call(finish, false, HidingSteps::pathNotUtf8);
+    if (HidingSteps::inSupportFolder(HideService::handleURLToString(file)))
+        return call(finish, false, HidingSteps::supportFolderRefused);
     const std::optional<bool> listed = isListed(hideTable, file);
     if (!listed)
-        return call(finish, false, insertFail);
+        return call(finish, false, HidingSteps::insertFail);
     if (*listed)
-        return call(finish, false, alreadyListed);
+        return call(finish, false, HidingSteps::alreadyListed);
     hideNFile(hideTable, file, type, label, status, password, progress, finish);
 }
 
@@ -239,7 +236,7 @@ void FileHiding::changeFileStatuss(const std::shared_ptr<HideTable>& hideTable,
     if (!hideRow)
         return call(finish, false, originUnreadable);
     if (password.isEmpty())
-        return call(finish, false, passwordEmpty);
+        return call(finish, false, HidingSteps::passwordEmpty);
     if (hideRow->state())
         restore(hideTable, hideRow, password, progress, finish);
     else

@@ -24,7 +24,6 @@ namespace {
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 
-const QString passwordEmpty = QStringLiteral("password empty");
 const QString hadTarget = QStringLiteral("had gobalURL");
 const QString noSourceSize = QStringLiteral("can't get origin file size");
 const QString copyFail = QStringLiteral("copy fail");
@@ -188,7 +187,7 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
                 finish(Outcome{false, message, {}});
         };
         if (password.isEmpty())
-            return refuse(passwordEmpty);
+            return refuse(HidingSteps::passwordEmpty);
         // lstat: a dangling link is something too.
         if (FileSystem::exists(target))
             return refuse(hadTarget);

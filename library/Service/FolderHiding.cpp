@@ -29,15 +29,10 @@ using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 using FolderSync = HidingSteps::FolderSync;
 
-const QString passwordEmpty = QStringLiteral("password empty");
-const QString pathNotUtf8 = QStringLiteral("path not utf8");
-const QString alreadyListed = QStringLiteral("The file is in the list. You don't need to add the file again.");
-const QString insertFail = QStringLiteral("inser db fail");
 const QString noFile = QStringLiteral("no file in folder");
 const QString rootNameFail = QStringLiteral("encrypt root path fail");
 const QString rootFolderFail = QStringLiteral("create encrypt root folder fail");
 const QString hideInterrupted = QStringLiteral("encrypt folder progress interrupt");
-const QString removeOriginFail = QStringLiteral("delete origan file fail");
 const QString removeFolderFail = QStringLiteral("remove empty folder fail");
 const QString changeFail = QStringLiteral("some file had recovery but folder recovery fail,please check it");
 const QString removeFileFail = QStringLiteral("remove origan file fail");
@@ -103,15 +98,11 @@ Tree listTree(const QString& root)
     if (!FileSystem::isDirectory(root))
         return tree;
     // Compared without links in the way: by canonical path here, by device and inode below.
-    const QString library = HidingSteps::libraryPath();
-    const QString kept = QDir::isAbsolutePath(library) ? QFileInfo(FileSystem::parentPath(library)).canonicalFilePath()
-                                                       : QString();
-    if (!kept.isEmpty()) {
-        const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-        if (kept == QLatin1String("/") || canonicalRoot == kept || canonicalRoot.startsWith(kept + QLatin1Char('/')))
-            return tree;
+    if (HidingSteps::inSupportFolder(root))
+        return tree;
+    const QString kept = HidingSteps::supportFolder();
+    if (!kept.isEmpty())
         tree.kept = FileSystem::identity(kept);
-    }
     walk(root, tree);
     return tree;
 }
@@ -252,7 +243,7 @@ void completeTree(TreeHide& op)
     const bool leftoversGone = removedAll && removeLeftovers(op.tree);
     FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
     if (!removedAll)
-        return call(op.finish, false, removeOriginFail);
+        return call(op.finish, false, HidingSteps::removeOriginFail);
     if (!leftoversGone)
         return call(op.finish, false, removeFolderFail);
     call(op.finish, true, QString());
@@ -542,16 +533,16 @@ void FolderHiding::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, co
                                  const Progress& progress, const Finish& finish)
 {
     if (password.isEmpty())
-        return call(finish, false, passwordEmpty);
+        return call(finish, false, HidingSteps::passwordEmpty);
     const QString root = folderText(folder);
     if (root.isEmpty())
-        return call(finish, false, pathNotUtf8);
+        return call(finish, false, HidingSteps::pathNotUtf8);
     Tree tree = listTree(root);
     const std::optional<bool> listed = anyListed(hideTable, tree.files);
     if (!listed)
-        return call(finish, false, insertFail);
+        return call(finish, false, HidingSteps::insertFail);
     if (*listed)
-        return call(finish, false, alreadyListed);
+        return call(finish, false, HidingSteps::alreadyListed);
     hideTree(hideTable, std::move(tree), type, label, status, password, progress, finish);
 }
 
@@ -584,7 +575,7 @@ void FolderHiding::changeFolderStatuss(const std::shared_ptr<HideTable>& hideTab
     if (!hideRow || hideRow->children.isEmpty())
         return call(finish, false, noFile);
     if (password.isEmpty())
-        return call(finish, false, passwordEmpty);
+        return call(finish, false, HidingSteps::passwordEmpty);
     const CheckState checked = getChildrenCheckStatus(hideRow);
     const bool restoring = checked == CheckState::On || (checked == CheckState::Mixed && hideRow->status);
     changeTree(hideTable, hideRow->children, restoring, password, progress, finish);

@@ -3,6 +3,7 @@
 #include "Service/HideService.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -17,6 +18,27 @@ void HidingSteps::report(const Finish& finish, bool ok, const QString& message)
 QString HidingSteps::libraryPath()
 {
     return FileSystem::withoutTrailingSlash(HideService::handleURLToString(HideService::hidePath()));
+}
+
+QString HidingSteps::supportFolder()
+{
+    const QString library = libraryPath();
+    if (!QDir::isAbsolutePath(library))
+        return QString();
+    return QFileInfo(FileSystem::parentPath(library)).canonicalFilePath();
+}
+
+bool HidingSteps::inSupportFolder(const QString& path)
+{
+    const QString support = supportFolder();
+    if (support.isEmpty())
+        return false;
+    // A file is judged by the folder it lies in, so that a link to it doesn't hide where it is.
+    const QString canonical = FileSystem::isDirectory(path) ? QFileInfo(path).canonicalFilePath()
+                                                            : QFileInfo(FileSystem::parentPath(path)).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    return support == QLatin1String("/") || canonical == support || canonical.startsWith(support + QLatin1Char('/'));
 }
 
 bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)

@@ -16,11 +16,27 @@ public:
 
     using Finish = std::function<void(bool, QString)>;
 
+    // Message keys that more than one hiding operation reports.
+    static inline const QString passwordEmpty = QStringLiteral("password empty");
+    static inline const QString pathNotUtf8 = QStringLiteral("path not utf8");
+    static inline const QString alreadyListed =
+        QStringLiteral("The file is in the list. You don't need to add the file again.");
+    static inline const QString supportFolderRefused = QStringLiteral("file in support folder");
+    static inline const QString insertFail = QStringLiteral("inser db fail");
+    static inline const QString removeOriginFail = QStringLiteral("delete origan file fail");
+
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
 
     // HideService::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
+
+    // The folder that holds the library folder, with the database, the label list and the
+    // passcode store, as a canonical path; "" when there is none yet.
+    static QString supportFolder();
+    // Whether the path is the support folder or lies in it, links resolved: hiding anything
+    // there would take away what every hidden item needs to come back.
+    static bool inSupportFolder(const QString& path);
 
     // Whether a file is still the one that was copied: same device, inode, size and mtime.
     static bool sameFile(const FileIdentity& a, const FileIdentity& b);

@@ -458,4 +458,25 @@ TEST_F(HideFileTest, ConcurrentHidesAndRestoresWhileTheListIsRead)
         EXPECT_TRUE(TestFiles::readFile(user(QString::number(i))) == contents[i]) << i;
 }
 
+TEST_F(HideFileTest, FilesOfTheSupportFolderAreRefused)
+{
+    // Hiding these would take away what every hidden item needs to come back.
+    ASSERT_TRUE(TestFiles::writeFile(user("mine"), "mine"));
+    ASSERT_EQ(EngineCalls::hide(table, user("mine"), password), (Outcome{true, ""}));
+    const auto row = onlyRow();
+    ASSERT_TRUE(row);
+    const QString store = folder.support + QStringLiteral("/HideInfo.plist");
+    ASSERT_TRUE(TestFiles::writeFile(store, "store"));
+    ASSERT_TRUE(QFile::link(folder.support, user("link")));
+
+    for (const QString& path : {store, folder.database, decrypt(row->encryptPath()),
+                                user("link") + QStringLiteral("/HideInfo.plist")}) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray before = TestFiles::readFile(path);
+        EXPECT_EQ(EngineCalls::hide(table, path, password), (Outcome{false, "file in support folder"}));
+        EXPECT_TRUE(TestFiles::readFile(path) == before);
+    }
+    EXPECT_EQ(EngineCalls::listedRows(table).size(), 1);
+}
+
 } // namespace

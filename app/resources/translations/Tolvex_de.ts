@@ -336,6 +336,10 @@
         <translation>Der Ordner enthält keine Datei, die verborgen werden kann.</translation>
     </message>
     <message>
+        <source>This file belongs to Tolvex itself and can&apos;t be hidden.</source>
+        <translation>Diese Datei gehört zu Tolvex selbst und kann nicht verborgen werden.</translation>
+    </message>
+    <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
         <translation>Die Dateien des Ordners wurden verborgen, aber der leere Ordner konnte nicht entfernt werden. Sie können ihn selbst löschen.</translation>
     </message>

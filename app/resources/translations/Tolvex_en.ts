@@ -336,6 +336,10 @@
         <translation>The folder holds no file that can be hidden.</translation>
     </message>
     <message>
+        <source>This file belongs to Tolvex itself and can&apos;t be hidden.</source>
+        <translation>This file belongs to Tolvex itself and can&apos;t be hidden.</translation>
+    </message>
+    <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
         <translation>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</translation>
     </message>

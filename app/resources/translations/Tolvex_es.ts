@@ -336,6 +336,10 @@
         <translation>La carpeta no contiene ningún archivo que se pueda ocultar.</translation>
     </message>
     <message>
+        <source>This file belongs to Tolvex itself and can&apos;t be hidden.</source>
+        <translation>Este archivo pertenece al propio Tolvex y no se puede ocultar.</translation>
+    </message>
+    <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
         <translation>Los archivos de la carpeta se han ocultado, pero no se ha podido eliminar la carpeta vacía. Puede eliminarla usted mismo.</translation>
     </message>

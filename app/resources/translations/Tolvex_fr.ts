@@ -336,6 +336,10 @@
         <translation>Le dossier ne contient aucun fichier pouvant être masqué.</translation>
     </message>
     <message>
+        <source>This file belongs to Tolvex itself and can&apos;t be hidden.</source>
+        <translation>Ce fichier appartient à Tolvex lui-même et ne peut pas être masqué.</translation>
+    </message>
+    <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
         <translation>Les fichiers du dossier ont été masqués, mais le dossier vide n&apos;a pas pu être supprimé. Vous pouvez le supprimer vous-même.</translation>
     </message>

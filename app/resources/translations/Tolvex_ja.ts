@@ -336,6 +336,10 @@
         <translation>このフォルダには隠せるファイルがありません。</translation>
     </message>
     <message>
+        <source>This file belongs to Tolvex itself and can&apos;t be hidden.</source>
+        <translation>このファイルは Tolvex 自身のものなので、隠すことはできません。</translation>
+    </message>
+    <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
         <translation>フォルダ内のファイルは隠されましたが、空になったフォルダを削除できませんでした。手動で削除してください。</translation>
     </message>

@@ -336,6 +336,10 @@
         <translation>此資料夾中沒有可隱藏的檔案。</translation>
     </message>
     <message>
+        <source>This file belongs to Tolvex itself and can&apos;t be hidden.</source>
+        <translation>此檔案屬於 Tolvex 本身，無法隱藏。</translation>
+    </message>
+    <message>
         <source>The folder&apos;s files were hidden, but the empty folder could not be removed. You can delete it yourself.</source>
         <translation>資料夾中的檔案已隱藏，但無法移除空的資料夾，您可以自行刪除。</translation>
     </message>
