@@ -1,5 +1,6 @@
 #include "Model/HideTable.h"
 
+#include "Model/CategoryInfo.h"
 #include "Service/HideService.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@ namespace {
 
 const QString tableName = QStringLiteral("Zovo");
 const QString emptyMessage = QStringLiteral("Empty");
-const QString allFiles = QStringLiteral("All Files");
 
 HideTableRow makeTableRow()
 {
@@ -333,7 +333,7 @@ QList<std::shared_ptr<DetailInfo>> HideTable::getDatailInfo(const QString& label
     if (isUpdateData)
         updateTableData();
 
-    const Rows rows = label == allFiles
+    const Rows rows = label == CategoryInfo::label().at(0)
                           ? searchKey(selectStatement(QStringLiteral("\"isShow\" = 1")))
                           : searchKey(selectStatement(QStringLiteral("\"label\" = ? AND \"isShow\" = 1")), {label});
 

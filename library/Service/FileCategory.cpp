@@ -4,6 +4,8 @@
 #include "Platform/TypeIdentifier.h"
 #include "Service/HideService.h"
 
+#include <algorithm>
+
 namespace Zovo {
 
 namespace {
@@ -225,15 +227,10 @@ QString FileCategory::labelOfType(const QString& labelName, const std::optional<
 
 CheckState FileCategory::getCheckStauts(const QList<std::shared_ptr<DetailInfo>>& detailModels)
 {
-    qsizetype shown = 0;
-    qsizetype hidden = 0;
-    for (const auto& detail : detailModels) {
-        if (detail->status)
-            ++hidden;
-        else
-            ++shown;
-    }
-    if (shown == detailModels.size())
+    // An entry that isn't there counts as shown.
+    const auto hidden = std::count_if(detailModels.begin(), detailModels.end(),
+                                      [](const std::shared_ptr<DetailInfo>& detail) { return detail && detail->status; });
+    if (hidden == 0)
         return CheckState::Off;
     if (hidden == detailModels.size())
         return CheckState::On;

@@ -6,6 +6,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
+#include "Service/FileCategory.h"
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
@@ -585,14 +586,7 @@ CheckState FolderHiding::getChildrenCheckStatus(const std::shared_ptr<DetailInfo
 {
     if (!detailModel)
         return CheckState::Off;
-    const auto& children = detailModel->children;
-    const auto hidden = std::count_if(children.begin(), children.end(),
-                                      [](const std::shared_ptr<DetailInfo>& child) { return child && child->status; });
-    if (hidden == 0)
-        return CheckState::Off;
-    if (hidden == children.size())
-        return CheckState::On;
-    return CheckState::Mixed;
+    return FileCategory::getCheckStauts(detailModel->children);
 }
 
 bool FolderHiding::createFolder(const QUrl& urls)
