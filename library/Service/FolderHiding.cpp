@@ -459,22 +459,21 @@ void markFailed(TreeChange& op)
     HideService::syncQueue().sync([&] { op.success = false; });
 }
 
-void changeTree(const std::shared_ptr<HideTable>& table, const QList<std::shared_ptr<DetailInfo>>& children,
-                bool restoring, const QString& password, const FolderHiding::Progress& progress,
-                const FolderHiding::Finish& finish)
+// `treeRows` are the rows of one tree; a missing one fails the change.
+void changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Rows& treeRows, bool restoring,
+                const QString& password, const FolderHiding::Progress& progress, const FolderHiding::Finish& finish)
 {
     auto state = std::make_shared<TreeChange>();
     state->table = table;
     state->restoring = restoring;
     state->password = password;
     state->finish = finish;
-    state->firstRow = children.front() ? children.front()->hideInfo : nullptr;
+    state->firstRow = treeRows.front();
 
     // A child already in the wanted state is left alone (a tree partly hidden).
-    QList<std::shared_ptr<HideTableRowInfo>> rows;
+    FolderHiding::Rows rows;
     qsizetype targets = 0;
-    for (const auto& child : children) {
-        const std::shared_ptr<HideTableRowInfo> row = child ? child->hideInfo : nullptr;
+    for (const auto& row : treeRows) {
         if (row && row->state() != restoring)
             continue;
         ++targets;
@@ -579,7 +578,20 @@ void FolderHiding::changeFolderStatuss(const std::shared_ptr<HideTable>& hideTab
         return call(finish, false, HidingSteps::passwordEmpty);
     const CheckState checked = getChildrenCheckStatus(hideRow);
     const bool restoring = checked == CheckState::On || (checked == CheckState::Mixed && hideRow->status);
-    changeTree(hideTable, hideRow->children, restoring, password, progress, finish);
+    Rows rows;
+    for (const auto& child : hideRow->children)
+        rows << (child ? child->hideInfo : nullptr);
+    changeTree(hideTable, rows, restoring, password, progress, finish);
+}
+
+void FolderHiding::restoreRows(const std::shared_ptr<HideTable>& hideTable, const Rows& rows, const QString& password,
+                               const Progress& progress, const Finish& finish)
+{
+    if (rows.isEmpty())
+        return call(finish, false, noFile);
+    if (password.isEmpty())
+        return call(finish, false, HidingSteps::passwordEmpty);
+    changeTree(hideTable, rows, true, password, progress, finish);
 }
 
 CheckState FolderHiding::getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel)

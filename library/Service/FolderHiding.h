@@ -2,6 +2,7 @@
 
 #include "Model/CheckState.h"
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -12,6 +13,7 @@ namespace Zovo {
 
 class DetailInfo;
 class HideTable;
+class HideTableRowInfo;
 
 // Hiding a whole folder tree into one folder of the library, restoring it file by file and
 // hiding it again. HideService's operations of the same names forward here.
@@ -34,6 +36,7 @@ public:
 
     using Progress = std::function<void(float)>;
     using Finish = std::function<void(bool, QString)>;
+    using Rows = QList<std::shared_ptr<HideTableRowInfo>>;
 
     // status false records the rows as shown: the files then stay where they are.
     static void hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
@@ -55,6 +58,9 @@ public:
     static void changeFolderStatuss(const std::shared_ptr<HideTable>& hideTable,
                                     const std::shared_ptr<DetailInfo>& hideRow, const QString& password,
                                     const Progress& progress, const Finish& finish);
+    // Restores the hidden ones of these rows of one tree, as changeFolderStatuss does.
+    static void restoreRows(const std::shared_ptr<HideTable>& hideTable, const Rows& rows, const QString& password,
+                            const Progress& progress, const Finish& finish);
     // Off when no child is hidden (or there is none), On when every child is, else Mixed; from
     // the children's status as the list was built.
     static CheckState getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel);

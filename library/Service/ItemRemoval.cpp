@@ -11,7 +11,6 @@
 #include "Service/HidingSteps.h"
 
 #include <QFileInfo>
-#include <QImage>
 #include <QtDebug>
 
 #include <algorithm>
@@ -116,29 +115,19 @@ void removeHiddenFolder(const std::shared_ptr<HideTable>& table, const DetailInf
                         const ItemRemoval::Progress& progress, const ItemRemoval::Finish& finish)
 {
     Rows rows;
-    QList<std::shared_ptr<DetailInfo>> hidden;
     for (const auto& child : folder.children) {
         const std::shared_ptr<HideTableRowInfo> row = child ? child->hideInfo : nullptr;
         if (!row)
             return call(finish, false, recoveryFail);
         rows << row;
-        if (row->state())
-            hidden << std::make_shared<DetailInfo>(child->finder, row->id(), row, child->check, QImage(), child->title,
-                                                   true, child->encryptOrigianPath, child->encryptEncryptPath, false,
-                                                   true, QList<std::shared_ptr<DetailInfo>>());
     }
-    if (hidden.isEmpty())
+    if (std::none_of(rows.begin(), rows.end(), isHiddenRow))
         return takeOff(table, rows, finish);
-    // An entry of the hidden files alone, so the tree's own switch restores exactly those (one
-    // holding shown files too would be hidden again when its first file says shown).
-    const auto restoring = std::make_shared<DetailInfo>(folder.finder, -1, nullptr, 0, QImage(), QString(), true,
-                                                        QString(), QString(), true, false, hidden);
-    FolderHiding::changeFolderStatuss(table, restoring, password, progress,
-                                      [table, rows, finish](bool ok, const QString&) {
-                                          if (!ok)
-                                              return call(finish, false, recoveryFail);
-                                          takeOff(table, rows, finish);
-                                      });
+    FolderHiding::restoreRows(table, rows, password, progress, [table, rows, finish](bool ok, const QString&) {
+        if (!ok)
+            return call(finish, false, recoveryFail);
+        takeOff(table, rows, finish);
+    });
 }
 
 } // namespace
