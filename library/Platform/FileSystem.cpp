@@ -55,7 +55,8 @@ QString FileSystem::withoutTrailingSlash(QString path)
     return path;
 }
 
-int FileSystem::writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode, Replace replace)
+int FileSystem::writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode, Replace replace,
+                                 FileIdentity* written)
 {
     TempFile temp;
     if (int error = temp.create(parentPath(path)))
@@ -66,7 +67,17 @@ int FileSystem::writeFileDurably(const QString& path, const QByteArray& bytes, u
     }
     if (int error = writeAll(temp.fd(), bytes.constData(), bytes.size()))
         return error;
+    if (written) {
+        if (int error = identity(temp.fd(), *written))
+            return error;
+    }
     return replace == Replace::Yes ? temp.commitReplacing(path) : temp.commit(path);
+}
+
+bool FileSystem::removeFileIfSame(const QString& path, const FileIdentity& identity)
+{
+    const std::optional<FileIdentity> placed = FileSystem::identity(path);
+    return placed && placed->sameInode(identity) && removeFile(path) == 0;
 }
 
 std::optional<QByteArray> FileSystem::readFile(const QString& path, std::int64_t maxBytes, int* error)

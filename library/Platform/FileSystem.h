@@ -18,6 +18,7 @@ struct FileIdentity {
     std::int64_t mtimeNs = 0;
     std::uint32_t mode = 0; // type and permission bits, as lstat gives them
     bool operator==(const FileIdentity&) const = default;
+    bool sameInode(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
 
 // One entry of a folder, as listDirectory gives it.
@@ -80,8 +81,12 @@ public:
     enum class Replace { No, Yes };
     // Writes a temporary file beside `path`, syncs it, renames it into place and syncs the
     // folder, so an interrupted write never destroys the file that was there.
+    // `written`, when given, receives the identity of the file written.
     static int writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode = 0600,
-                                Replace replace = Replace::No);
+                                Replace replace = Replace::No, FileIdentity* written = nullptr);
+    // Removes the entry at `path` only while it is still the file of that identity (same device
+    // and inode): one put there since by somebody else stays. True when it was removed.
+    static bool removeFileIfSame(const QString& path, const FileIdentity& identity);
     // The whole regular file at `path`; EFBIG when it holds more than maxBytes.
     static std::optional<QByteArray> readFile(const QString& path, std::int64_t maxBytes,
                                               int* error = nullptr);

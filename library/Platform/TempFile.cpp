@@ -98,9 +98,7 @@ int TempFile::finish(const QString& finalPath, bool replace, bool sync)
     const int error = FileSystem::syncDirectory(FileSystem::parentPath(finalPath));
     if (error != 0 && !replace) {
         // Not durable: take our file back out, unless somebody has put another one there since.
-        const auto placed = FileSystem::identity(finalPath);
-        if (placed && placed->device == written.device && placed->inode == written.inode)
-            FileSystem::removeFile(finalPath);
+        FileSystem::removeFileIfSame(finalPath, written);
     }
     return error;
 }

@@ -7,7 +7,6 @@
 #include "Platform/PropertyList.h"
 #include "Platform/SealedText.h"
 #include "Platform/SerialQueue.h"
-#include "Platform/TempFile.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
 
@@ -160,15 +159,6 @@ Result writeStore(const QVariantMap& dictionary)
     return {true, QString()};
 }
 
-// Takes the file at `path` away only while it is still the one that was written.
-bool removeWritten(const QString& path, const FileIdentity& written)
-{
-    const std::optional<FileIdentity> placed = FileSystem::identity(path);
-    if (!placed || placed->device != written.device || placed->inode != written.inode)
-        return false;
-    return FileSystem::removeFile(path) == 0;
-}
-
 qint64 passNumberValue = 0; // the count of unlocked views; only touched while holding syncQueue()
 
 } // namespace
@@ -233,36 +223,24 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     if (!sealed)
         return {false, QStringLiteral("write file fail")};
     FileIdentity written;
-    {
-        TempFile temp;
-        int error = temp.create(FileSystem::parentPath(*path));
-        if (!error)
-            error = FileSystem::writeAll(temp.fd(), sealed->constData(), sealed->size());
-        if (!error)
-            error = FileSystem::identity(temp.fd(), written);
-        if (!error)
-            error = temp.commit(*path);
-        if (error == EEXIST)
-            return {false, QString()};
-        if (error)
-            return {false, QStringLiteral("write file fail")};
-    }
+    if (int error = FileSystem::writeFileDurably(*path, *sealed, 0600, FileSystem::Replace::No, &written))
+        return {false, error == EEXIST ? QString() : QStringLiteral("write file fail")};
 
     // Whatever fails in the read-back, the file just written goes again, so a broken store
     // can never block the first set-up.
     const std::optional<QByteArray> readBack = FileSystem::readFile(*path, maxStoreBytes);
     if (!readBack) {
-        removeWritten(*path, written);
+        FileSystem::removeFileIfSame(*path, written);
         return {false, QString()};
     }
     StoreStatus status = StoreStatus::Missing;
     const std::optional<QVariantMap> stored = openStore(*readBack, status);
     if (status == StoreStatus::Undecryptable) {
-        removeWritten(*path, written);
+        FileSystem::removeFileIfSame(*path, written);
         return {false, QStringLiteral("decrypt file fail")};
     }
     if (!stored || *stored != dictionary) {
-        if (!removeWritten(*path, written))
+        if (!FileSystem::removeFileIfSame(*path, written))
             return {false, QStringLiteral("decrypt file fail")};
         return {false, QStringLiteral("create file fail")};
     }
