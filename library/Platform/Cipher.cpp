@@ -416,6 +416,28 @@ Cipher::StreamResult failure(Cipher::Status status, int error = 0)
     return result;
 }
 
+// Starts the disk writing out what was written so far every few MiB, so the final fsync of a
+// large file waits for little while the next chunks are sealed.
+class WritebackHint {
+public:
+    explicit WritebackHint(int fd)
+        : m_fd(fd)
+    {
+    }
+    void wrote(std::int64_t bytes)
+    {
+        m_pending += bytes;
+        if (m_pending >= std::int64_t(8) << 20) {
+            FileSystem::startWriteback(m_fd);
+            m_pending = 0;
+        }
+    }
+
+private:
+    int m_fd;
+    std::int64_t m_pending = 0;
+};
+
 // Runs the read → seal/open → write pipeline. `read` fills a chunk and says whether the input
 // ended; `write` consumes a finished chunk. Both run on the calling thread, in chunk order.
 template <typename Read, typename Write>
@@ -548,9 +570,11 @@ Cipher::StreamResult Cipher::encryptFile(int inFd, int outFd, const QString& pas
         chunk.last = chunk.length < chunkBytes;
         return {};
     };
+    WritebackHint writeback(outFd);
     auto write = [&](Chunk& chunk) -> StreamResult {
         if (int error = FileSystem::writeAll(outFd, chunk.buffer.get(), chunk.length))
             return failure(Status::WriteFailed, error);
+        writeback.wrote(chunk.length);
         processed += chunk.content;
         if (progress && !progress(processed))
             return failure(Status::Cancelled);
@@ -596,6 +620,7 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
         chunk.last = length < sealedChunkBytes;
         return {};
     };
+    WritebackHint writeback(outFd);
     auto write = [&](Chunk& chunk) -> StreamResult {
         const unsigned char* data = chunk.buffer.get();
         std::int64_t length = chunk.length;
@@ -613,6 +638,7 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
         }
         if (int error = FileSystem::writeAll(outFd, data, length))
             return failure(Status::WriteFailed, error);
+        writeback.wrote(length);
         processed += length;
         if (progress && !progress(processed))
             return failure(Status::Cancelled);
@@ -640,7 +666,7 @@ Cipher::StreamResult transformFile(const QString& inPath, const QString& outPath
     if (FileSystem::exists(outPath))
         return failure(Cipher::Status::WriteFailed, EEXIST);
     TempFile out;
-    if (int error = out.create(FileSystem::parentPath(outPath)))
+    if (int error = out.createAnonymous(FileSystem::parentPath(outPath)))
         return failure(Cipher::Status::WriteFailed, error);
     Cipher::StreamResult result = transform(in.fd(), out.fd());
     if (!result.ok())

@@ -41,8 +41,6 @@ constexpr auto tickInterval = std::chrono::milliseconds(100);
 // could not either: the 102nd such tick.
 constexpr int unreadableTickLimit = 100;
 
-constexpr std::int64_t writebackBytes = std::int64_t(8) << 20;
-
 constexpr char attributesVersion = 1;
 constexpr qsizetype attributesBytes = 1 + 4 + 8;
 
@@ -115,15 +113,9 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
 
     startTicks();
     std::int64_t plainBytes = 0;
-    std::int64_t writtenBack = 0;
     const Cipher::Progress counter = [&](std::int64_t processed) {
         plainBytes = processed;
         transfer.processed.store(processed, std::memory_order_relaxed);
-        // The disk writes while the next chunks are sealed, so the final fsync waits for little.
-        if (processed - writtenBack >= writebackBytes) {
-            FileSystem::startWriteback(out.fd());
-            writtenBack = processed;
-        }
         return true;
     };
     const Cipher::StreamResult streamed =
