@@ -1,21 +1,16 @@
 #include "DB/DB.h"
 
+#include "Platform/File.h"
+#include "Platform/FileSystem.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
 #include <exception>
 #include <mutex>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace Zovo {
 
@@ -43,33 +38,18 @@ int retryBusy(void*, int count)
 // An existing file is left as it is; any failure is left for SQLite's own open to report.
 void createPrivateFile(const QString& path)
 {
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
+    int fd = -1;
+    if (FileSystem::createExclusive(path, 0600, fd) != 0)
         return;
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
-    ::close(fd);
-#else
-    Q_UNUSED(path);
-#endif
+    File file(fd);
+    FileSystem::setMode(file.fd(), 0600);
 }
 
 void createLibraryFolder(const QString& documentPath)
 {
-    const QFileInfo info(documentPath);
-    if (info.exists() || info.isSymLink())
-        return;
     const QString folder = QDir::cleanPath(documentPath);
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), S_IRWXU) == 0)
-        ::chmod(native.constData(), S_IRWXU);
-#else
-    if (QDir().mkdir(folder))
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-#endif
+    if (!FileSystem::exists(folder))
+        FileSystem::makePath(folder, 0700);
 }
 
 } // namespace
