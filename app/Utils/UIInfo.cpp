@@ -125,15 +125,14 @@ MyUI UIInfo::entryFrom(const QString& key, const QVariantMap& fields)
 
 UIInfo::Table UIInfo::tableFrom(const QByteArray& plist)
 {
-    const std::optional<QVariant> root = Zovo::PropertyList::fromData(plist);
-    if (!root || root->typeId() != QMetaType::QVariantMap) {
+    const std::optional<QVariantMap> entries = Zovo::PropertyList::dictionaryFromData(plist);
+    if (!entries) {
         qWarning() << "UIInfo: the theme table is not a dictionary";
         return {};
     }
-    const QVariantMap entries = root->toMap();
     Table table;
-    table.reserve(entries.size());
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+    table.reserve(entries->size());
+    for (auto it = entries->constBegin(); it != entries->constEnd(); ++it)
         table.insert(it.key(), entryFrom(it.key(), it->toMap()));
     return table;
 }

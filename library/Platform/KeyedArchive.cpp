@@ -11,10 +11,7 @@ std::optional<QByteArray> KeyedArchive::archive(const QVariantMap& dictionary)
 
 std::optional<QVariantMap> KeyedArchive::unarchive(const QByteArray& bytes)
 {
-    const std::optional<QVariant> root = PropertyList::fromData(bytes);
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root->toMap();
+    return PropertyList::dictionaryFromData(bytes);
 }
 
 } // namespace Zovo

@@ -680,15 +680,22 @@ std::optional<QByteArray> PropertyList::toData(const QVariant& value, Format for
     return bytes;
 }
 
-std::optional<QHash<QString, QString>> PropertyList::stringTable(const QByteArray& bytes)
+std::optional<QVariantMap> PropertyList::dictionaryFromData(const QByteArray& bytes)
 {
     const std::optional<QVariant> root = fromData(bytes);
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariantMap members = root->toMap();
+    return root->toMap();
+}
+
+std::optional<QHash<QString, QString>> PropertyList::stringTable(const QByteArray& bytes)
+{
+    const std::optional<QVariantMap> members = dictionaryFromData(bytes);
+    if (!members)
+        return std::nullopt;
     QHash<QString, QString> table;
-    table.reserve(members.size());
-    for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+    table.reserve(members->size());
+    for (auto it = members->constBegin(); it != members->constEnd(); ++it) {
         if (it->typeId() == QMetaType::QString)
             table.insert(it.key(), it->toString());
     }

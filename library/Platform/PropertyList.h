@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -25,6 +26,8 @@ public:
     // None when the value holds a type that has no property-list form.
     static std::optional<QByteArray> toData(const QVariant& value, Format format);
 
+    // A list whose root is a dictionary, as that dictionary; none for anything else.
+    static std::optional<QVariantMap> dictionaryFromData(const QByteArray& bytes);
     // A string table: the text members of a list whose root is a dictionary; none for anything
     // else. Members of other types are left out.
     static std::optional<QHash<QString, QString>> stringTable(const QByteArray& bytes);

@@ -36,14 +36,6 @@ Result plainFailure()
     return {false, QString()};
 }
 
-std::optional<QVariantMap> readMap(const QByteArray& bytes)
-{
-    const std::optional<QVariant> root = PropertyList::fromData(bytes);
-    if (!root || root->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root->toMap();
-}
-
 std::optional<QVariantMap> readList()
 {
     const QString path = listPath();
@@ -52,7 +44,7 @@ std::optional<QVariantMap> readList()
     const std::optional<QByteArray> bytes = FileSystem::readFile(path, kMaxListBytes);
     if (!bytes)
         return std::nullopt;
-    return readMap(*bytes);
+    return PropertyList::dictionaryFromData(*bytes);
 }
 
 // The number of entries, or the next higher number that no entry holds: keys left free by
@@ -146,7 +138,7 @@ Result LabelList::createLabelPlist(const QString& password)
     const std::optional<QByteArray> templateBytes = Bundle::read(QStringLiteral("HideKind.plist"));
     if (!templateBytes)
         return failure("Copy File Fail");
-    std::optional<QVariantMap> list = readMap(*templateBytes);
+    std::optional<QVariantMap> list = PropertyList::dictionaryFromData(*templateBytes);
     if (!list)
         return failure("");
 

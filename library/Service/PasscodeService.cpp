@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <utility>
 
 #ifndef ZOVO_STORE_PASSWORD
 #error "ZOVO_STORE_PASSWORD must be defined by the build"
@@ -205,10 +206,10 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
         return {false, QString()};
 
     const std::optional<QByteArray> templateBytes = Bundle::read(templateName);
-    const std::optional<QVariant> seed = templateBytes ? PropertyList::fromData(*templateBytes) : std::nullopt;
-    if (!seed || seed->typeId() != QMetaType::QVariantMap)
+    std::optional<QVariantMap> seed = templateBytes ? PropertyList::dictionaryFromData(*templateBytes) : std::nullopt;
+    if (!seed)
         return {false, QString()};
-    QVariantMap dictionary = seed->toMap();
+    QVariantMap dictionary = std::move(*seed);
     // Its absence marks a store whose passcode was never changed.
     dictionary.remove(oPasscodeEntry);
 
