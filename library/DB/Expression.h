@@ -25,7 +25,6 @@ struct SqlType<QString> {
 class Column {
 public:
     const QString& name() const { return m_name; }
-    bool isPrimaryKey() const { return m_primaryKey; }
 
     // Name in double quotes, as statements write identifiers.
     QString quotedName() const { return quoted(m_name); }
@@ -61,7 +60,6 @@ private:
 template <typename T>
 class Expression : public Column {
 public:
-    using Value = T;
     explicit Expression(const QString& name, bool primaryKey = false)
         : Column(name, SqlType<T>::name, primaryKey)
     {
