@@ -4,6 +4,8 @@
 // HideService::removeNoHideItem on its folder entry: one durable row write per file. Then writes
 // a tree of as many small files and times HideService::getFolderSize on it against `du -sb`.
 
+#include "BenchSupport.h"
+
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
@@ -21,15 +23,7 @@
 #include <string>
 
 using namespace Zovo;
-
-namespace {
-
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
+using namespace BenchSupport;
 
 int main(int argc, char** argv)
 {
@@ -57,7 +51,7 @@ int main(int argc, char** argv)
     if (entries.size() != 1 || entries.front()->children.size() != rows)
         return 1;
     auto start = std::chrono::steady_clock::now();
-    const Result removed = HideService::removeNoHideItem(table, entries);
+    const Zovo::Result removed = HideService::removeNoHideItem(table, entries);
     std::printf("removeNoHideItem, one tree of %d shown rows: %.2f s (%s)\n", rows, seconds(start),
                 removed.ok ? "ok" : "failed");
 
@@ -72,10 +66,9 @@ int main(int argc, char** argv)
     start = std::chrono::steady_clock::now();
     const qint64 size = HideService::getFolderSize(QUrl::fromLocalFile(tree));
     std::printf("getFolderSize, %d files: %lld bytes in %.3f s\n", rows, static_cast<long long>(size), seconds(start));
-    start = std::chrono::steady_clock::now();
-    const std::string du = "du -sb '" + tree.toStdString() + "' >/dev/null";
-    if (std::system(du.c_str()) != 0)
+    const Run du = runProgram({QStringLiteral("du"), QStringLiteral("-sb"), tree}, QStringLiteral("/dev/null"));
+    if (!du.ok)
         return 1;
-    std::printf("du -sb: %.3f s\n", seconds(start));
+    std::printf("du -sb: %.3f s\n", du.seconds);
     return 0;
 }

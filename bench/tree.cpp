@@ -1,6 +1,6 @@
 // Hiding and restoring a folder tree against cp -r. Run by hand:
 //   bench_tree [folder] [files] [KiB per file] [rounds]      (defaults: the system temp folder, 5000, 4, 2)
-// Builds a tree of pseudo-random files spread over 50 folders two levels deep, then per round
+// Builds a tree of pseudo-random files spread over 50 folders two levels deep (10 × 5), then per round
 // times `cp -r` of it, hides it (the first round through HideService::hideNewFolder, later ones by
 // hiding it again through HideService::changeFolderStatus) and restores it through
 // HideService::changeFolderStatus, each until its finish, and checks the restored tree against
@@ -27,58 +27,26 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 using namespace Zovo;
+using namespace BenchSupport;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double statusMiB(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    return -1;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 bool writeTree(const QString& root, int files, qsizetype bytesPerFile)
 {
-    std::uint64_t state = 0x9e3779b97f4a7c15ull;
-    QByteArray block(bytesPerFile, Qt::Uninitialized);
     for (int i = 0; i < files; ++i) {
-        const QString folder = root + QStringLiteral("/d%1/e%2").arg(i % 10).arg(i % 5);
+        const QString folder = root + QStringLiteral("/d%1/e%2").arg(i % 10).arg((i / 10) % 5);
         if (!QDir().mkpath(folder))
             return false;
-        auto* bytes = reinterpret_cast<unsigned char*>(block.data());
-        for (qsizetype j = 0; j < block.size(); ++j) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            bytes[j] = static_cast<unsigned char>(state);
-        }
-        QFile file(folder + QStringLiteral("/f%1.bin").arg(i));
-        if (!file.open(QIODevice::WriteOnly) || file.write(block) != block.size())
+        if (!writeRandomFile(folder + QStringLiteral("/f%1.bin").arg(i), bytesPerFile, 0x9e3779b97f4a7c15ull + i))
             return false;
     }
     return true;
@@ -99,15 +67,8 @@ bool sameTrees(const QString& a, const QString& b)
     const QStringList files = filesBelow(a);
     if (files != filesBelow(b))
         return false;
-    for (const QString& file : files) {
-        QFile fa(a + '/' + file), fb(b + '/' + file);
-        if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-            return false;
-        while (!fa.atEnd())
-            if (fa.read(8 << 20) != fb.read(8 << 20))
-                return false;
-    }
-    return true;
+    return std::all_of(files.begin(), files.end(),
+                       [&](const QString& file) { return sameContents(a + '/' + file, b + '/' + file); });
 }
 
 std::shared_ptr<DetailInfo> treeEntry(const std::shared_ptr<HideTable>& table, const QString& password)
@@ -156,8 +117,7 @@ int main(int argc, char** argv)
         std::printf("-- round %d\n", round);
         settle();
         auto begin = std::chrono::steady_clock::now();
-        const std::string command = "cp -r '" + tree.toStdString() + "' '" + copy.toStdString() + "'";
-        if (std::system(command.c_str()) != 0)
+        if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), tree, copy}).ok)
             return 1;
         const double cpTime = seconds(begin);
         if (FileSystem::syncFileSystem(copy) != 0)
