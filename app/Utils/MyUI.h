@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+
+// A colour as the theme table writes it: components 0 to 255, opacity 0 to 1.
+inline QColor colorFrom255(double red, double green, double blue, double alpha)
+{
+    return QColor::fromRgbF(float(red / 255.0), float(green / 255.0), float(blue / 255.0), float(alpha));
+}
 
 // One entry of the theme table. Colour components are 0 to 255, opacities 0 to 1; a gradient
 // colour is {red, green, blue, alpha}, stored as written in the table.

@@ -46,11 +46,6 @@ double number(const QVariantMap& fields, const QString& name, double absent)
     return found != fields.constEnd() && isNumber(*found) ? found->toDouble() : absent;
 }
 
-QColor colorOf(double red, double green, double blue, double alpha)
-{
-    return QColor::fromRgbF(float(red / 255.0), float(green / 255.0), float(blue / 255.0), float(alpha));
-}
-
 } // namespace
 
 const UIInfo::Table& UIInfo::AllUIs()
@@ -64,7 +59,7 @@ const UIInfo::Table& UIInfo::AllUIs()
 QColor UIInfo::nsColor(const QString& key)
 {
     const MyUI ui = AllUIs().value(key);
-    return colorOf(ui.red, ui.green, ui.blue, ui.alpha);
+    return colorFrom255(ui.red, ui.green, ui.blue, ui.alpha);
 }
 
 MyUI UIInfo::nsMyUI(const QString& key)
@@ -81,7 +76,7 @@ QList<QColor> UIInfo::nsGradualColor(const QString& key)
         return colors;
     colors.reserve(found->gradual.size());
     for (const auto& [red, green, blue, alpha] : found->gradual)
-        colors.append(colorOf(red, green, blue, alpha));
+        colors.append(colorFrom255(red, green, blue, alpha));
     return colors;
 }
 

@@ -66,14 +66,12 @@ QFont UIUtil::fontOf(const MyUI& myui, double pointSize)
 
 QColor UIUtil::colorOf(const MyUI& myui)
 {
-    return QColor::fromRgbF(float(myui.red / 255.0), float(myui.green / 255.0), float(myui.blue / 255.0),
-                            float(myui.alpha));
+    return colorFrom255(myui.red, myui.green, myui.blue, myui.alpha);
 }
 
 QColor UIUtil::buttonColorOf(const MyUI& myui)
 {
-    return QColor::fromRgbF(float(myui.bred / 255.0), float(myui.bgreen / 255.0), float(myui.bblue / 255.0),
-                            float(myui.balpha));
+    return colorFrom255(myui.bred, myui.bgreen, myui.bblue, myui.balpha);
 }
 
 AttributedString UIUtil::getStringAttribute(const QString& title, const MyUI& myui, Qt::Alignment fontStyle)
