@@ -10,6 +10,7 @@
 // names carry the number of sessions (list_cold_10_sessions).
 
 #include "BenchSupport.h"
+#include "ScratchStore.h"
 
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
@@ -130,14 +131,8 @@ int main(int argc, char** argv)
         return 1;
     const QString support = dir.filePath("support"), library = support + "/.Zovo";
     QDir().mkpath(support);
-    QFile templateFile(dir.filePath("HideInfo.plist"));
-    if (!templateFile.open(QIODevice::WriteOnly)
-        || templateFile.write("<plist version=\"1.0\"><dict><key>Hint</key><string></string></dict></plist>") < 0)
+    if (!useScratchPasscodeStore(dir.path(), support + "/HideInfo.plist"))
         return 1;
-    templateFile.close();
-    Bundle::setRoot(dir.path());
-    UserDefaults::useFile(dir.filePath("defaults.ini"));
-    PasscodeService::setPlistPath(QUrl::fromLocalFile(support + "/HideInfo.plist"));
     HideService::setHidePath(QUrl::fromLocalFile(library));
     if (!PasscodeService::createHideInfo(passcode, QString()).ok)
         return 1;

@@ -6,6 +6,7 @@
 // Prints RESULT lines of the passcode checks for bench_all.
 
 #include "BenchSupport.h"
+#include "ScratchStore.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Cipher.h"
@@ -66,14 +67,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    QFile templateFile(dir.filePath("HideInfo.plist"));
-    if (!templateFile.open(QIODevice::WriteOnly)
-        || templateFile.write("<plist version=\"1.0\"><dict><key>Hint</key><string></string></dict></plist>") < 0)
+    if (!useScratchPasscodeStore(dir.path(), dir.filePath("HideInfo.plist.store")))
         return 1;
-    templateFile.close();
-    Bundle::setRoot(dir.path());
-    UserDefaults::useFile(dir.filePath("defaults.ini"));
-    PasscodeService::setPlistPath(QUrl::fromLocalFile(dir.filePath("HideInfo.plist.store")));
     HideService::setHidePath(QUrl::fromLocalFile(dir.filePath(".Zovo")));
 
     const auto removeStore = [&] { QFile::remove(dir.filePath("HideInfo.plist.store")); };
