@@ -3,6 +3,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/TempFile.h"
 
+#include "FaultSweep.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -191,45 +192,48 @@ TEST_F(FileSystemTest, WriteFileDurablyKeepsTheOldFileOnEveryFailure)
     const QByteArray newBytes = TestFiles::randomBytes(100000);
 
     ASSERT_TRUE(TestFiles::writeFile(target, oldBytes));
-    FaultInjection::startRecording();
-    ASSERT_EQ(FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes), 0);
-    const auto calls = FaultInjection::records();
-    FaultInjection::reset();
+    int written = -1;
+    const auto calls = FaultSweep::record(
+        [&] { written = FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes); });
+    ASSERT_EQ(written, 0);
     EXPECT_EQ(TestFiles::readFile(target), newBytes);
     EXPECT_EQ(FileSystem::identity(target)->mode & 07777, 0640u);
     ASSERT_GE(calls.size(), 5u);
 
+    const auto ioError = [](Call) { return std::vector<int>{EIO}; };
     bool renamed = false;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        SCOPED_TRACE(FaultInjection::name(calls[i].call));
-        ASSERT_TRUE(TestFiles::writeFile(target, oldBytes));
-        FaultInjection::failCall(Call::Any, int(i) + 1, EIO);
-        const int error = FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes);
-        FaultInjection::reset();
-        if (renamed) {
-            const QByteArray now = TestFiles::readFile(target);
-            EXPECT_TRUE(now == oldBytes || now == newBytes);
-        } else {
-            EXPECT_EQ(error, EIO);
-            EXPECT_EQ(TestFiles::readFile(target), oldBytes);
-        }
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
-        renamed = renamed || calls[i].call == Call::Rename;
-    }
+    FaultSweep::sweep(
+        calls,
+        [&](const FaultSweep::Fault& fault) {
+            ASSERT_TRUE(TestFiles::writeFile(target, oldBytes));
+            const int error = fault.inject(
+                [&] { return FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes); });
+            if (renamed) {
+                const QByteArray now = TestFiles::readFile(target);
+                EXPECT_TRUE(now == oldBytes || now == newBytes);
+            } else {
+                EXPECT_EQ(error, EIO);
+                EXPECT_EQ(TestFiles::readFile(target), oldBytes);
+            }
+            EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
+            renamed = renamed || fault.call == Call::Rename;
+        },
+        ioError);
 
     // Without replacing: either the complete new file is in place and reported, or nothing is.
     const QString fresh = path("fresh");
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        FaultInjection::failCall(Call::Any, int(i) + 1, EIO);
-        const int error = FileSystem::writeFileDurably(fresh, newBytes);
-        FaultInjection::reset();
-        if (error == 0)
-            EXPECT_EQ(TestFiles::readFile(fresh), newBytes);
-        else
-            EXPECT_FALSE(FileSystem::exists(fresh)) << FaultInjection::name(calls[i].call);
-        FileSystem::removeFile(fresh);
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
-    }
+    FaultSweep::sweep(
+        calls,
+        [&](const FaultSweep::Fault& fault) {
+            const int error = fault.inject([&] { return FileSystem::writeFileDurably(fresh, newBytes); });
+            if (error == 0)
+                EXPECT_EQ(TestFiles::readFile(fresh), newBytes);
+            else
+                EXPECT_FALSE(FileSystem::exists(fresh)) << FaultInjection::name(fault.call);
+            FileSystem::removeFile(fresh);
+            EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
+        },
+        ioError);
     EXPECT_EQ(FileSystem::writeFileDurably(target, newBytes), EEXIST);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 // The fault sweep of one folder tree operation, shared by the three test programs that run
-// the directions side by side: the disk calls of a successful run are listed, then the operation
-// runs once per call with that call failing, first with ENOSPC, then with EIO.
+// the directions side by side: each disk call of a good run fails in turn, with ENOSPC, then EIO.
 
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
@@ -13,6 +12,7 @@
 #include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
+#include "FaultSweep.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
@@ -158,38 +157,35 @@ inline void sweep(Operation operation)
     {
         run.reset();
         FinishLog log;
-        FaultInjection::startRecording();
-        run.start(operation, log);
-        ASSERT_TRUE(log.waitFor());
-        calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool finished = false;
+        calls = FaultSweep::record([&] {
+            run.start(operation, log);
+            finished = log.waitFor();
+        });
+        ASSERT_TRUE(finished);
         ASSERT_TRUE(log.first().ok) << log.first().message.toStdString();
     }
     ASSERT_GT(calls.size(), 20u);
 
     const std::set<QString>& messages = operation == Operation::Hide ? hideMessages : changeMessages;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        for (const int error : {ENOSPC, EIO}) {
-            SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call) << " "
-                                            << calls[i].path.constData() << ", " << (error == EIO ? "EIO" : "ENOSPC"));
-            run.reset();
-            FinishLog log;
-            FaultInjection::failCall(Call::Any, int(i) + 1, error);
+    FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+        run.reset();
+        FinishLog log;
+        const FinishLog::Call outcome = fault.inject([&] {
             run.start(operation, log);
-            const FinishLog::Call outcome = log.first();
-            const auto finishedAt = std::chrono::steady_clock::now();
-            FaultInjection::reset();
+            return log.first();
+        });
+        const auto finishedAt = std::chrono::steady_clock::now();
 
-            if (!outcome.ok) {
-                EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
-            }
-            EXPECT_FALSE(run.plainTextInLibrary());
-            run.expectIntactOrRestorable();
-            // A second finish would come from a later tick of some transfer.
-            std::this_thread::sleep_until(finishedAt + std::chrono::milliseconds(150));
-            EXPECT_EQ(log.count(), 1);
+        if (!outcome.ok) {
+            EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
         }
-    }
+        EXPECT_FALSE(run.plainTextInLibrary());
+        run.expectIntactOrRestorable();
+        // A second finish would come from a later tick of some transfer.
+        std::this_thread::sleep_until(finishedAt + std::chrono::milliseconds(150));
+        EXPECT_EQ(log.count(), 1);
+    });
 }
 
 } // namespace FolderFaultSweep

@@ -6,6 +6,7 @@
 #include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
+#include "FaultSweep.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -152,33 +153,29 @@ TEST_F(ItemRemovalFaultTest, EveryFailedDiskCallOfALabelsDeletionFinishesOnceAnd
     {
         run.reset();
         FinishLog log;
-        FaultInjection::startRecording();
-        HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish());
-        calls = FaultInjection::records();
-        FaultInjection::reset();
+        calls = FaultSweep::record(
+            [&] { HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish()); });
         ASSERT_EQ(log.count(), 1);
         ASSERT_TRUE(log.first().ok) << log.first().message.toStdString();
         run.expectIntactOrRestorable(true);
     }
     ASSERT_GT(calls.size(), 20u);
 
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        const Call call = calls[i].call;
-        SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(call) << " "
-                                        << calls[i].path.constData());
-        run.reset();
-        FinishLog log;
-        FaultInjection::failCall(Call::Any, int(i) + 1, errorFor(call));
-        HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish());
-        FaultInjection::reset();
-        ASSERT_EQ(log.count(), 1) << "finished before returning";
-        const FinishLog::Call outcome = log.first();
-        if (!outcome.ok) {
-            EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
-        }
-        run.expectIntactOrRestorable(outcome.ok);
-        EXPECT_EQ(log.count(), 1) << "finished once, also after the checks above took their time";
-    }
+    FaultSweep::sweep(
+        calls,
+        [&](const FaultSweep::Fault& fault) {
+            run.reset();
+            FinishLog log;
+            fault.inject([&] { HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish()); });
+            ASSERT_EQ(log.count(), 1) << "finished before returning";
+            const FinishLog::Call outcome = log.first();
+            if (!outcome.ok) {
+                EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
+            }
+            run.expectIntactOrRestorable(outcome.ok);
+            EXPECT_EQ(log.count(), 1) << "finished once, also after the checks above took their time";
+        },
+        [](Call call) { return std::vector<int>{errorFor(call)}; });
 }
 
 } // namespace

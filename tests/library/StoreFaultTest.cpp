@@ -12,6 +12,7 @@
 #include "SettingInfo.h"
 
 #include "BundleRoot.h"
+#include "FaultSweep.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -39,36 +40,26 @@ using PasscodeStoreFaultTest = PasscodeStoreFixture;
 // A first set-up whose write or read-back fails leaves no store behind, so it can be tried again.
 TEST_F(PasscodeStoreFaultTest, FailedCreateLeavesNoStore)
 {
-    FaultInjection::startRecording();
-    create("pass", "hint");
-    const std::vector<FaultInjection::Record> calls = FaultInjection::records();
-    FaultInjection::reset();
+    const std::vector<FaultInjection::Record> calls = FaultSweep::record([&] { create("pass", "hint"); });
     ASSERT_GT(calls.size(), 4u);
 
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        for (const int error : {ENOSPC, EIO}) {
-            SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call) << " "
-                                            << calls[i].path.constData() << (error == EIO ? ", EIO" : ", ENOSPC"));
-            QFile::remove(storePath());
-            FileSystem::removeTree(libraryPath());
-            UserDefaults::remove(hintDefault);
+    FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+        QFile::remove(storePath());
+        FileSystem::removeTree(libraryPath());
+        UserDefaults::remove(hintDefault);
 
-            FaultInjection::failCall(Call::Any, int(i) + 1, error);
-            const Result result = PasscodeService::createHideInfo("pass", "hint");
-            FaultInjection::reset();
-            if (result.ok) {
-                // Only the look for an existing store, closing a file or making the library folder
-                // may fail without failing the set-up.
-                EXPECT_TRUE(calls[i].call == Call::Stat || calls[i].call == Call::Close
-                            || calls[i].call == Call::MakeDir);
-                EXPECT_TRUE(PasscodeService::checkPasscode("pass"));
-                continue;
-            }
-            EXPECT_TRUE(result.message == "write file fail" || result.message == "") << qPrintable(result.message);
-            EXPECT_EQ(supportEntries(), QStringList());
-            EXPECT_FALSE(UserDefaults::string(hintDefault));
+        const Result result = fault.inject([] { return PasscodeService::createHideInfo("pass", "hint"); });
+        if (result.ok) {
+            // Only the look for an existing store, closing a file or making the library folder
+            // may fail without failing the set-up.
+            EXPECT_TRUE(fault.call == Call::Stat || fault.call == Call::Close || fault.call == Call::MakeDir);
+            EXPECT_TRUE(PasscodeService::checkPasscode("pass"));
+            return;
         }
-    }
+        EXPECT_TRUE(result.message == "write file fail" || result.message == "") << qPrintable(result.message);
+        EXPECT_EQ(supportEntries(), QStringList());
+        EXPECT_FALSE(UserDefaults::string(hintDefault));
+    });
     QFile::remove(storePath());
     create("pass", "hint");
 }
@@ -99,32 +90,25 @@ TEST_F(PasscodeStoreFaultTest, InterruptedRewriteLeavesTheOldOrTheNewStore)
     };
     for (const Rewrite& rewrite : rewrites) {
         SCOPED_TRACE(rewrite.name);
-        FaultInjection::startRecording();
-        ASSERT_TRUE(rewrite.run().ok);
-        const std::vector<FaultInjection::Record> calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool rewritten = false;
+        const std::vector<FaultInjection::Record> calls = FaultSweep::record([&] { rewritten = rewrite.run().ok; });
+        ASSERT_TRUE(rewritten);
 
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            for (const int error : {ENOSPC, EIO}) {
-                SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call)
-                                                << (error == EIO ? ", EIO" : ", ENOSPC"));
-                ASSERT_TRUE(TestFiles::writeFile(storePath(), original));
-                FaultInjection::failCall(Call::Any, int(i) + 1, error);
-                const Result result = rewrite.run();
-                FaultInjection::reset();
+        FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+            ASSERT_TRUE(TestFiles::writeFile(storePath(), original));
+            const Result result = fault.inject(rewrite.run);
 
-                ASSERT_TRUE(storedDictionary()) << "the store must stay readable";
-                // A failure means the old store; success (even when only the folder's sync failed
-                // after the rename) means the new one.
-                if (result.ok)
-                    rewrite.expectNew();
-                else
-                    EXPECT_EQ(storeBytes(), original);
-                EXPECT_FALSE(result.message.contains("Passcode-") || result.message.contains("Hint-"))
-                    << qPrintable(result.message);
-                EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist"}));
-            }
-        }
+            ASSERT_TRUE(storedDictionary()) << "the store must stay readable";
+            // A failure means the old store; success (even when only the folder's sync failed
+            // after the rename) means the new one.
+            if (result.ok)
+                rewrite.expectNew();
+            else
+                EXPECT_EQ(storeBytes(), original);
+            EXPECT_FALSE(result.message.contains("Passcode-") || result.message.contains("Hint-"))
+                << qPrintable(result.message);
+            EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist"}));
+        });
     }
 }
 
@@ -225,39 +209,31 @@ TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
     for (const auto& write : writes) {
         SCOPED_TRACE(write.name);
         restore(write.fromNothing);
-        FaultInjection::startRecording();
-        ASSERT_TRUE(write.run().ok);
-        const std::vector<FaultInjection::Record> calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool written = false;
+        const std::vector<FaultInjection::Record> calls = FaultSweep::record([&] { written = write.run().ok; });
+        ASSERT_TRUE(written);
         ASSERT_EQ(titles(), write.after);
         ASSERT_GE(calls.size(), 4u);
 
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            for (const int error : {ENOSPC, EIO}) {
-                SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call) << " "
-                                                << calls[i].path.constData() << (error == EIO ? ", EIO" : ", ENOSPC"));
-                restore(write.fromNothing);
-                FaultInjection::failCall(Call::Any, int(i) + 1, error);
-                const Result result = write.run();
-                FaultInjection::reset();
+        FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+            restore(write.fromNothing);
+            const Result result = fault.inject(write.run);
 
-                // A failure leaves the old list, or the new one when only the folder's sync failed
-                // after the new list was in place; a success leaves the new one.
-                const auto now = titles();
-                if (result.ok) {
-                    EXPECT_EQ(now, write.after);
-                } else {
-                    EXPECT_TRUE(messages.count(result.message)) << qPrintable(result.message);
-                    const bool old = write.fromNothing ? !QFile::exists(listPath())
-                                                       : TestFiles::readFile(listPath()) == twoLabels;
-                    const bool inPlace = std::any_of(calls.begin(), calls.begin() + std::ptrdiff_t(i),
-                                                     [](const auto& call) { return call.call == Call::Rename; });
-                    EXPECT_TRUE(old || (inPlace && now == write.after))
-                        << "neither the old list nor the new one";
-                }
-                EXPECT_EQ(filesLeft(), QFile::exists(listPath()) ? QStringList{"HideKind.plist"} : QStringList());
+            // A failure leaves the old list, or the new one when only the folder's sync failed
+            // after the new list was in place; a success leaves the new one.
+            const auto now = titles();
+            if (result.ok) {
+                EXPECT_EQ(now, write.after);
+            } else {
+                EXPECT_TRUE(messages.count(result.message)) << qPrintable(result.message);
+                const bool old = write.fromNothing ? !QFile::exists(listPath())
+                                                   : TestFiles::readFile(listPath()) == twoLabels;
+                const bool inPlace = std::any_of(calls.begin(), calls.begin() + std::ptrdiff_t(fault.index),
+                                                 [](const auto& call) { return call.call == Call::Rename; });
+                EXPECT_TRUE(old || (inPlace && now == write.after)) << "neither the old list nor the new one";
             }
-        }
+            EXPECT_EQ(filesLeft(), QFile::exists(listPath()) ? QStringList{"HideKind.plist"} : QStringList());
+        });
     }
 }
 
