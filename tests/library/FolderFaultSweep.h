@@ -13,12 +13,10 @@
 
 #include "EngineCalls.h"
 #include "FaultSweep.h"
+#include "SnapshotLibrary.h"
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -45,52 +43,22 @@ inline const std::set<QString> changeMessages = {"some file had recovery but fol
 
 enum class Operation { Hide, Restore, HideAgain };
 
-inline void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const auto entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        const QString target = to + '/' + entry.fileName();
-        if (entry.isDir())
-            copyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 // A library and a small nested tree, brought once to the state an operation starts from and
-// then put back into that state, files and database, before each run.
-struct Scenario {
+// then put back into that state before each run.
+struct Scenario : SnapshotLibrary {
     explicit Scenario(Operation operation)
     {
-        QDir().mkpath(support);
         for (const auto& [path, bytes] : originals) {
             QDir().mkpath(FileSystem::parentPath(root + '/' + path));
             TestFiles::writeFile(root + '/' + path, bytes);
         }
-        open();
         if (operation != Operation::Hide) {
             prepared = EngineCalls::hideFolder(table, root, password) == Outcome{true, ""};
             if (prepared && operation == Operation::HideAgain)
                 prepared = EngineCalls::toggleFolder(table, EngineCalls::folderEntry(table, root, password), password)
                            == Outcome{true, ""};
         }
-        table.reset(); // closes the database
-        copyTree(work, snapshot);
-    }
-
-    void reset()
-    {
-        table.reset();
-        FileSystem::removeTree(work);
-        copyTree(snapshot, work);
-        open();
-    }
-
-    void open()
-    {
-        table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-        HideService::setHidePath(QUrl::fromLocalFile(library));
+        save();
     }
 
     void start(Operation operation, FinishLog& log)
@@ -136,17 +104,11 @@ struct Scenario {
         return false;
     }
 
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work"));
-    const QString snapshot = dir.filePath(QStringLiteral("snapshot"));
-    const QString support = work + QStringLiteral("/support");
-    const QString library = support + QStringLiteral("/.Zovo");
     const QString root = work + QStringLiteral("/user/tree");
     const std::map<QString, QByteArray> originals = {{"a", TestFiles::randomBytes(70'000, 1)},
                                                      {"s/b", TestFiles::randomBytes(5000, 2)},
                                                      {"s/t/c", TestFiles::randomBytes(100, 3)}};
     bool prepared = true;
-    std::shared_ptr<HideTable> table;
 };
 
 inline void sweep(Operation operation)

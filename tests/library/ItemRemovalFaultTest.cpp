@@ -7,12 +7,10 @@
 
 #include "EngineCalls.h"
 #include "FaultSweep.h"
+#include "SnapshotLibrary.h"
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -33,19 +31,6 @@ const QString label = QStringLiteral("Work");
 const std::set<QString> messages = {"removeNoHideItem: ",
                                     "removeHideItem: some file recovery error(some file had recovery)"};
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const auto entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        const QString target = to + '/' + entry.fileName();
-        if (entry.isDir())
-            copyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 int errorFor(Call call)
 {
     switch (call) {
@@ -62,16 +47,14 @@ int errorFor(Call call)
 }
 
 // A label holding a hidden file, a hidden tree and a shown file, brought once to that state and
-// put back into it, files and database, before each run.
-struct Scenario {
+// put back into it before each run.
+struct Scenario : SnapshotLibrary {
     Scenario()
     {
-        QDir().mkpath(support);
         for (const auto& [path, bytes] : originals) {
             QDir().mkpath(FileSystem::parentPath(path));
             TestFiles::writeFile(path, bytes);
         }
-        open();
         prepared = EngineCalls::hide(table, user + "/a", password, label) == Outcome{true, ""}
                    && EngineCalls::hideFolder(table, user + "/t", password, label) == Outcome{true, ""}
                    && EngineCalls::hide(table, user + "/d", password, label) == Outcome{true, ""};
@@ -80,22 +63,7 @@ struct Scenario {
                                                {PasscodeService::MD5(user + "/d")});
             prepared = rows.size() == 1 && EngineCalls::toggle(table, rows.front(), password) == Outcome{true, ""};
         }
-        table.reset();
-        copyTree(work, snapshot);
-    }
-
-    void reset()
-    {
-        table.reset();
-        FileSystem::removeTree(work);
-        copyTree(snapshot, work);
-        open();
-    }
-
-    void open()
-    {
-        table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-        HideService::setHidePath(QUrl::fromLocalFile(library));
+        save();
     }
 
     std::shared_ptr<HideTableRowInfo> rowOf(const QString& path) const
@@ -126,18 +94,12 @@ struct Scenario {
         }
     }
 
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work"));
-    const QString snapshot = dir.filePath(QStringLiteral("snapshot"));
-    const QString support = work + QStringLiteral("/support");
-    const QString library = support + QStringLiteral("/.Zovo");
     const QString user = work + QStringLiteral("/user");
     const std::map<QString, QByteArray> originals = {{user + "/a", TestFiles::randomBytes(70'000, 1)},
                                                      {user + "/t/b", TestFiles::randomBytes(5000, 2)},
                                                      {user + "/t/s/c", TestFiles::randomBytes(100, 3)},
                                                      {user + "/d", TestFiles::randomBytes(300, 4)}};
     bool prepared = false;
-    std::shared_ptr<HideTable> table;
 };
 
 class ItemRemovalFaultTest : public ::testing::Test {
