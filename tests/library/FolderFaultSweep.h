@@ -9,7 +9,6 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
 #include "FaultSweep.h"
@@ -79,9 +78,7 @@ struct Scenario : SnapshotLibrary {
             SCOPED_TRACE(path.toStdString());
             const QString origin = root + '/' + path;
             if (!FileSystem::exists(origin)) {
-                const auto rows = table->searchKey(
-                    HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")),
-                    {PasscodeService::MD5(origin)});
+                const auto rows = EngineCalls::rowsOf(table, origin, true);
                 ASSERT_EQ(rows.size(), 1u);
                 ASSERT_TRUE(rows.front()->state()) << "neither at its origin nor hidden";
                 QDir().mkpath(FileSystem::parentPath(origin));

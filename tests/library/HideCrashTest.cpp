@@ -2,7 +2,6 @@
 #include "Model/HideTableRowInfo.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
 #include "TestFiles.h"
@@ -159,9 +158,7 @@ struct Recovery {
             if (atOrigin) {
                 EXPECT_TRUE(TestFiles::readFile(original.path) == original.bytes) << "only ever whole at its origin";
             }
-            const auto rows = table->searchKey(
-                HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")),
-                {PasscodeService::MD5(original.path)});
+            const auto rows = EngineCalls::rowsOf(table, original.path, true);
             ASSERT_LE(rows.size(), 1u);
             const bool hidden = rows.size() == 1 && rows.front()->state();
             if (hidden) {

@@ -32,14 +32,6 @@ int mode(const QString& path)
 #endif
 }
 
-QString selectById() { return HideTable::selectStatement("id = ?"); }
-
-std::shared_ptr<HideTableRowInfo> findRow(HideTable& table, qint64 id)
-{
-    const auto rows = table.searchKey(selectById(), {id});
-    return rows.size() == 1 ? rows.first() : nullptr;
-}
-
 void expectSameFields(const HideTableRowInfo& a, const HideTableRowInfo& b)
 {
     EXPECT_EQ(a.id(), b.id());

@@ -3,7 +3,6 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
 #include "FaultSweep.h"
@@ -59,18 +58,10 @@ struct Scenario : SnapshotLibrary {
                    && EngineCalls::hideFolder(table, user + "/t", password, label) == Outcome{true, ""}
                    && EngineCalls::hide(table, user + "/d", password, label) == Outcome{true, ""};
         if (prepared) {
-            const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ?")),
-                                               {PasscodeService::MD5(user + "/d")});
-            prepared = rows.size() == 1 && EngineCalls::toggle(table, rows.front(), password) == Outcome{true, ""};
+            const auto row = EngineCalls::rowOf(table, user + "/d");
+            prepared = row && EngineCalls::toggle(table, row, password) == Outcome{true, ""};
         }
         save();
-    }
-
-    std::shared_ptr<HideTableRowInfo> rowOf(const QString& path) const
-    {
-        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ?")),
-                                           {PasscodeService::MD5(path)});
-        return rows.size() == 1 ? rows.front() : nullptr;
     }
 
     // Every file is at its origin unchanged, or its row is listed and hidden and restoring it on
@@ -79,7 +70,7 @@ struct Scenario : SnapshotLibrary {
     {
         for (const auto& [path, bytes] : originals) {
             SCOPED_TRACE(path.toStdString());
-            const auto row = rowOf(path);
+            const auto row = EngineCalls::rowOf(table, path);
             ASSERT_TRUE(row);
             if (!row->isShow())
                 EXPECT_FALSE(row->state()) << "a hidden file off the list";

@@ -5,7 +5,6 @@
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
 #include "Service/ItemRemoval.h"
-#include "Service/PasscodeService.h"
 
 #include "Console.h"
 #include "EngineCalls.h"
@@ -79,12 +78,7 @@ protected:
     }
 
     // The row of a path as stored, listed or not.
-    std::shared_ptr<HideTableRowInfo> rowOf(const QString& path) const
-    {
-        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ?")),
-                                           {PasscodeService::MD5(path)});
-        return rows.size() == 1 ? rows.front() : nullptr;
-    }
+    std::shared_ptr<HideTableRowInfo> rowOf(const QString& path) const { return EngineCalls::rowOf(table, path); }
 
     QList<std::shared_ptr<DetailInfo>> entries(const QString& label = work) const
     {

@@ -3,6 +3,7 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
+#include "Service/PasscodeService.h"
 
 #include "TestFiles.h"
 
@@ -136,6 +137,23 @@ std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTa
             return entry;
     }
     return nullptr;
+}
+
+std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> rowsOf(const std::shared_ptr<Zovo::HideTable>& table,
+                                                            const QString& path, bool listedOnly)
+{
+    const auto rows = table->searchKey(
+        Zovo::HideTable::selectStatement(listedOnly ? QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")
+                                                    : QStringLiteral("\"MD5\" = ?")),
+        {Zovo::PasscodeService::MD5(path)});
+    return {rows.begin(), rows.end()};
+}
+
+std::shared_ptr<Zovo::HideTableRowInfo> rowOf(const std::shared_ptr<Zovo::HideTable>& table, const QString& path,
+                                              bool listedOnly)
+{
+    const auto rows = rowsOf(table, path, listedOnly);
+    return rows.size() == 1 ? rows.front() : nullptr;
 }
 
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table)

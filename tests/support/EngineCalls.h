@@ -69,6 +69,13 @@ Outcome toggleFolder(const std::shared_ptr<Zovo::HideTable>& table, const std::s
 std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTable>& table, const QString& root,
                                              const QString& password);
 
+// The rows stored for a path (found by its digest), listed or, with listedOnly, listed ones only.
+std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> rowsOf(const std::shared_ptr<Zovo::HideTable>& table,
+                                                            const QString& path, bool listedOnly = false);
+// The one row rowsOf finds; null when there is none or more than one.
+std::shared_ptr<Zovo::HideTableRowInfo> rowOf(const std::shared_ptr<Zovo::HideTable>& table, const QString& path,
+                                              bool listedOnly = false);
+
 // Every listed row, as new objects from the database.
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table);
 

@@ -1,5 +1,7 @@
 #include "TestTable.h"
 
+#include "Model/HideTable.h"
+
 #include <QDir>
 
 TempSupportFolder::TempSupportFolder()
@@ -8,6 +10,12 @@ TempSupportFolder::TempSupportFolder()
       database(QDir(support).filePath(QStringLiteral("db.sqlite3")))
 {
     QDir().mkpath(support);
+}
+
+std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 id)
+{
+    const auto rows = table.searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
+    return rows.size() == 1 ? rows.front() : nullptr;
 }
 
 std::shared_ptr<Zovo::HideTableRowInfo> makeRow(qint64 id, const QString& label, const QString& folderMD5,
