@@ -23,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace FolderFaultSweep {
@@ -134,16 +133,13 @@ inline void sweep(Operation operation)
             run.start(operation, log);
             return log.first();
         });
-        const auto finishedAt = std::chrono::steady_clock::now();
 
         if (!outcome.ok) {
             EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
         }
         EXPECT_FALSE(run.plainTextInLibrary());
         run.expectIntactOrRestorable();
-        // A second finish would come from a later tick of some transfer.
-        std::this_thread::sleep_until(finishedAt + std::chrono::milliseconds(150));
-        EXPECT_EQ(log.count(), 1);
+        EXPECT_EQ(log.countAfterSettling(), 1);
     });
 }
 

@@ -111,8 +111,7 @@ protected:
         EXPECT_EQ(log.count(), 1) << "finish before returning";
         const FinishLog::Call call = log.first();
         EXPECT_EQ(call.thread, std::this_thread::get_id());
-        std::this_thread::sleep_for(std::chrono::milliseconds(250)); // a second finish would come from a tick
-        EXPECT_EQ(log.count(), 1);
+        EXPECT_EQ(log.countAfterSettling(), 1);
         EXPECT_FALSE(log.progressAfterFinish());
         return {call.ok, call.message};
     }

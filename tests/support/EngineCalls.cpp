@@ -21,6 +21,7 @@ struct FinishLog::State {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::vector<Call> calls;
+    std::chrono::steady_clock::time_point firstAt;
     std::vector<float> progress;
     bool progressAfterFinish = false;
 };
@@ -31,6 +32,8 @@ Zovo::HideService::Finish FinishLog::finish() const
 {
     return [state = m_state](bool ok, const QString& message) {
         std::lock_guard lock(state->mutex);
+        if (state->calls.empty())
+            state->firstAt = std::chrono::steady_clock::now();
         state->calls.push_back({ok, message, std::this_thread::get_id()});
         state->changed.notify_all();
     };
@@ -76,6 +79,19 @@ bool FinishLog::progressAfterFinish() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->progressAfterFinish;
+}
+
+int FinishLog::countAfterSettling() const
+{
+    if (waitFor(1)) {
+        std::chrono::steady_clock::time_point firstAt;
+        {
+            std::lock_guard lock(m_state->mutex);
+            firstAt = m_state->firstAt;
+        }
+        std::this_thread::sleep_until(firstAt + settleTime);
+    }
+    return count();
 }
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome)

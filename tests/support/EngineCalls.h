@@ -39,6 +39,11 @@ public:
     std::vector<float> progressValues() const;
     // Whether a progress call came after the first finish call.
     bool progressAfterFinish() const;
+    // Waits for the first finish and then until a late second one would have come (transfers
+    // tick every 0.1 s), counted from the first; then counts.
+    int countAfterSettling() const;
+
+    static constexpr std::chrono::milliseconds settleTime{400};
 
 private:
     struct State;
