@@ -144,10 +144,10 @@ struct Recovery {
     {
         ASSERT_TRUE(table->db());
         for (const QString& file : TestFiles::listFiles(library))
-            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(".zovo-tmp-")) << "not swept: " << qPrintable(file);
+            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(FileSystem::temporaryPrefix)) << "not swept: " << qPrintable(file);
         // A restore cut short leaves no partial file in the user's folders either.
         for (const QString& file : TestFiles::listFiles(run.user))
-            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(".zovo-tmp-")) << "left behind: " << qPrintable(file);
+            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(FileSystem::temporaryPrefix)) << "left behind: " << qPrintable(file);
         std::vector<QByteArray> plains;
         for (const Child::Original& original : run.originals)
             plains.push_back(original.bytes);
