@@ -178,24 +178,6 @@ std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::share
     return {rows.begin(), rows.end()};
 }
 
-QStringList filesHolding(const QString& root, const QByteArray& plain)
-{
-    QStringList found;
-    if (plain.size() < 32)
-        return found;
-    for (const QString& name : TestFiles::listFiles(root)) {
-        const QByteArray bytes = TestFiles::readFile(QDir(root).filePath(name));
-        const qsizetype step = std::max<qsizetype>(4096, plain.size() / 16);
-        for (qsizetype at = 0; at + 32 <= plain.size(); at += step) {
-            if (bytes.contains(plain.mid(at, 32))) {
-                found << name;
-                break;
-            }
-        }
-    }
-    return found;
-}
-
 QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& plains)
 {
     constexpr qsizetype piece = 32;
@@ -223,6 +205,11 @@ QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& 
             found << name;
     }
     return found;
+}
+
+QStringList filesHolding(const QString& root, const QByteArray& plain)
+{
+    return filesHoldingAny(root, {plain});
 }
 
 } // namespace EngineCalls
