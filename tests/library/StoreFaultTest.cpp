@@ -5,19 +5,17 @@
 
 #include "PasscodeStoreFixture.h"
 
-#include "Model/CategoryInfo.h"
 #include "Platform/FaultInjection.h"
 #include "Platform/PropertyList.h"
 #include "Service/HideService.h"
 #include "SettingInfo.h"
 
-#include "BundleRoot.h"
 #include "FaultSweep.h"
+#include "LabelListFixture.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,25 +110,8 @@ TEST_F(PasscodeStoreFaultTest, InterruptedRewriteLeavesTheOldOrTheNewStore)
     }
 }
 
-const QString labelPassword = QStringLiteral("label password");
-
-class LabelListFaultTest : public testing::Test {
+class LabelListFaultTest : public LabelListFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        previousPath = HideService::hideLabelPath();
-        HideService::setHideLabelPath(QUrl::fromLocalFile(listPath()));
-        HideService::setPassword(labelPassword);
-    }
-    void TearDown() override
-    {
-        FaultInjection::reset();
-        HideService::setHideLabelPath(previousPath);
-        HideService::setPassword(QString());
-    }
-
-    QString listPath() const { return QDir(dir.path()).filePath("HideKind.plist"); }
     // The titles by key, or none when the list is missing or not a whole property list.
     std::optional<std::map<QString, QString>> titles() const
     {
@@ -143,7 +124,7 @@ protected:
         const QVariantMap map = root->toMap();
         for (auto it = map.begin(); it != map.end(); ++it) {
             result[it.key()] =
-                HideService::decryptString(it.value().toMap().value("title").toString(), labelPassword)
+                HideService::decryptString(it.value().toMap().value("title").toString(), password)
                     .value_or("<undecryptable>");
         }
         return result;
@@ -158,14 +139,6 @@ protected:
         }
         return names;
     }
-    static CategoryInfo category(qsizetype id)
-    {
-        return CategoryInfo({}, "Folder", std::make_shared<LabelInfo>(id, "whatever", true));
-    }
-
-    BundleRoot bundle;
-    QTemporaryDir dir;
-    QUrl previousPath;
 };
 
 TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
@@ -175,9 +148,9 @@ TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
     Titles withTwo = builtIns;
     withTwo["4"] = "Four";
     withTwo["5"] = "Five";
-    ASSERT_TRUE(HideService::createLabelPlist(labelPassword).ok);
-    ASSERT_TRUE(HideService::addLabel("Four", labelPassword).ok);
-    ASSERT_TRUE(HideService::addLabel("Five", labelPassword).ok);
+    ASSERT_TRUE(HideService::createLabelPlist(password).ok);
+    ASSERT_TRUE(HideService::addLabel("Four", password).ok);
+    ASSERT_TRUE(HideService::addLabel("Five", password).ok);
     const QByteArray twoLabels = TestFiles::readFile(listPath());
     ASSERT_EQ(titles(), withTwo);
 
@@ -191,9 +164,9 @@ TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
         std::function<Result()> run;
         Titles after;
     } writes[] = {
-        {"create", true, [] { return HideService::createLabelPlist(labelPassword); }, builtIns},
-        {"add", false, [] { return HideService::addLabel("Six", labelPassword); }, added},
-        {"rename", false, [] { return HideService::updateLabel(category(5), "Renamed", labelPassword); }, renamed},
+        {"create", true, [] { return HideService::createLabelPlist(password); }, builtIns},
+        {"add", false, [] { return HideService::addLabel("Six", password); }, added},
+        {"rename", false, [] { return HideService::updateLabel(category(5), "Renamed", password); }, renamed},
         {"delete", false, [] { return HideService::deleteLabel(category(4)); }, deleted},
     };
     const std::set<QString> messages = {SettingInfo::valueOf("Create File Fail"),
