@@ -30,8 +30,6 @@ protected:
     void TearDown() override { FaultInjection::reset(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
-    // Files left in `folder` (relative paths), temporaries included.
-    QStringList filesIn(const QString& folder) const { return TestFiles::listFiles(folder); }
 
     QTemporaryDir dir;
 };
@@ -127,15 +125,15 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
         EXPECT_TRUE(QFileInfo(temp.path()).fileName().startsWith(FileSystem::temporaryPrefix));
         ASSERT_EQ(temp.file().writeAll("abc", 3), 0);
     }
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(TestFiles::listFiles(dir.path()).isEmpty());
 
     {
         TempFile temp;
         ASSERT_EQ(temp.createAnonymous(dir.path()), 0);
         ASSERT_EQ(temp.file().writeAll("abc", 3), 0);
-        EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << "no name until committed";
+        EXPECT_TRUE(TestFiles::listFiles(dir.path()).isEmpty()) << "no name until committed";
     }
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(TestFiles::listFiles(dir.path()).isEmpty());
 
     ASSERT_TRUE(TestFiles::writeFile(path("taken"), "old"));
     for (const bool anonymous : {false, true}) {
@@ -149,7 +147,7 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
             ASSERT_EQ(temp.file().writeAll("new", 3), 0);
             EXPECT_EQ(temp.commit(path("taken")), EEXIST);
         }
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"taken"});
+        EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"taken"});
         EXPECT_EQ(TestFiles::readFile(path("taken")), "old");
 
         const QString placed = path(anonymous ? "placed-anonymous" : "placed");
@@ -161,7 +159,7 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
             EXPECT_EQ(temp.commit(placed), EIO);
             FaultInjection::reset();
         }
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"taken"}) << "a failed commit leaves nothing";
+        EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"taken"}) << "a failed commit leaves nothing";
         {
             TempFile temp;
             ASSERT_EQ(make(temp), 0);
@@ -180,7 +178,7 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
         EXPECT_EQ(temp.commitReplacing(path("taken")), 0);
     }
     EXPECT_EQ(TestFiles::readFile(path("taken")), "newer");
-    EXPECT_EQ(filesIn(dir.path()), QStringList({"taken"}));
+    EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList({"taken"}));
 }
 
 // Fails each disk call of a durable write in turn: the old file (or, once renamed, the complete
@@ -215,7 +213,7 @@ TEST_F(FileSystemTest, WriteFileDurablyKeepsTheOldFileOnEveryFailure)
                 EXPECT_EQ(error, EIO);
                 EXPECT_EQ(TestFiles::readFile(target), oldBytes);
             }
-            EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
+            EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"store"});
             renamed = renamed || fault.call == Call::Rename;
         },
         ioError);
@@ -231,7 +229,7 @@ TEST_F(FileSystemTest, WriteFileDurablyKeepsTheOldFileOnEveryFailure)
             else
                 EXPECT_FALSE(FileSystem::exists(fresh)) << FaultInjection::name(fault.call);
             FileSystem::removeFile(fresh);
-            EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
+            EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"store"});
         },
         ioError);
     EXPECT_EQ(FileSystem::writeFileDurably(target, newBytes), EEXIST);
@@ -291,7 +289,7 @@ TEST_F(FileSystemTest, SweepRemovesOnlyTemporaryFiles)
     int removed = 0;
     EXPECT_EQ(FileSystem::sweepTemporaryFiles(path("lib"), &removed), 0);
     EXPECT_EQ(removed, 3);
-    EXPECT_EQ(filesIn(path("lib")), QStringList({"1/1", "zovo-tmp-x"}));
+    EXPECT_EQ(TestFiles::listFiles(path("lib")), QStringList({"1/1", "zovo-tmp-x"}));
     EXPECT_TRUE(FileSystem::exists(path("outside/" + tmp + "d")));
 }
 
