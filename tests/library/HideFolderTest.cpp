@@ -463,8 +463,7 @@ TEST_F(HideFolderTest, RefusalsAndEmptyTreesFinishOnceBeforeReturning)
     EXPECT_EQ(EngineCalls::hideFolder(table, user(QString(120, 'n')), password), (Outcome{true, ""}));
 
     // A folder entry with no children, or without a password.
-    const auto lonely = std::make_shared<DetailInfo>(0, -1, nullptr, 0, QImage(), QString(), true, QString(),
-                                                     QString(), true, false, QList<std::shared_ptr<DetailInfo>>());
+    const auto lonely = makeEntry(-1, true, true);
     const auto tree = entry(user(QString(120, 'n')));
     ASSERT_TRUE(tree);
     for (const auto& [folderEntry, pw, message] :

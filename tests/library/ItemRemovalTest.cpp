@@ -241,10 +241,8 @@ TEST_F(ItemRemovalTest, RowsThatCantGoOffTheListAreNotCounted)
     expectStillHidden(user("a"));
 
     // Entries without a row, and a folder entry without files.
-    const auto noRow = std::make_shared<DetailInfo>(0, 7, nullptr, 0, QImage(), QString(), false, QString(), QString(),
-                                                    false, false, QList<std::shared_ptr<DetailInfo>>());
-    const auto emptyFolder = std::make_shared<DetailInfo>(0, -1, nullptr, 0, QImage(), QString(), false, QString(),
-                                                          QString(), true, false, QList<std::shared_ptr<DetailInfo>>());
+    const auto noRow = makeEntry(7, false, false);
+    const auto emptyFolder = makeEntry(-1, false, true);
     EXPECT_EQ(removeShown(table, {noRow}), (Outcome{false, ""}));
     EXPECT_EQ(removeShown(table, {emptyFolder}), (Outcome{false, ""}));
 }
@@ -398,8 +396,7 @@ TEST_F(ItemRemovalTest, ARefusedWriteIsAFailureAndTheItemStaysListed)
 
 TEST_F(ItemRemovalTest, AFolderEntryWithoutFilesFinishesOnce)
 {
-    const auto emptyFolder = std::make_shared<DetailInfo>(0, -1, nullptr, 0, QImage(), QString(), true, QString(),
-                                                          QString(), true, false, QList<std::shared_ptr<DetailInfo>>());
+    const auto emptyFolder = makeEntry(-1, true, true);
     FinishLog log;
     ItemRemoval::removeHideItem(table, emptyFolder, password, log.progress(), log.finish());
     ASSERT_EQ(log.count(), 1);

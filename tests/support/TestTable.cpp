@@ -1,5 +1,6 @@
 #include "TestTable.h"
 
+#include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 
 #include <QDir>
@@ -16,6 +17,12 @@ std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 i
 {
     const auto rows = table.searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
     return rows.size() == 1 ? rows.front() : nullptr;
+}
+
+std::shared_ptr<Zovo::DetailInfo> makeEntry(qint64 id, bool status, bool isFolder)
+{
+    return std::make_shared<Zovo::DetailInfo>(0, id, nullptr, 0, QImage(), QString(), status, QString(), QString(),
+                                              isFolder, false, QList<std::shared_ptr<Zovo::DetailInfo>>());
 }
 
 std::shared_ptr<Zovo::HideTableRowInfo> makeRow(qint64 id, const QString& label, const QString& folderMD5,
