@@ -1,20 +1,14 @@
 #include "OffscreenTest.h"
 #include "ScratchDefaults.h"
+#include "TestFiles.h"
 
 #include "Utils/SettingInfo.h"
 #include "Utils/SwitchLanguageUtil.h"
 
 #include <QTranslator>
-#include <QFile>
 #include <QtTest>
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(TOLVEX_SOURCE_DIR "/tests/app/fixtures/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The texts this toolkit shows itself; "OK" is translated without the string table.
 const QStringList kToolkitKeys = {QStringLiteral("Confirm"), QStringLiteral("Cancel"), QStringLiteral("Working")};
@@ -40,7 +34,7 @@ private slots:
 
     void tableKeepsOnlyTextValues()
     {
-        const SettingInfo::Table table = SettingInfo::tableFrom(fixture("StringTable.plist"));
+        const SettingInfo::Table table = SettingInfo::tableFrom(TestFiles::readFile(QStringLiteral(TOLVEX_FIXTURES_DIR "/StringTable.plist")));
         QCOMPARE(table, (SettingInfo::Table{{QStringLiteral("Dismiss_Alias"), QStringLiteral("Cancel")},
                                             {QStringLiteral("Plain"), QStringLiteral("Plain text")}}));
         QVERIFY(SettingInfo::tableFrom("not a property list").isEmpty());
@@ -49,7 +43,7 @@ private slots:
 
     void valueOfTranslatesTheTableValueElseTheKey()
     {
-        SettingInfo::setTable(SettingInfo::tableFrom(fixture("StringTable.plist")));
+        SettingInfo::setTable(SettingInfo::tableFrom(TestFiles::readFile(QStringLiteral(TOLVEX_FIXTURES_DIR "/StringTable.plist"))));
         const auto bundle = SwitchLanguageUtil::bundle();
         QVERIFY2(bundle, "the Japanese bundle did not load");
         const QString cancel = translate(*bundle, QStringLiteral("Cancel"));

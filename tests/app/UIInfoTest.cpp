@@ -1,18 +1,12 @@
 #include "OffscreenTest.h"
+#include "TestFiles.h"
 
 #include "Utils/UIInfo.h"
 
 #include <QFontDatabase>
-#include <QFile>
 #include <QtTest>
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(TOLVEX_SOURCE_DIR "/tests/app/fixtures/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 MyUI defaults()
 {
@@ -25,7 +19,7 @@ class UIInfoTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UIInfo::setTable(UIInfo::tableFrom(fixture("ThemeTable.plist"))); }
+    void initTestCase() { UIInfo::setTable(UIInfo::tableFrom(TestFiles::readFile(QStringLiteral(TOLVEX_FIXTURES_DIR "/ThemeTable.plist")))); }
 
     void colorKey()
     {

@@ -9,7 +9,6 @@
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
 
@@ -76,13 +75,11 @@ int main(int argc, char** argv)
             const Outcome hidden = EngineCalls::hide(table, path, password);
             if (!hidden.ok)
                 fail(QStringLiteral("hide ") + path, hidden);
-            const QString digest = PasscodeService::MD5(path);
             for (;;) {
-                const auto rows = table->searchKey(
-                    HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {digest});
-                if (rows.size() != 1)
+                const auto row = EngineCalls::rowOf(table, path, true);
+                if (!row)
                     fail(QStringLiteral("find the row of ") + path, {});
-                const Outcome toggled = EngineCalls::toggle(table, rows.front(), password);
+                const Outcome toggled = EngineCalls::toggle(table, row, password);
                 if (!toggled.ok)
                     fail(QStringLiteral("toggle ") + path, toggled);
             }

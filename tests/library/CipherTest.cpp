@@ -4,6 +4,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/TempFile.h"
 
+#include "FaultSweep.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
@@ -307,41 +308,39 @@ TEST_F(CipherTest, InjectedFaultsLeaveNoOutput)
             return encrypting ? Cipher::encryptFile(path("plain"), path("out"), password)
                               : Cipher::decryptFile(path("sealed"), path("out"), password);
         };
-        FaultInjection::startRecording();
-        ASSERT_TRUE(run().ok());
-        const auto calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool ran = false;
+        const auto calls = FaultSweep::record([&] { ran = run().ok(); });
+        ASSERT_TRUE(ran);
         FileSystem::removeFile(path("out"));
 
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call));
-            const int error = calls[i].call == Call::Write ? ENOSPC : EIO;
-            FaultInjection::failCall(Call::Any, int(i) + 1, error);
-            const auto result = run();
-            FaultInjection::reset();
-            if (result.ok()) {
-                // Only the early look for an existing output and closing may fail harmlessly.
-                EXPECT_TRUE(calls[i].call == Call::Stat || calls[i].call == Call::Close);
-                if (encrypting) {
-                    EXPECT_TRUE(Cipher::decryptFile(path("out"), path("check"), password).ok());
-                    EXPECT_TRUE(TestFiles::readFile(path("check")) == plain);
-                    FileSystem::removeFile(path("check"));
+        FaultSweep::sweep(
+            calls,
+            [&](const FaultSweep::Fault& fault) {
+                const auto result = fault.inject(run);
+                if (result.ok()) {
+                    // Only the early look for an existing output and closing may fail harmlessly.
+                    EXPECT_TRUE(fault.call == Call::Stat || fault.call == Call::Close);
+                    if (encrypting) {
+                        EXPECT_TRUE(Cipher::decryptFile(path("out"), path("check"), password).ok());
+                        EXPECT_TRUE(TestFiles::readFile(path("check")) == plain);
+                        FileSystem::removeFile(path("check"));
+                    } else {
+                        EXPECT_TRUE(TestFiles::readFile(path("out")) == plain);
+                    }
+                    FileSystem::removeFile(path("out"));
                 } else {
-                    EXPECT_TRUE(TestFiles::readFile(path("out")) == plain);
+                    EXPECT_EQ(TestFiles::listFiles(dir.path()), inputs);
+                    if (fault.call == Call::Write) {
+                        EXPECT_EQ(result.status, Status::WriteFailed);
+                        EXPECT_EQ(result.error, ENOSPC);
+                    }
+                    if (fault.call == Call::Read) {
+                        EXPECT_EQ(result.status, Status::ReadFailed);
+                        EXPECT_EQ(result.error, EIO);
+                    }
                 }
-                FileSystem::removeFile(path("out"));
-            } else {
-                EXPECT_EQ(TestFiles::listFiles(dir.path()), inputs);
-                if (calls[i].call == Call::Write) {
-                    EXPECT_EQ(result.status, Status::WriteFailed);
-                    EXPECT_EQ(result.error, ENOSPC);
-                }
-                if (calls[i].call == Call::Read) {
-                    EXPECT_EQ(result.status, Status::ReadFailed);
-                    EXPECT_EQ(result.error, EIO);
-                }
-            }
-        }
+            },
+            [](Call call) { return std::vector<int>{call == Call::Write ? ENOSPC : EIO}; });
     }
 }
 

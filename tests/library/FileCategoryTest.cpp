@@ -5,6 +5,7 @@
 #include "Service/HideService.h"
 
 #include "TestFiles.h"
+#include "TestTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -329,8 +330,7 @@ TEST(FileCategory, ListsAsGiven)
 TEST(FileCategory, CheckState)
 {
     const auto entry = [](bool hidden) {
-        return std::make_shared<DetailInfo>(0, 0, nullptr, 0, QImage(), QString(), hidden, QString(), QString(), false,
-                                            false, QList<std::shared_ptr<DetailInfo>>());
+        return makeEntry(0, hidden, false);
     };
     const struct {
         QList<bool> hidden;

@@ -3,6 +3,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/TempFile.h"
 
+#include "FaultSweep.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -29,8 +30,6 @@ protected:
     void TearDown() override { FaultInjection::reset(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
-    // Files left in `folder` (relative paths), temporaries included.
-    QStringList filesIn(const QString& folder) const { return TestFiles::listFiles(folder); }
 
     QTemporaryDir dir;
 };
@@ -126,15 +125,15 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
         EXPECT_TRUE(QFileInfo(temp.path()).fileName().startsWith(FileSystem::temporaryPrefix));
         ASSERT_EQ(temp.file().writeAll("abc", 3), 0);
     }
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(TestFiles::listFiles(dir.path()).isEmpty());
 
     {
         TempFile temp;
         ASSERT_EQ(temp.createAnonymous(dir.path()), 0);
         ASSERT_EQ(temp.file().writeAll("abc", 3), 0);
-        EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << "no name until committed";
+        EXPECT_TRUE(TestFiles::listFiles(dir.path()).isEmpty()) << "no name until committed";
     }
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(TestFiles::listFiles(dir.path()).isEmpty());
 
     ASSERT_TRUE(TestFiles::writeFile(path("taken"), "old"));
     for (const bool anonymous : {false, true}) {
@@ -148,7 +147,7 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
             ASSERT_EQ(temp.file().writeAll("new", 3), 0);
             EXPECT_EQ(temp.commit(path("taken")), EEXIST);
         }
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"taken"});
+        EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"taken"});
         EXPECT_EQ(TestFiles::readFile(path("taken")), "old");
 
         const QString placed = path(anonymous ? "placed-anonymous" : "placed");
@@ -160,7 +159,7 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
             EXPECT_EQ(temp.commit(placed), EIO);
             FaultInjection::reset();
         }
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"taken"}) << "a failed commit leaves nothing";
+        EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"taken"}) << "a failed commit leaves nothing";
         {
             TempFile temp;
             ASSERT_EQ(make(temp), 0);
@@ -179,7 +178,7 @@ TEST_F(FileSystemTest, TempFileIsRemovedUnlessCommitted)
         EXPECT_EQ(temp.commitReplacing(path("taken")), 0);
     }
     EXPECT_EQ(TestFiles::readFile(path("taken")), "newer");
-    EXPECT_EQ(filesIn(dir.path()), QStringList({"taken"}));
+    EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList({"taken"}));
 }
 
 // Fails each disk call of a durable write in turn: the old file (or, once renamed, the complete
@@ -191,45 +190,48 @@ TEST_F(FileSystemTest, WriteFileDurablyKeepsTheOldFileOnEveryFailure)
     const QByteArray newBytes = TestFiles::randomBytes(100000);
 
     ASSERT_TRUE(TestFiles::writeFile(target, oldBytes));
-    FaultInjection::startRecording();
-    ASSERT_EQ(FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes), 0);
-    const auto calls = FaultInjection::records();
-    FaultInjection::reset();
+    int written = -1;
+    const auto calls = FaultSweep::record(
+        [&] { written = FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes); });
+    ASSERT_EQ(written, 0);
     EXPECT_EQ(TestFiles::readFile(target), newBytes);
     EXPECT_EQ(FileSystem::identity(target)->mode & 07777, 0640u);
     ASSERT_GE(calls.size(), 5u);
 
+    const auto ioError = [](Call) { return std::vector<int>{EIO}; };
     bool renamed = false;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        SCOPED_TRACE(FaultInjection::name(calls[i].call));
-        ASSERT_TRUE(TestFiles::writeFile(target, oldBytes));
-        FaultInjection::failCall(Call::Any, int(i) + 1, EIO);
-        const int error = FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes);
-        FaultInjection::reset();
-        if (renamed) {
-            const QByteArray now = TestFiles::readFile(target);
-            EXPECT_TRUE(now == oldBytes || now == newBytes);
-        } else {
-            EXPECT_EQ(error, EIO);
-            EXPECT_EQ(TestFiles::readFile(target), oldBytes);
-        }
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
-        renamed = renamed || calls[i].call == Call::Rename;
-    }
+    FaultSweep::sweep(
+        calls,
+        [&](const FaultSweep::Fault& fault) {
+            ASSERT_TRUE(TestFiles::writeFile(target, oldBytes));
+            const int error = fault.inject(
+                [&] { return FileSystem::writeFileDurably(target, newBytes, 0640, FileSystem::Replace::Yes); });
+            if (renamed) {
+                const QByteArray now = TestFiles::readFile(target);
+                EXPECT_TRUE(now == oldBytes || now == newBytes);
+            } else {
+                EXPECT_EQ(error, EIO);
+                EXPECT_EQ(TestFiles::readFile(target), oldBytes);
+            }
+            EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"store"});
+            renamed = renamed || fault.call == Call::Rename;
+        },
+        ioError);
 
     // Without replacing: either the complete new file is in place and reported, or nothing is.
     const QString fresh = path("fresh");
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        FaultInjection::failCall(Call::Any, int(i) + 1, EIO);
-        const int error = FileSystem::writeFileDurably(fresh, newBytes);
-        FaultInjection::reset();
-        if (error == 0)
-            EXPECT_EQ(TestFiles::readFile(fresh), newBytes);
-        else
-            EXPECT_FALSE(FileSystem::exists(fresh)) << FaultInjection::name(calls[i].call);
-        FileSystem::removeFile(fresh);
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"store"});
-    }
+    FaultSweep::sweep(
+        calls,
+        [&](const FaultSweep::Fault& fault) {
+            const int error = fault.inject([&] { return FileSystem::writeFileDurably(fresh, newBytes); });
+            if (error == 0)
+                EXPECT_EQ(TestFiles::readFile(fresh), newBytes);
+            else
+                EXPECT_FALSE(FileSystem::exists(fresh)) << FaultInjection::name(fault.call);
+            FileSystem::removeFile(fresh);
+            EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"store"});
+        },
+        ioError);
     EXPECT_EQ(FileSystem::writeFileDurably(target, newBytes), EEXIST);
 }
 
@@ -287,7 +289,7 @@ TEST_F(FileSystemTest, SweepRemovesOnlyTemporaryFiles)
     int removed = 0;
     EXPECT_EQ(FileSystem::sweepTemporaryFiles(path("lib"), &removed), 0);
     EXPECT_EQ(removed, 3);
-    EXPECT_EQ(filesIn(path("lib")), QStringList({"1/1", "zovo-tmp-x"}));
+    EXPECT_EQ(TestFiles::listFiles(path("lib")), QStringList({"1/1", "zovo-tmp-x"}));
     EXPECT_TRUE(FileSystem::exists(path("outside/" + tmp + "d")));
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 // The fault sweep of one folder tree operation, shared by the three test programs that run
-// the directions side by side: the disk calls of a successful run are listed, then the operation
-// runs once per call with that call failing, first with ENOSPC, then with EIO.
+// the directions side by side: each disk call of a good run fails in turn, with ENOSPC, then EIO.
 
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
@@ -10,24 +9,20 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
+#include "FaultSweep.h"
+#include "SnapshotLibrary.h"
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace FolderFaultSweep {
@@ -46,52 +41,22 @@ inline const std::set<QString> changeMessages = {"some file had recovery but fol
 
 enum class Operation { Hide, Restore, HideAgain };
 
-inline void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const auto entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        const QString target = to + '/' + entry.fileName();
-        if (entry.isDir())
-            copyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 // A library and a small nested tree, brought once to the state an operation starts from and
-// then put back into that state, files and database, before each run.
-struct Scenario {
+// then put back into that state before each run.
+struct Scenario : SnapshotLibrary {
     explicit Scenario(Operation operation)
     {
-        QDir().mkpath(support);
         for (const auto& [path, bytes] : originals) {
             QDir().mkpath(FileSystem::parentPath(root + '/' + path));
             TestFiles::writeFile(root + '/' + path, bytes);
         }
-        open();
         if (operation != Operation::Hide) {
             prepared = EngineCalls::hideFolder(table, root, password) == Outcome{true, ""};
             if (prepared && operation == Operation::HideAgain)
                 prepared = EngineCalls::toggleFolder(table, EngineCalls::folderEntry(table, root, password), password)
                            == Outcome{true, ""};
         }
-        table.reset(); // closes the database
-        copyTree(work, snapshot);
-    }
-
-    void reset()
-    {
-        table.reset();
-        FileSystem::removeTree(work);
-        copyTree(snapshot, work);
-        open();
-    }
-
-    void open()
-    {
-        table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-        HideService::setHidePath(QUrl::fromLocalFile(library));
+        save();
     }
 
     void start(Operation operation, FinishLog& log)
@@ -112,9 +77,7 @@ struct Scenario {
             SCOPED_TRACE(path.toStdString());
             const QString origin = root + '/' + path;
             if (!FileSystem::exists(origin)) {
-                const auto rows = table->searchKey(
-                    HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")),
-                    {PasscodeService::MD5(origin)});
+                const auto rows = EngineCalls::rowsOf(table, origin, true);
                 ASSERT_EQ(rows.size(), 1u);
                 ASSERT_TRUE(rows.front()->state()) << "neither at its origin nor hidden";
                 QDir().mkpath(FileSystem::parentPath(origin));
@@ -137,17 +100,11 @@ struct Scenario {
         return false;
     }
 
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work"));
-    const QString snapshot = dir.filePath(QStringLiteral("snapshot"));
-    const QString support = work + QStringLiteral("/support");
-    const QString library = support + QStringLiteral("/.Zovo");
     const QString root = work + QStringLiteral("/user/tree");
     const std::map<QString, QByteArray> originals = {{"a", TestFiles::randomBytes(70'000, 1)},
                                                      {"s/b", TestFiles::randomBytes(5000, 2)},
                                                      {"s/t/c", TestFiles::randomBytes(100, 3)}};
     bool prepared = true;
-    std::shared_ptr<HideTable> table;
 };
 
 inline void sweep(Operation operation)
@@ -158,38 +115,32 @@ inline void sweep(Operation operation)
     {
         run.reset();
         FinishLog log;
-        FaultInjection::startRecording();
-        run.start(operation, log);
-        ASSERT_TRUE(log.waitFor());
-        calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool finished = false;
+        calls = FaultSweep::record([&] {
+            run.start(operation, log);
+            finished = log.waitFor();
+        });
+        ASSERT_TRUE(finished);
         ASSERT_TRUE(log.first().ok) << log.first().message.toStdString();
     }
     ASSERT_GT(calls.size(), 20u);
 
     const std::set<QString>& messages = operation == Operation::Hide ? hideMessages : changeMessages;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        for (const int error : {ENOSPC, EIO}) {
-            SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call) << " "
-                                            << calls[i].path.constData() << ", " << (error == EIO ? "EIO" : "ENOSPC"));
-            run.reset();
-            FinishLog log;
-            FaultInjection::failCall(Call::Any, int(i) + 1, error);
+    FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+        run.reset();
+        FinishLog log;
+        const FinishLog::Call outcome = fault.inject([&] {
             run.start(operation, log);
-            const FinishLog::Call outcome = log.first();
-            const auto finishedAt = std::chrono::steady_clock::now();
-            FaultInjection::reset();
+            return log.first();
+        });
 
-            if (!outcome.ok) {
-                EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
-            }
-            EXPECT_FALSE(run.plainTextInLibrary());
-            run.expectIntactOrRestorable();
-            // A second finish would come from a later tick of some transfer.
-            std::this_thread::sleep_until(finishedAt + std::chrono::milliseconds(150));
-            EXPECT_EQ(log.count(), 1);
+        if (!outcome.ok) {
+            EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
         }
-    }
+        EXPECT_FALSE(run.plainTextInLibrary());
+        run.expectIntactOrRestorable();
+        EXPECT_EQ(log.countAfterSettling(), 1);
+    });
 }
 
 } // namespace FolderFaultSweep

@@ -2,7 +2,6 @@
 #include "Model/HideTableRowInfo.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
 #include "TestFiles.h"
@@ -145,10 +144,10 @@ struct Recovery {
     {
         ASSERT_TRUE(table->db());
         for (const QString& file : TestFiles::listFiles(library))
-            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(".zovo-tmp-")) << "not swept: " << qPrintable(file);
+            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(FileSystem::temporaryPrefix)) << "not swept: " << qPrintable(file);
         // A restore cut short leaves no partial file in the user's folders either.
         for (const QString& file : TestFiles::listFiles(run.user))
-            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(".zovo-tmp-")) << "left behind: " << qPrintable(file);
+            EXPECT_FALSE(QFileInfo(file).fileName().startsWith(FileSystem::temporaryPrefix)) << "left behind: " << qPrintable(file);
         std::vector<QByteArray> plains;
         for (const Child::Original& original : run.originals)
             plains.push_back(original.bytes);
@@ -159,9 +158,7 @@ struct Recovery {
             if (atOrigin) {
                 EXPECT_TRUE(TestFiles::readFile(original.path) == original.bytes) << "only ever whole at its origin";
             }
-            const auto rows = table->searchKey(
-                HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")),
-                {PasscodeService::MD5(original.path)});
+            const auto rows = EngineCalls::rowsOf(table, original.path, true);
             ASSERT_LE(rows.size(), 1u);
             const bool hidden = rows.size() == 1 && rows.front()->state();
             if (hidden) {

@@ -5,6 +5,7 @@
 #include "Service/HideService.h"
 
 #include "EngineCalls.h"
+#include "FaultSweep.h"
 #include "TestFiles.h"
 #include "TestTable.h"
 
@@ -50,11 +51,6 @@ std::vector<int> errorsFor(Call call)
     if (call == Call::Unlink || call == Call::RemoveDir)
         return {ENOSPC, EIO, EPERM};
     return {ENOSPC, EIO};
-}
-
-const char* errorName(int error)
-{
-    return error == ENOSPC ? "ENOSPC" : error == EIO ? "EIO" : "EPERM";
 }
 
 // One run in a fresh library: a file brought to the state the operation starts from.
@@ -122,28 +118,28 @@ TEST_P(HideFaultTest, EveryFailedDiskCallFinishesOnceAndLosesNothing)
         Scenario run;
         ASSERT_TRUE(run.prepare(operation));
         FinishLog log;
-        FaultInjection::startRecording();
-        run.start(operation, log);
-        ASSERT_TRUE(log.waitFor());
-        calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool finished = false;
+        calls = FaultSweep::record([&] {
+            run.start(operation, log);
+            finished = log.waitFor();
+        });
+        ASSERT_TRUE(finished);
         ASSERT_TRUE(log.first().ok);
     }
     ASSERT_GT(calls.size(), 10u);
 
+    SCOPED_TRACE(nameOf(operation));
     const std::set<QString>& messages = operation == Operation::Restore ? restoreMessages : hideMessages;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        const Call call = calls[i].call;
-        for (const int error : errorsFor(call)) {
-            SCOPED_TRACE(testing::Message() << nameOf(operation) << ", call " << i << ": " << FaultInjection::name(call)
-                                            << " " << calls[i].path.constData() << ", " << errorName(error));
+    FaultSweep::sweep(
+        calls,
+        [&](const FaultSweep::Fault& fault) {
             Scenario run;
             ASSERT_TRUE(run.prepare(operation));
             FinishLog log;
-            FaultInjection::failCall(Call::Any, int(i) + 1, error);
-            run.start(operation, log);
-            const FinishLog::Call outcome = log.first();
-            FaultInjection::reset();
+            const FinishLog::Call outcome = fault.inject([&] {
+                run.start(operation, log);
+                return log.first();
+            });
 
             if (!outcome.ok) {
                 EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
@@ -152,8 +148,8 @@ TEST_P(HideFaultTest, EveryFailedDiskCallFinishesOnceAndLosesNothing)
                 << "plain text in the library";
             run.expectIntactOrRestorable();
             EXPECT_EQ(log.count(), 1) << "finished once, also after the checks above took their time";
-        }
-    }
+        },
+        errorsFor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, HideFaultTest,

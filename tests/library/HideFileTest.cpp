@@ -391,8 +391,9 @@ TEST_F(HideFileTest, NameThatIsNotUtf8IsRefused)
 TEST_F(HideFileTest, OpeningTheLibrarySweepsLeftoverTemporaryFiles)
 {
     ASSERT_TRUE(QDir().mkpath(folder.library + "/42"));
-    for (const char* leftover : {"/.zovo-tmp-0123456789abcdef", "/42/.zovo-tmp-00000000000000ff"})
-        ASSERT_TRUE(TestFiles::writeFile(folder.library + QString::fromLatin1(leftover), "partial"));
+    const QString tmp = QString(FileSystem::temporaryPrefix);
+    for (const QString& leftover : {"/" + tmp + "0123456789abcdef", "/42/" + tmp + "00000000000000ff"})
+        ASSERT_TRUE(TestFiles::writeFile(folder.library + leftover, "partial"));
     ASSERT_TRUE(TestFiles::writeFile(folder.library + "/42/42", "kept"));
     const auto reopened = std::make_shared<HideTable>(folder.url(), folder.library);
     EXPECT_EQ(TestFiles::listFiles(folder.library), QStringList{"42/42"});

@@ -77,14 +77,6 @@ protected:
     {
         return EngineCalls::folderEntry(table, root, password);
     }
-
-    // Waits long enough for any report still on its way (ticks come every 0.1 s), then counts.
-    static int finishCount(const FinishLog& log)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return log.count();
-    }
-
 };
 
 TEST_F(HideFolderTest, NestedTreeLiesFlatRestoresWithItsFoldersAndGoesBackIntoItsNumbers)
@@ -263,7 +255,7 @@ TEST_F(HideFolderTest, AFailureAnywhereRollsTheWholeTreeBackAfterTheLastReport)
         c.arm(root);
         FinishLog log;
         EXPECT_EQ(EngineCalls::hideFolder(table, root, password, "Documents", &log), (Outcome{false, interrupted}));
-        EXPECT_EQ(finishCount(log), 1);
+        EXPECT_EQ(log.countAfterSettling(), 1);
         FaultInjection::reset();
         table->failInsertAt = 0;
 
@@ -329,7 +321,7 @@ TEST_F(HideFolderTest, RestoreWithOneOriginTakenFailsOnceAfterEveryChild)
     const auto tree = entry(root);
     FinishLog log;
     EXPECT_EQ(EngineCalls::toggleFolder(table, tree, password, &log), (Outcome{false, changeFailed}));
-    EXPECT_EQ(finishCount(log), 1);
+    EXPECT_EQ(log.countAfterSettling(), 1);
     EXPECT_EQ(TestFiles::readFile(root + "/d"), "someone else's");
     EXPECT_EQ(TestFiles::listFiles(folder.library), copies) << "every copy stays";
     for (const auto& child : tree->children) {
@@ -363,7 +355,7 @@ TEST_F(HideFolderTest, HidingAgainIntoATakenPlaceTakesBackEveryNewCopy)
     ASSERT_TRUE(TestFiles::writeFile(taken, "left behind"));
     FinishLog log;
     EXPECT_EQ(EngineCalls::toggleFolder(table, tree, password, &log), (Outcome{false, changeFailed}));
-    EXPECT_EQ(finishCount(log), 1);
+    EXPECT_EQ(log.countAfterSettling(), 1);
     expectContents(root, contents);
     EXPECT_EQ(TestFiles::listFiles(folder.library).size(), 1) << "only what was there before";
     EXPECT_EQ(TestFiles::readFile(taken), "left behind");
@@ -463,7 +455,7 @@ TEST_F(HideFolderTest, RefusalsAndEmptyTreesFinishOnceBeforeReturning)
                                    log.progress(), log.finish());
         ASSERT_EQ(log.count(), 1) << "finished before returning";
         EXPECT_EQ((Outcome{log.first().ok, log.first().message}), c.outcome);
-        EXPECT_EQ(finishCount(log), 1);
+        EXPECT_EQ(log.countAfterSettling(), 1);
         EXPECT_EQ(libraryEntries(), library) << "nothing made";
         EXPECT_EQ(TestFiles::listFiles(c.folder), before);
     }
@@ -471,8 +463,7 @@ TEST_F(HideFolderTest, RefusalsAndEmptyTreesFinishOnceBeforeReturning)
     EXPECT_EQ(EngineCalls::hideFolder(table, user(QString(120, 'n')), password), (Outcome{true, ""}));
 
     // A folder entry with no children, or without a password.
-    const auto lonely = std::make_shared<DetailInfo>(0, -1, nullptr, 0, QImage(), QString(), true, QString(),
-                                                     QString(), true, false, QList<std::shared_ptr<DetailInfo>>());
+    const auto lonely = makeEntry(-1, true, true);
     const auto tree = entry(user(QString(120, 'n')));
     ASSERT_TRUE(tree);
     for (const auto& [folderEntry, pw, message] :

@@ -1,4 +1,5 @@
 #include "Model/HideTable.h"
+#include "Platform/FileSystem.h"
 
 #include "TestFiles.h"
 #include "TestTable.h"
@@ -12,32 +13,21 @@
 
 #include <gtest/gtest.h>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 using namespace Zovo;
 
 namespace {
 
 using Details = QList<std::shared_ptr<DetailInfo>>;
 
+// The permission bits; where the file layer knows no modes, the ones a private file or folder has.
 int mode(const QString& path)
 {
 #ifdef Q_OS_UNIX
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+    const auto identity = FileSystem::identity(path);
+    return identity ? int(identity->mode & 07777) : -1;
 #else
     return QFileInfo::exists(path) ? 0600 | (QFileInfo(path).isDir() ? 0100 : 0) : -1;
 #endif
-}
-
-QString selectById() { return HideTable::selectStatement("id = ?"); }
-
-std::shared_ptr<HideTableRowInfo> findRow(HideTable& table, qint64 id)
-{
-    const auto rows = table.searchKey(selectById(), {id});
-    return rows.size() == 1 ? rows.first() : nullptr;
 }
 
 void expectSameFields(const HideTableRowInfo& a, const HideTableRowInfo& b)

@@ -3,15 +3,13 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
+#include "FaultSweep.h"
+#include "SnapshotLibrary.h"
 #include "TestFiles.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -32,19 +30,6 @@ const QString label = QStringLiteral("Work");
 const std::set<QString> messages = {"removeNoHideItem: ",
                                     "removeHideItem: some file recovery error(some file had recovery)"};
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const auto entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        const QString target = to + '/' + entry.fileName();
-        if (entry.isDir())
-            copyTree(entry.filePath(), target);
-        else
-            QFile::copy(entry.filePath(), target);
-    }
-}
-
 int errorFor(Call call)
 {
     switch (call) {
@@ -61,47 +46,22 @@ int errorFor(Call call)
 }
 
 // A label holding a hidden file, a hidden tree and a shown file, brought once to that state and
-// put back into it, files and database, before each run.
-struct Scenario {
+// put back into it before each run.
+struct Scenario : SnapshotLibrary {
     Scenario()
     {
-        QDir().mkpath(support);
         for (const auto& [path, bytes] : originals) {
             QDir().mkpath(FileSystem::parentPath(path));
             TestFiles::writeFile(path, bytes);
         }
-        open();
         prepared = EngineCalls::hide(table, user + "/a", password, label) == Outcome{true, ""}
                    && EngineCalls::hideFolder(table, user + "/t", password, label) == Outcome{true, ""}
                    && EngineCalls::hide(table, user + "/d", password, label) == Outcome{true, ""};
         if (prepared) {
-            const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ?")),
-                                               {PasscodeService::MD5(user + "/d")});
-            prepared = rows.size() == 1 && EngineCalls::toggle(table, rows.front(), password) == Outcome{true, ""};
+            const auto row = EngineCalls::rowOf(table, user + "/d");
+            prepared = row && EngineCalls::toggle(table, row, password) == Outcome{true, ""};
         }
-        table.reset();
-        copyTree(work, snapshot);
-    }
-
-    void reset()
-    {
-        table.reset();
-        FileSystem::removeTree(work);
-        copyTree(snapshot, work);
-        open();
-    }
-
-    void open()
-    {
-        table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-        HideService::setHidePath(QUrl::fromLocalFile(library));
-    }
-
-    std::shared_ptr<HideTableRowInfo> rowOf(const QString& path) const
-    {
-        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ?")),
-                                           {PasscodeService::MD5(path)});
-        return rows.size() == 1 ? rows.front() : nullptr;
+        save();
     }
 
     // Every file is at its origin unchanged, or its row is listed and hidden and restoring it on
@@ -110,7 +70,7 @@ struct Scenario {
     {
         for (const auto& [path, bytes] : originals) {
             SCOPED_TRACE(path.toStdString());
-            const auto row = rowOf(path);
+            const auto row = EngineCalls::rowOf(table, path);
             ASSERT_TRUE(row);
             if (!row->isShow())
                 EXPECT_FALSE(row->state()) << "a hidden file off the list";
@@ -125,18 +85,12 @@ struct Scenario {
         }
     }
 
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("work"));
-    const QString snapshot = dir.filePath(QStringLiteral("snapshot"));
-    const QString support = work + QStringLiteral("/support");
-    const QString library = support + QStringLiteral("/.Zovo");
     const QString user = work + QStringLiteral("/user");
     const std::map<QString, QByteArray> originals = {{user + "/a", TestFiles::randomBytes(70'000, 1)},
                                                      {user + "/t/b", TestFiles::randomBytes(5000, 2)},
                                                      {user + "/t/s/c", TestFiles::randomBytes(100, 3)},
                                                      {user + "/d", TestFiles::randomBytes(300, 4)}};
     bool prepared = false;
-    std::shared_ptr<HideTable> table;
 };
 
 class ItemRemovalFaultTest : public ::testing::Test {
@@ -152,33 +106,29 @@ TEST_F(ItemRemovalFaultTest, EveryFailedDiskCallOfALabelsDeletionFinishesOnceAnd
     {
         run.reset();
         FinishLog log;
-        FaultInjection::startRecording();
-        HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish());
-        calls = FaultInjection::records();
-        FaultInjection::reset();
+        calls = FaultSweep::record(
+            [&] { HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish()); });
         ASSERT_EQ(log.count(), 1);
         ASSERT_TRUE(log.first().ok) << log.first().message.toStdString();
         run.expectIntactOrRestorable(true);
     }
     ASSERT_GT(calls.size(), 20u);
 
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        const Call call = calls[i].call;
-        SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(call) << " "
-                                        << calls[i].path.constData());
-        run.reset();
-        FinishLog log;
-        FaultInjection::failCall(Call::Any, int(i) + 1, errorFor(call));
-        HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish());
-        FaultInjection::reset();
-        ASSERT_EQ(log.count(), 1) << "finished before returning";
-        const FinishLog::Call outcome = log.first();
-        if (!outcome.ok) {
-            EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
-        }
-        run.expectIntactOrRestorable(outcome.ok);
-        EXPECT_EQ(log.count(), 1) << "finished once, also after the checks above took their time";
-    }
+    FaultSweep::sweep(
+        calls,
+        [&](const FaultSweep::Fault& fault) {
+            run.reset();
+            FinishLog log;
+            fault.inject([&] { HideService::deleteLabelFiles(label, run.table, password, log.progress(), log.finish()); });
+            ASSERT_EQ(log.count(), 1) << "finished before returning";
+            const FinishLog::Call outcome = log.first();
+            if (!outcome.ok) {
+                EXPECT_TRUE(messages.count(outcome.message)) << outcome.message.toStdString();
+            }
+            run.expectIntactOrRestorable(outcome.ok);
+            EXPECT_EQ(log.count(), 1) << "finished once, also after the checks above took their time";
+        },
+        [](Call call) { return std::vector<int>{errorFor(call)}; });
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
 #include "Service/ItemRemoval.h"
-#include "Service/PasscodeService.h"
 
 #include "Console.h"
 #include "EngineCalls.h"
@@ -79,12 +78,7 @@ protected:
     }
 
     // The row of a path as stored, listed or not.
-    std::shared_ptr<HideTableRowInfo> rowOf(const QString& path) const
-    {
-        const auto rows = table->searchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ?")),
-                                           {PasscodeService::MD5(path)});
-        return rows.size() == 1 ? rows.front() : nullptr;
-    }
+    std::shared_ptr<HideTableRowInfo> rowOf(const QString& path) const { return EngineCalls::rowOf(table, path); }
 
     QList<std::shared_ptr<DetailInfo>> entries(const QString& label = work) const
     {
@@ -117,8 +111,7 @@ protected:
         EXPECT_EQ(log.count(), 1) << "finish before returning";
         const FinishLog::Call call = log.first();
         EXPECT_EQ(call.thread, std::this_thread::get_id());
-        std::this_thread::sleep_for(std::chrono::milliseconds(250)); // a second finish would come from a tick
-        EXPECT_EQ(log.count(), 1);
+        EXPECT_EQ(log.countAfterSettling(), 1);
         EXPECT_FALSE(log.progressAfterFinish());
         return {call.ok, call.message};
     }
@@ -248,10 +241,8 @@ TEST_F(ItemRemovalTest, RowsThatCantGoOffTheListAreNotCounted)
     expectStillHidden(user("a"));
 
     // Entries without a row, and a folder entry without files.
-    const auto noRow = std::make_shared<DetailInfo>(0, 7, nullptr, 0, QImage(), QString(), false, QString(), QString(),
-                                                    false, false, QList<std::shared_ptr<DetailInfo>>());
-    const auto emptyFolder = std::make_shared<DetailInfo>(0, -1, nullptr, 0, QImage(), QString(), false, QString(),
-                                                          QString(), true, false, QList<std::shared_ptr<DetailInfo>>());
+    const auto noRow = makeEntry(7, false, false);
+    const auto emptyFolder = makeEntry(-1, false, true);
     EXPECT_EQ(removeShown(table, {noRow}), (Outcome{false, ""}));
     EXPECT_EQ(removeShown(table, {emptyFolder}), (Outcome{false, ""}));
 }
@@ -405,8 +396,7 @@ TEST_F(ItemRemovalTest, ARefusedWriteIsAFailureAndTheItemStaysListed)
 
 TEST_F(ItemRemovalTest, AFolderEntryWithoutFilesFinishesOnce)
 {
-    const auto emptyFolder = std::make_shared<DetailInfo>(0, -1, nullptr, 0, QImage(), QString(), true, QString(),
-                                                          QString(), true, false, QList<std::shared_ptr<DetailInfo>>());
+    const auto emptyFolder = makeEntry(-1, true, true);
     FinishLog log;
     ItemRemoval::removeHideItem(table, emptyFolder, password, log.progress(), log.finish());
     ASSERT_EQ(log.count(), 1);

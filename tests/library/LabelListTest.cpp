@@ -3,7 +3,7 @@
 #include "Service/HideService.h"
 #include "SettingInfo.h"
 
-#include "BundleRoot.h"
+#include "LabelListFixture.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -22,25 +22,10 @@ using Call = FaultInjection::Call;
 
 namespace {
 
-const QString kPassword = QStringLiteral("label password");
 const QStringList kBuiltIns{"All Files", "Documents", "Media", "Other"};
 
-class LabelListTest : public ::testing::Test {
+class LabelListTest : public LabelListFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        previousPath = HideService::hideLabelPath();
-        HideService::setHideLabelPath(QUrl::fromLocalFile(listPath()));
-        HideService::setPassword(kPassword);
-    }
-    void TearDown() override
-    {
-        FaultInjection::reset();
-        HideService::setHideLabelPath(previousPath);
-    }
-
-    QString listPath() const { return QDir(dir.path()).filePath("HideKind.plist"); }
     QByteArray bytes() const { return TestFiles::readFile(listPath()); }
     QVariantMap list() const
     {
@@ -53,36 +38,28 @@ protected:
     }
     QString titleOf(const QString& key) const
     {
-        return HideService::decryptString(list().value(key).toMap().value("title").toString(), kPassword)
+        return HideService::decryptString(list().value(key).toMap().value("title").toString(), password)
             .value_or("<undecryptable>");
     }
     static QVariantMap entry(const QString& name, bool canModify)
     {
-        return {{"title", *HideService::encryptString(name, kPassword)}, {"canModify", canModify}};
-    }
-    // A sidebar row for the label stored under `id`.
-    static CategoryInfo category(qsizetype id, bool canModify = true)
-    {
-        return CategoryInfo({}, "Folder", std::make_shared<LabelInfo>(id, "whatever", canModify));
+        return {{"title", *HideService::encryptString(name, password)}, {"canModify", canModify}};
     }
     // Built-ins "0"-"3", then user labels "4"-"6".
     void makeSevenLabels()
     {
         for (const QString name : {"Four", "Five", "Six"})
-            ASSERT_TRUE(HideService::addLabel(name, kPassword).ok);
+            ASSERT_TRUE(HideService::addLabel(name, password).ok);
         ASSERT_EQ(list().keys(), QStringList({"0", "1", "2", "3", "4", "5", "6"}));
     }
+    // Every file in the folder, temporary ones included: a write leaves none behind.
     QStringList filesLeft() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    BundleRoot bundle;
-    QTemporaryDir dir;
-    QUrl previousPath;
 };
 
 TEST_F(LabelListTest, FreshListHoldsTheBuiltInCategories)
 {
     EXPECT_FALSE(HideService::checkIsLabel());
-    const Result created = HideService::createLabelPlist(kPassword);
+    const Result created = HideService::createLabelPlist(password);
     EXPECT_TRUE(created.ok);
     EXPECT_EQ(created.message, QString());
     EXPECT_TRUE(HideService::checkIsLabel());
@@ -111,11 +88,11 @@ TEST_F(LabelListTest, FreshListHoldsTheBuiltInCategories)
 
 TEST_F(LabelListTest, CreateNeverReplacesAList)
 {
-    ASSERT_TRUE(HideService::createLabelPlist(kPassword).ok);
-    ASSERT_TRUE(HideService::addLabel("Mine", kPassword).ok);
+    ASSERT_TRUE(HideService::createLabelPlist(password).ok);
+    ASSERT_TRUE(HideService::addLabel("Mine", password).ok);
     const QByteArray before = bytes();
 
-    const Result again = HideService::createLabelPlist(kPassword);
+    const Result again = HideService::createLabelPlist(password);
     EXPECT_FALSE(again.ok);
     EXPECT_EQ(again.message, SettingInfo::valueOf("Copy File Fail"));
     EXPECT_FALSE(again.message.isEmpty());
@@ -137,12 +114,12 @@ TEST_F(LabelListTest, FailedCreationLeavesNoList)
         Call failing;
         const char* messageKey;
     } cases[] = {
-        {"no template", noTemplate.path(), kPassword, Call::Any, "Copy File Fail"},
-        {"template not a dictionary", arrayTemplate.path(), kPassword, Call::Any, ""},
+        {"no template", noTemplate.path(), password, Call::Any, "Copy File Fail"},
+        {"template not a dictionary", arrayTemplate.path(), password, Call::Any, ""},
         {"empty password", {}, "", Call::Any, "Encrypt Field Fail"},
-        {"disk full", {}, kPassword, Call::Write, "Create File Fail"},
-        {"sync fails", {}, kPassword, Call::Sync, "Create File Fail"},
-        {"rename fails", {}, kPassword, Call::Rename, "Create File Fail"},
+        {"disk full", {}, password, Call::Write, "Create File Fail"},
+        {"sync fails", {}, password, Call::Sync, "Create File Fail"},
+        {"rename fails", {}, password, Call::Rename, "Create File Fail"},
     };
     for (const auto& c : cases) {
         std::optional<BundleRoot> root;
@@ -158,13 +135,13 @@ TEST_F(LabelListTest, FailedCreationLeavesNoList)
         EXPECT_FALSE(HideService::checkIsLabel()) << c.what;
         EXPECT_TRUE(filesLeft().isEmpty()) << c.what << ": " << filesLeft().join(", ").toStdString();
     }
-    EXPECT_TRUE(HideService::createLabelPlist(kPassword).ok);
+    EXPECT_TRUE(HideService::createLabelPlist(password).ok);
     EXPECT_EQ(HideService::getLabel().size(), 4);
 }
 
 TEST_F(LabelListTest, AddCreatesTheListFirst)
 {
-    const Result added = HideService::addLabel("Title", kPassword);
+    const Result added = HideService::addLabel("Title", password);
     EXPECT_TRUE(added.ok);
     EXPECT_EQ(added.message, QString());
     ASSERT_EQ(list().keys(), QStringList({"0", "1", "2", "3", "4"}));
@@ -173,8 +150,8 @@ TEST_F(LabelListTest, AddCreatesTheListFirst)
     EXPECT_EQ(titleOf("0"), QStringLiteral("All Files"));
 
     // Names are not checked: duplicates and the empty name are stored like any other.
-    EXPECT_TRUE(HideService::addLabel("Title", kPassword).ok);
-    EXPECT_TRUE(HideService::addLabel("", kPassword).ok);
+    EXPECT_TRUE(HideService::addLabel("Title", password).ok);
+    EXPECT_TRUE(HideService::addLabel("", password).ok);
     EXPECT_EQ(titleOf("5"), QStringLiteral("Title"));
     EXPECT_EQ(titleOf("6"), QString());
 }
@@ -186,16 +163,16 @@ TEST_F(LabelListTest, AddFailuresLeaveTheListAsItWas)
     EXPECT_EQ(noList.message, SettingInfo::valueOf("Encrypt Field Fail"));
     EXPECT_FALSE(HideService::checkIsLabel());
 
-    ASSERT_TRUE(HideService::createLabelPlist(kPassword).ok);
+    ASSERT_TRUE(HideService::createLabelPlist(password).ok);
     const QByteArray before = bytes();
-    const Result noName = HideService::addLabel(QString(1, QChar(0xd800)), kPassword);
+    const Result noName = HideService::addLabel(QString(1, QChar(0xd800)), password);
     EXPECT_FALSE(noName.ok);
     EXPECT_EQ(noName.message, SettingInfo::valueOf("Encrypt Field Fail"));
     EXPECT_EQ(bytes(), before);
 
     ASSERT_TRUE(TestFiles::writeFile(listPath(), "not a property list"));
-    EXPECT_EQ(HideService::addLabel("Title", kPassword).message, QString());
-    EXPECT_FALSE(HideService::addLabel("Title", kPassword).ok);
+    EXPECT_EQ(HideService::addLabel("Title", password).message, QString());
+    EXPECT_FALSE(HideService::addLabel("Title", password).ok);
     EXPECT_EQ(bytes(), QByteArray("not a property list"));
 }
 
@@ -209,7 +186,7 @@ TEST_F(LabelListTest, NewKeysSkipKeysInUse)
         QFile::remove(listPath());
         makeSevenLabels();
         ASSERT_TRUE(HideService::deleteLabel(category(c.deleted)).ok);
-        ASSERT_TRUE(HideService::addLabel("New", kPassword).ok);
+        ASSERT_TRUE(HideService::addLabel("New", password).ok);
         EXPECT_EQ(titleOf(c.nextKey), QStringLiteral("New")) << "after deleting " << c.deleted;
         EXPECT_EQ(list().size(), 7);
         if (c.deleted == 5) {
@@ -222,7 +199,7 @@ TEST_F(LabelListTest, RenameAndDelete)
 {
     makeSevenLabels();
 
-    const Result renamed = HideService::updateLabel(category(5), "Trips", kPassword);
+    const Result renamed = HideService::updateLabel(category(5), "Trips", password);
     EXPECT_TRUE(renamed.ok);
     EXPECT_EQ(renamed.message, QString());
     EXPECT_EQ(titleOf("5"), QStringLiteral("Trips"));
@@ -230,7 +207,7 @@ TEST_F(LabelListTest, RenameAndDelete)
 
     // Renaming to the same name still writes a fresh title.
     const QString oldTitle = list().value("5").toMap().value("title").toString();
-    EXPECT_TRUE(HideService::updateLabel(category(5), "Trips", kPassword).ok);
+    EXPECT_TRUE(HideService::updateLabel(category(5), "Trips", password).ok);
     EXPECT_EQ(titleOf("5"), QStringLiteral("Trips"));
     EXPECT_NE(list().value("5").toMap().value("title").toString(), oldTitle);
 
@@ -243,10 +220,10 @@ TEST_F(LabelListTest, RenameAndDelete)
     const QByteArray before = bytes();
     const Result refusals[] = {
         HideService::deleteLabel(category(4)),
-        HideService::updateLabel(category(4), "Back", kPassword),
-        HideService::updateLabel(category(0, false), "Everything", kPassword),
+        HideService::updateLabel(category(4), "Back", password),
+        HideService::updateLabel(category(0, false), "Everything", password),
         HideService::deleteLabel(category(0, false)),
-        HideService::updateLabel(category(1, false), "Docs", kPassword),
+        HideService::updateLabel(category(1, false), "Docs", password),
         HideService::deleteLabel(CategoryInfo({}, "Folder", nullptr)),
         HideService::updateLabel(category(5), "", ""),
     };
@@ -265,8 +242,8 @@ TEST_F(LabelListTest, FailedWritesLeaveTheOldList)
     ASSERT_FALSE(message.isEmpty());
     for (const Call call : {Call::Write, Call::Sync, Call::Rename}) {
         const Result attempts[] = {
-            (FaultInjection::failCall(call, 1, EIO), HideService::addLabel("More", kPassword)),
-            (FaultInjection::failCall(call, 1, EIO), HideService::updateLabel(category(4), "Renamed", kPassword)),
+            (FaultInjection::failCall(call, 1, EIO), HideService::addLabel("More", password)),
+            (FaultInjection::failCall(call, 1, EIO), HideService::updateLabel(category(4), "Renamed", password)),
             (FaultInjection::failCall(call, 1, EIO), HideService::deleteLabel(category(4))),
         };
         FaultInjection::reset();
@@ -288,7 +265,7 @@ TEST_F(LabelListTest, GetLabelIsAllOrNothing)
     EXPECT_TRUE(HideService::getLabel().isEmpty());
     HideService::setPassword("");
     EXPECT_TRUE(HideService::getLabel().isEmpty());
-    HideService::setPassword(kPassword);
+    HideService::setPassword(password);
 
     const QVariantMap good = list();
     QVariantMap noFlag = good.value("5").toMap();

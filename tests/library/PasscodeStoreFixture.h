@@ -1,9 +1,10 @@
 #pragma once
 
-// The fixture of the passcode store's tests: a support folder of its own, scratch user defaults
-// and the application's resources as the bundle.
+// The fixture of the passcode store's tests: a support folder of its own with the passcode store
+// and the library folder in it, scratch user defaults and the application's resources as the bundle.
 
 #include "BundleRoot.h"
+#include "ScratchDefaults.h"
 #include "TestFiles.h"
 #include "Platform/Cipher.h"
 #include "Platform/FaultInjection.h"
@@ -29,9 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_support = m_dir.filePath("support");
+        ASSERT_TRUE(m_defaults.isValid());
         ASSERT_TRUE(QDir().mkpath(m_support));
-        Zovo::UserDefaults::useFile(m_dir.filePath("defaults.ini"));
         Zovo::PasscodeService::setPlistPath(QUrl::fromLocalFile(storePath()));
         Zovo::HideService::setHidePath(QUrl::fromLocalFile(libraryPath()));
         Zovo::HideService::setPassword(QString());
@@ -42,7 +42,6 @@ protected:
         Zovo::PasscodeService::setPlistPath(QUrl());
         Zovo::HideService::setHidePath(QUrl());
         Zovo::HideService::setPassword(QString());
-        Zovo::UserDefaults::useFile(QString());
     }
 
     QString storePath() const { return m_support + "/HideInfo.plist"; }
@@ -85,6 +84,7 @@ protected:
     }
 
     BundleRoot m_bundle;
+    ScratchDefaults m_defaults;
     QTemporaryDir m_dir;
-    QString m_support;
+    const QString m_support = m_dir.filePath("support");
 };

@@ -14,9 +14,9 @@
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
 
-#include "BundleRoot.h"
 #include "Console.h"
 #include "EngineCalls.h"
+#include "PasscodeStoreFixture.h"
 #include "TestFiles.h"
 
 #include <QDirIterator>
@@ -121,29 +121,23 @@ QStringList wrongModes(const QString& library)
     return wrong;
 }
 
-class SecurityTest : public testing::Test {
+// The passcode store's fixture, with the label list beside the store and a user's folder.
+class SecurityTest : public PasscodeStoreFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(support);
+        PasscodeStoreFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         QDir().mkpath(user);
-        UserDefaults::useFile(defaults);
-        PasscodeService::setPlistPath(QUrl::fromLocalFile(support + "/HideInfo.plist"));
-        HideService::setHidePath(QUrl::fromLocalFile(library));
         HideService::setHideLabelPath(QUrl::fromLocalFile(support + "/HideKind.plist"));
-        HideService::setPassword(QString());
     }
     void TearDown() override
     {
-        FaultInjection::reset();
         while (PasscodeService::passNumber() > 0)
             PasscodeService::closeStatus();
-        HideService::setPassword(QString());
-        PasscodeService::setPlistPath(QUrl());
-        HideService::setHidePath(QUrl());
         HideService::setHideLabelPath(QUrl());
-        UserDefaults::useFile(QString());
+        PasscodeStoreFixture::TearDown();
     }
 
     // A file whose name and contents carry the marker; `size` bytes, several stream chunks when large.
@@ -172,12 +166,10 @@ protected:
         return password;
     }
 
-    QTemporaryDir dir;
-    const QString support = dir.filePath(QStringLiteral("org.tolvex.Tolvex"));
-    const QString library = support + QStringLiteral("/.Zovo");
-    const QString user = dir.filePath(QStringLiteral("home"));
-    const QString defaults = dir.filePath(QStringLiteral("defaults.ini"));
-    BundleRoot bundle;
+    const QString& support = m_support;
+    const QString library = libraryPath();
+    const QString user = m_dir.filePath(QStringLiteral("home"));
+    const QString defaults = m_defaults.path();
 
     const QString marker = randomHex(8);
     const QString passcode = QStringLiteral("pass-") + randomHex(6);

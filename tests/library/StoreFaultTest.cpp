@@ -5,18 +5,17 @@
 
 #include "PasscodeStoreFixture.h"
 
-#include "Model/CategoryInfo.h"
 #include "Platform/FaultInjection.h"
 #include "Platform/PropertyList.h"
 #include "Service/HideService.h"
 #include "SettingInfo.h"
 
-#include "BundleRoot.h"
+#include "FaultSweep.h"
+#include "LabelListFixture.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,36 +38,26 @@ using PasscodeStoreFaultTest = PasscodeStoreFixture;
 // A first set-up whose write or read-back fails leaves no store behind, so it can be tried again.
 TEST_F(PasscodeStoreFaultTest, FailedCreateLeavesNoStore)
 {
-    FaultInjection::startRecording();
-    create("pass", "hint");
-    const std::vector<FaultInjection::Record> calls = FaultInjection::records();
-    FaultInjection::reset();
+    const std::vector<FaultInjection::Record> calls = FaultSweep::record([&] { create("pass", "hint"); });
     ASSERT_GT(calls.size(), 4u);
 
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        for (const int error : {ENOSPC, EIO}) {
-            SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call) << " "
-                                            << calls[i].path.constData() << (error == EIO ? ", EIO" : ", ENOSPC"));
-            QFile::remove(storePath());
-            FileSystem::removeTree(libraryPath());
-            UserDefaults::remove(hintDefault);
+    FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+        QFile::remove(storePath());
+        FileSystem::removeTree(libraryPath());
+        UserDefaults::remove(hintDefault);
 
-            FaultInjection::failCall(Call::Any, int(i) + 1, error);
-            const Result result = PasscodeService::createHideInfo("pass", "hint");
-            FaultInjection::reset();
-            if (result.ok) {
-                // Only the look for an existing store, closing a file or making the library folder
-                // may fail without failing the set-up.
-                EXPECT_TRUE(calls[i].call == Call::Stat || calls[i].call == Call::Close
-                            || calls[i].call == Call::MakeDir);
-                EXPECT_TRUE(PasscodeService::checkPasscode("pass"));
-                continue;
-            }
-            EXPECT_TRUE(result.message == "write file fail" || result.message == "") << qPrintable(result.message);
-            EXPECT_EQ(supportEntries(), QStringList());
-            EXPECT_FALSE(UserDefaults::string(hintDefault));
+        const Result result = fault.inject([] { return PasscodeService::createHideInfo("pass", "hint"); });
+        if (result.ok) {
+            // Only the look for an existing store, closing a file or making the library folder
+            // may fail without failing the set-up.
+            EXPECT_TRUE(fault.call == Call::Stat || fault.call == Call::Close || fault.call == Call::MakeDir);
+            EXPECT_TRUE(PasscodeService::checkPasscode("pass"));
+            return;
         }
-    }
+        EXPECT_TRUE(result.message == "write file fail" || result.message == "") << qPrintable(result.message);
+        EXPECT_EQ(supportEntries(), QStringList());
+        EXPECT_FALSE(UserDefaults::string(hintDefault));
+    });
     QFile::remove(storePath());
     create("pass", "hint");
 }
@@ -99,54 +88,30 @@ TEST_F(PasscodeStoreFaultTest, InterruptedRewriteLeavesTheOldOrTheNewStore)
     };
     for (const Rewrite& rewrite : rewrites) {
         SCOPED_TRACE(rewrite.name);
-        FaultInjection::startRecording();
-        ASSERT_TRUE(rewrite.run().ok);
-        const std::vector<FaultInjection::Record> calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool rewritten = false;
+        const std::vector<FaultInjection::Record> calls = FaultSweep::record([&] { rewritten = rewrite.run().ok; });
+        ASSERT_TRUE(rewritten);
 
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            for (const int error : {ENOSPC, EIO}) {
-                SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call)
-                                                << (error == EIO ? ", EIO" : ", ENOSPC"));
-                ASSERT_TRUE(TestFiles::writeFile(storePath(), original));
-                FaultInjection::failCall(Call::Any, int(i) + 1, error);
-                const Result result = rewrite.run();
-                FaultInjection::reset();
+        FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+            ASSERT_TRUE(TestFiles::writeFile(storePath(), original));
+            const Result result = fault.inject(rewrite.run);
 
-                ASSERT_TRUE(storedDictionary()) << "the store must stay readable";
-                // A failure means the old store; success (even when only the folder's sync failed
-                // after the rename) means the new one.
-                if (result.ok)
-                    rewrite.expectNew();
-                else
-                    EXPECT_EQ(storeBytes(), original);
-                EXPECT_FALSE(result.message.contains("Passcode-") || result.message.contains("Hint-"))
-                    << qPrintable(result.message);
-                EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist"}));
-            }
-        }
+            ASSERT_TRUE(storedDictionary()) << "the store must stay readable";
+            // A failure means the old store; success (even when only the folder's sync failed
+            // after the rename) means the new one.
+            if (result.ok)
+                rewrite.expectNew();
+            else
+                EXPECT_EQ(storeBytes(), original);
+            EXPECT_FALSE(result.message.contains("Passcode-") || result.message.contains("Hint-"))
+                << qPrintable(result.message);
+            EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist"}));
+        });
     }
 }
 
-const QString labelPassword = QStringLiteral("label password");
-
-class LabelListFaultTest : public testing::Test {
+class LabelListFaultTest : public LabelListFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        previousPath = HideService::hideLabelPath();
-        HideService::setHideLabelPath(QUrl::fromLocalFile(listPath()));
-        HideService::setPassword(labelPassword);
-    }
-    void TearDown() override
-    {
-        FaultInjection::reset();
-        HideService::setHideLabelPath(previousPath);
-        HideService::setPassword(QString());
-    }
-
-    QString listPath() const { return QDir(dir.path()).filePath("HideKind.plist"); }
     // The titles by key, or none when the list is missing or not a whole property list.
     std::optional<std::map<QString, QString>> titles() const
     {
@@ -159,7 +124,7 @@ protected:
         const QVariantMap map = root->toMap();
         for (auto it = map.begin(); it != map.end(); ++it) {
             result[it.key()] =
-                HideService::decryptString(it.value().toMap().value("title").toString(), labelPassword)
+                HideService::decryptString(it.value().toMap().value("title").toString(), password)
                     .value_or("<undecryptable>");
         }
         return result;
@@ -174,14 +139,6 @@ protected:
         }
         return names;
     }
-    static CategoryInfo category(qsizetype id)
-    {
-        return CategoryInfo({}, "Folder", std::make_shared<LabelInfo>(id, "whatever", true));
-    }
-
-    BundleRoot bundle;
-    QTemporaryDir dir;
-    QUrl previousPath;
 };
 
 TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
@@ -191,9 +148,9 @@ TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
     Titles withTwo = builtIns;
     withTwo["4"] = "Four";
     withTwo["5"] = "Five";
-    ASSERT_TRUE(HideService::createLabelPlist(labelPassword).ok);
-    ASSERT_TRUE(HideService::addLabel("Four", labelPassword).ok);
-    ASSERT_TRUE(HideService::addLabel("Five", labelPassword).ok);
+    ASSERT_TRUE(HideService::createLabelPlist(password).ok);
+    ASSERT_TRUE(HideService::addLabel("Four", password).ok);
+    ASSERT_TRUE(HideService::addLabel("Five", password).ok);
     const QByteArray twoLabels = TestFiles::readFile(listPath());
     ASSERT_EQ(titles(), withTwo);
 
@@ -207,9 +164,9 @@ TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
         std::function<Result()> run;
         Titles after;
     } writes[] = {
-        {"create", true, [] { return HideService::createLabelPlist(labelPassword); }, builtIns},
-        {"add", false, [] { return HideService::addLabel("Six", labelPassword); }, added},
-        {"rename", false, [] { return HideService::updateLabel(category(5), "Renamed", labelPassword); }, renamed},
+        {"create", true, [] { return HideService::createLabelPlist(password); }, builtIns},
+        {"add", false, [] { return HideService::addLabel("Six", password); }, added},
+        {"rename", false, [] { return HideService::updateLabel(category(5), "Renamed", password); }, renamed},
         {"delete", false, [] { return HideService::deleteLabel(category(4)); }, deleted},
     };
     const std::set<QString> messages = {SettingInfo::valueOf("Create File Fail"),
@@ -225,39 +182,31 @@ TEST_F(LabelListFaultTest, EveryFailedDiskCallLeavesTheOldOrTheNewList)
     for (const auto& write : writes) {
         SCOPED_TRACE(write.name);
         restore(write.fromNothing);
-        FaultInjection::startRecording();
-        ASSERT_TRUE(write.run().ok);
-        const std::vector<FaultInjection::Record> calls = FaultInjection::records();
-        FaultInjection::reset();
+        bool written = false;
+        const std::vector<FaultInjection::Record> calls = FaultSweep::record([&] { written = write.run().ok; });
+        ASSERT_TRUE(written);
         ASSERT_EQ(titles(), write.after);
         ASSERT_GE(calls.size(), 4u);
 
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            for (const int error : {ENOSPC, EIO}) {
-                SCOPED_TRACE(testing::Message() << "call " << i << ": " << FaultInjection::name(calls[i].call) << " "
-                                                << calls[i].path.constData() << (error == EIO ? ", EIO" : ", ENOSPC"));
-                restore(write.fromNothing);
-                FaultInjection::failCall(Call::Any, int(i) + 1, error);
-                const Result result = write.run();
-                FaultInjection::reset();
+        FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
+            restore(write.fromNothing);
+            const Result result = fault.inject(write.run);
 
-                // A failure leaves the old list, or the new one when only the folder's sync failed
-                // after the new list was in place; a success leaves the new one.
-                const auto now = titles();
-                if (result.ok) {
-                    EXPECT_EQ(now, write.after);
-                } else {
-                    EXPECT_TRUE(messages.count(result.message)) << qPrintable(result.message);
-                    const bool old = write.fromNothing ? !QFile::exists(listPath())
-                                                       : TestFiles::readFile(listPath()) == twoLabels;
-                    const bool inPlace = std::any_of(calls.begin(), calls.begin() + std::ptrdiff_t(i),
-                                                     [](const auto& call) { return call.call == Call::Rename; });
-                    EXPECT_TRUE(old || (inPlace && now == write.after))
-                        << "neither the old list nor the new one";
-                }
-                EXPECT_EQ(filesLeft(), QFile::exists(listPath()) ? QStringList{"HideKind.plist"} : QStringList());
+            // A failure leaves the old list, or the new one when only the folder's sync failed
+            // after the new list was in place; a success leaves the new one.
+            const auto now = titles();
+            if (result.ok) {
+                EXPECT_EQ(now, write.after);
+            } else {
+                EXPECT_TRUE(messages.count(result.message)) << qPrintable(result.message);
+                const bool old = write.fromNothing ? !QFile::exists(listPath())
+                                                   : TestFiles::readFile(listPath()) == twoLabels;
+                const bool inPlace = std::any_of(calls.begin(), calls.begin() + std::ptrdiff_t(fault.index),
+                                                 [](const auto& call) { return call.call == Call::Rename; });
+                EXPECT_TRUE(old || (inPlace && now == write.after)) << "neither the old list nor the new one";
             }
-        }
+            EXPECT_EQ(filesLeft(), QFile::exists(listPath()) ? QStringList{"HideKind.plist"} : QStringList());
+        });
     }
 }
 

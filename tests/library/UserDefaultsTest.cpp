@@ -1,8 +1,10 @@
 #include "Platform/UserDefaults.h"
 
+#include "ScratchDefaults.h"
+
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,16 +15,10 @@ namespace {
 // Every test works on an INI file of its own, never on the real user's defaults.
 class UserDefaultsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_file = m_dir.filePath("defaults.ini");
-        UserDefaults::useFile(m_file);
-    }
-    void TearDown() override { UserDefaults::useFile(QString()); }
+    void SetUp() override { ASSERT_TRUE(m_defaults.isValid()); }
 
-    QTemporaryDir m_dir;
-    QString m_file;
+    ScratchDefaults m_defaults;
+    const QString m_file = m_defaults.path();
 };
 
 } // namespace
@@ -76,8 +72,9 @@ TEST_F(UserDefaultsTest, Booleans)
 
 TEST_F(UserDefaultsTest, ChangesReportAnUnwritableStore)
 {
-    ASSERT_TRUE(QFile(m_dir.filePath("file")).open(QIODevice::WriteOnly));
-    UserDefaults::useFile(m_dir.filePath("file/defaults.ini")); // a file where a folder should be
+    const QString file = QFileInfo(m_file).path() + "/file";
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    UserDefaults::useFile(file + "/defaults.ini"); // a file where a folder should be
     EXPECT_FALSE(UserDefaults::setString("key", "value"));
     EXPECT_FALSE(UserDefaults::setBool("flag", true));
     EXPECT_FALSE(UserDefaults::string("key"));

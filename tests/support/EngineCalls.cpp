@@ -3,6 +3,7 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
+#include "Service/PasscodeService.h"
 
 #include "TestFiles.h"
 
@@ -20,6 +21,7 @@ struct FinishLog::State {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::vector<Call> calls;
+    std::chrono::steady_clock::time_point firstAt;
     std::vector<float> progress;
     bool progressAfterFinish = false;
 };
@@ -30,6 +32,8 @@ Zovo::HideService::Finish FinishLog::finish() const
 {
     return [state = m_state](bool ok, const QString& message) {
         std::lock_guard lock(state->mutex);
+        if (state->calls.empty())
+            state->firstAt = std::chrono::steady_clock::now();
         state->calls.push_back({ok, message, std::this_thread::get_id()});
         state->changed.notify_all();
     };
@@ -75,6 +79,19 @@ bool FinishLog::progressAfterFinish() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->progressAfterFinish;
+}
+
+int FinishLog::countAfterSettling() const
+{
+    if (waitFor(1)) {
+        std::chrono::steady_clock::time_point firstAt;
+        {
+            std::lock_guard lock(m_state->mutex);
+            firstAt = m_state->firstAt;
+        }
+        std::this_thread::sleep_until(firstAt + settleTime);
+    }
+    return count();
 }
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
@@ -138,28 +155,27 @@ std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTa
     return nullptr;
 }
 
+std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> rowsOf(const std::shared_ptr<Zovo::HideTable>& table,
+                                                            const QString& path, bool listedOnly)
+{
+    const auto rows = table->searchKey(
+        Zovo::HideTable::selectStatement(listedOnly ? QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")
+                                                    : QStringLiteral("\"MD5\" = ?")),
+        {Zovo::PasscodeService::MD5(path)});
+    return {rows.begin(), rows.end()};
+}
+
+std::shared_ptr<Zovo::HideTableRowInfo> rowOf(const std::shared_ptr<Zovo::HideTable>& table, const QString& path,
+                                              bool listedOnly)
+{
+    const auto rows = rowsOf(table, path, listedOnly);
+    return rows.size() == 1 ? rows.front() : nullptr;
+}
+
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table)
 {
     const auto rows = table->searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"isShow\" = 1")));
     return {rows.begin(), rows.end()};
-}
-
-QStringList filesHolding(const QString& root, const QByteArray& plain)
-{
-    QStringList found;
-    if (plain.size() < 32)
-        return found;
-    for (const QString& name : TestFiles::listFiles(root)) {
-        const QByteArray bytes = TestFiles::readFile(QDir(root).filePath(name));
-        const qsizetype step = std::max<qsizetype>(4096, plain.size() / 16);
-        for (qsizetype at = 0; at + 32 <= plain.size(); at += step) {
-            if (bytes.contains(plain.mid(at, 32))) {
-                found << name;
-                break;
-            }
-        }
-    }
-    return found;
 }
 
 QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& plains)
@@ -189,6 +205,11 @@ QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& 
             found << name;
     }
     return found;
+}
+
+QStringList filesHolding(const QString& root, const QByteArray& plain)
+{
+    return filesHoldingAny(root, {plain});
 }
 
 } // namespace EngineCalls

@@ -39,6 +39,11 @@ public:
     std::vector<float> progressValues() const;
     // Whether a progress call came after the first finish call.
     bool progressAfterFinish() const;
+    // Waits for the first finish and then until a late second one would have come (transfers
+    // tick every 0.1 s), counted from the first; then counts.
+    int countAfterSettling() const;
+
+    static constexpr std::chrono::milliseconds settleTime{400};
 
 private:
     struct State;
@@ -69,14 +74,21 @@ Outcome toggleFolder(const std::shared_ptr<Zovo::HideTable>& table, const std::s
 std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTable>& table, const QString& root,
                                              const QString& password);
 
+// The rows stored for a path (found by its digest), listed or, with listedOnly, listed ones only.
+std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> rowsOf(const std::shared_ptr<Zovo::HideTable>& table,
+                                                            const QString& path, bool listedOnly = false);
+// The one row rowsOf finds; null when there is none or more than one.
+std::shared_ptr<Zovo::HideTableRowInfo> rowOf(const std::shared_ptr<Zovo::HideTable>& table, const QString& path,
+                                              bool listedOnly = false);
+
 // Every listed row, as new objects from the database.
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table);
 
-// Files below root (temporary ones included) whose bytes contain any of 16 or so 32-byte pieces
-// spread over `plain` (at most 4 KiB apart), so a plain copy or a large part of one is found.
-QStringList filesHolding(const QString& root, const QByteArray& plain);
-// The same for many files at once, each file below root read once: the files holding a 32-byte
-// piece of any of `plains` (pieces taken every 4 KiB), found at any offset.
+// Files below root (temporary ones included) holding, at any offset, a 32-byte piece of any of
+// `plains`, pieces taken every 4 KiB, so a plain copy or any 4 KiB or more of one is found. Each
+// file below root is read once.
 QStringList filesHoldingAny(const QString& root, const std::vector<QByteArray>& plains);
+// The same for one plain text.
+QStringList filesHolding(const QString& root, const QByteArray& plain);
 
 } // namespace EngineCalls

@@ -56,12 +56,7 @@ protected:
     }
 
     // The row with this id as stored, read back from the database.
-    std::shared_ptr<Zovo::HideTableRowInfo> stored(qint64 id) const
-    {
-        const auto rows =
-            table->searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
-        return rows.size() == 1 ? rows.front() : nullptr;
-    }
+    std::shared_ptr<Zovo::HideTableRowInfo> stored(qint64 id) const { return findRow(*table, id); }
 
     TempSupportFolder folder;
     std::shared_ptr<Table> table;

@@ -8,11 +8,16 @@
 // test reads or changes the real user's defaults; then goes back to the native store.
 class ScratchDefaults {
 public:
-    ScratchDefaults() { Zovo::UserDefaults::useFile(m_dir.filePath(QStringLiteral("defaults.ini"))); }
+    ScratchDefaults() { Zovo::UserDefaults::useFile(m_path); }
     ~ScratchDefaults() { Zovo::UserDefaults::useFile(QString()); }
     ScratchDefaults(const ScratchDefaults&) = delete;
     ScratchDefaults& operator=(const ScratchDefaults&) = delete;
 
+    bool isValid() const { return m_dir.isValid(); }
+    // The defaults file; it exists once something has been written.
+    QString path() const { return m_path; }
+
 private:
     QTemporaryDir m_dir;
+    const QString m_path = m_dir.filePath(QStringLiteral("defaults.ini"));
 };

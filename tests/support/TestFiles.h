@@ -15,4 +15,7 @@ QByteArray readFile(const QString& path);
 // Every file (not folder) below root, as paths relative to root, sorted.
 QStringList listFiles(const QString& root);
 
+// Copies the tree below `from` (hidden files included) to `to`.
+void copyTree(const QString& from, const QString& to);
+
 } // namespace TestFiles

@@ -1,5 +1,8 @@
 #include "TestTable.h"
 
+#include "Model/DetailInfo.h"
+#include "Model/HideTable.h"
+
 #include <QDir>
 
 TempSupportFolder::TempSupportFolder()
@@ -8,6 +11,18 @@ TempSupportFolder::TempSupportFolder()
       database(QDir(support).filePath(QStringLiteral("db.sqlite3")))
 {
     QDir().mkpath(support);
+}
+
+std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 id)
+{
+    const auto rows = table.searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
+    return rows.size() == 1 ? rows.front() : nullptr;
+}
+
+std::shared_ptr<Zovo::DetailInfo> makeEntry(qint64 id, bool status, bool isFolder)
+{
+    return std::make_shared<Zovo::DetailInfo>(0, id, nullptr, 0, QImage(), QString(), status, QString(), QString(),
+                                              isFolder, false, QList<std::shared_ptr<Zovo::DetailInfo>>());
 }
 
 std::shared_ptr<Zovo::HideTableRowInfo> makeRow(qint64 id, const QString& label, const QString& folderMD5,

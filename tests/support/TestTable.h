@@ -2,6 +2,11 @@
 
 #include "Model/HideTableRowInfo.h"
 
+namespace Zovo {
+class DetailInfo;
+class HideTable;
+}
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -18,6 +23,12 @@ struct TempSupportFolder {
     QString database;  // support/db.sqlite3
     QUrl url() const { return QUrl::fromLocalFile(support); }
 };
+
+// The row with this id as stored, read back from the database; null when there is none.
+std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 id);
+
+// An entry of the item page with no row and no children: a file entry or a folder entry.
+std::shared_ptr<Zovo::DetailInfo> makeEntry(qint64 id, bool status, bool isFolder);
 
 // A row with the fields that decide listing and grouping; the rest are derived from the id.
 std::shared_ptr<Zovo::HideTableRowInfo> makeRow(qint64 id, const QString& label = QStringLiteral("Documents"),
