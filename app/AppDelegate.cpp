@@ -12,6 +12,7 @@
 #include "Service/PasscodeService.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -145,8 +146,11 @@ void AppDelegate::initService()
 
 void AppDelegate::buildMenu()
 {
+    // Shown as a one-of-six choice; which item carries the tick is still languageAction's.
+    auto* languages = new QActionGroup(this);
+    languages->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const QString& title : languageTitles()) {
-        auto* item = new QAction(title, this);
+        auto* item = new QAction(title, languages);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, item] { languageAction(item); });
         m_languageItems.append(item);

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -284,6 +285,27 @@ private slots:
                               m_delegate->openItem(), m_delegate->quitItem()})
             QVERIFY(items.contains(item));
         QCOMPARE(m_delegate->quitItem()->shortcut(), QKeySequence(QKeySequence::Quit));
+    }
+
+    // Last: runs the application's own event loop, as a user's quit does.
+    void quitWaitsForTheWorkInTheRunningApplication()
+    {
+        m_delegate->initService();
+        QVERIFY(makeScratchFile());
+        auto operation = std::make_shared<BusyCount::Token>(BusyCount::raise());
+        QTimer::singleShot(0, m_delegate.get(), [this] { m_delegate->quitItem()->trigger(); });
+        QTimer::singleShot(1500, m_delegate.get(), [this, operation] {
+            operation->release();
+            m_delegate->quitItem()->trigger();
+        });
+        QTimer::singleShot(15000, [] { QCoreApplication::exit(1); }); // never hang the suite
+        QElapsedTimer clock;
+        clock.start();
+
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(clock.elapsed() >= 1400);
+        QCOMPARE(m_alerts, QStringList{SettingInfo::valueOf(QStringLiteral("Working"))});
+        QVERIFY(!QFileInfo::exists(SupportFolder::scratchPath()));
     }
 
 private:
