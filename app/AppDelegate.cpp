@@ -125,7 +125,7 @@ void AppDelegate::applicationDidFinishLaunching()
         EngineBridge::run(this, [] { return PasscodeService::getHint(); }, [this](std::optional<QString> hint) {
             setGlobalHint(std::move(hint));
             afterStatus([this](bool unlocked) {
-                unlocked ? open("library", m_openers.library) : open("unlock", m_openers.unlock);
+                openPastPasscode(unlocked, "library", m_openers.library);
             });
         });
     }
@@ -286,6 +286,14 @@ void AppDelegate::open(const char* name, const std::function<void()>& opener)
         opener();
 }
 
+void AppDelegate::openPastPasscode(bool unlocked, const char* name, const std::function<void()>& opener)
+{
+    if (unlocked)
+        open(name, opener);
+    else
+        open("unlock", m_openers.unlock);
+}
+
 void AppDelegate::reopen()
 {
     afterStatus([this](bool unlocked) {
@@ -301,14 +309,14 @@ void AppDelegate::reopen()
 void AppDelegate::changePasswordAction()
 {
     afterStatus([this](bool unlocked) {
-        unlocked ? open("changePasscode", m_openers.changePasscode) : open("unlock", m_openers.unlock);
+        openPastPasscode(unlocked, "changePasscode", m_openers.changePasscode);
     });
 }
 
 void AppDelegate::advancedPasswordAction()
 {
     afterStatus([this](bool unlocked) {
-        unlocked ? open("keychainOption", m_openers.keychainOption) : open("unlock", m_openers.unlock);
+        openPastPasscode(unlocked, "keychainOption", m_openers.keychainOption);
     });
 }
 

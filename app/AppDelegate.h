@@ -125,6 +125,8 @@ private:
     // event loop (the passcode service answers while holding its queue).
     void afterStatus(std::function<void(bool unlocked)> step);
     void open(const char* name, const std::function<void()>& opener);
+    // The window behind the passcode while some view is unlocked, else the unlock window.
+    void openPastPasscode(bool unlocked, const char* name, const std::function<void()>& opener);
 
     const Openers m_openers;
     const std::function<bool()> m_trayAvailable;
