@@ -1,13 +1,56 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
+#include "AppDelegate.h"
+
+#include "Utils/EngineBridge.h"
+#include "Utils/QuitSignals.h"
+#include "Utils/SingleInstance.h"
+#include "Utils/SupportFolder.h"
+
+#include <QApplication>
 #include <QTextStream>
+
+namespace {
+
+// Where each window comes from: one line per screen.
+AppDelegate::Openers windowOpeners()
+{
+    AppDelegate::Openers openers;
+    return openers;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/") + QStringLiteral(ZOVO_BUNDLE_ID);
-    QTextStream(stdout) << "Tolvex support folder: " << QDir::toNativeSeparators(support) << Qt::endl;
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolvex"));
+    QApplication::setDesktopFileName(QStringLiteral(ZOVO_BUNDLE_ID));
+
+    const QString support = SupportFolder::path();
+    if (support.isEmpty()) {
+        QTextStream(stderr) << "Tolvex can't find where to keep its data: no home folder is set." << Qt::endl;
+        return 1;
+    }
+
+    // Before anything touches the library: only one process may work on it.
+    SingleInstance instance(SingleInstance::nameFor(support));
+    switch (instance.start()) {
+    case SingleInstance::Role::Secondary:
+        return 0;
+    case SingleInstance::Role::Failed:
+        QTextStream(stderr) << "Tolvex can't make sure it runs only once, so it does not start." << Qt::endl;
+        return 1;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+
+    AppDelegate delegate(windowOpeners());
+    QuitSignals quitSignals;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::requestQuit);
+    delegate.applicationDidFinishLaunching();
+
+    const int status = QApplication::exec();
+    // Work still running (a list load, a passcode check) must not deliver into a dying app.
+    EngineBridge::waitForDone();
+    return status;
 }

@@ -463,5 +463,25 @@
         <source>The label list could not be saved.</source>
         <translation>Die Label-Liste konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>No keyring is available. Start your desktop&apos;s keyring service, then try again.</source>
+        <translation>Es ist kein Schlüsselbund verfügbar. Starten Sie den Schlüsselbunddienst Ihrer Arbeitsumgebung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The keyring is locked. Unlock it, then try again.</source>
+        <translation>Der Schlüsselbund ist gesperrt. Entsperren Sie ihn und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Access to the keyring was refused.</source>
+        <translation>Der Zugriff auf den Schlüsselbund wurde verweigert.</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer. Check that it is running and unlocked, then try again.</source>
+        <translation>Der Schlüsselbund hat nicht geantwortet. Prüfen Sie, ob er läuft und entsperrt ist, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The keyring reported an error. Please try again.</source>
+        <translation>Der Schlüsselbund hat einen Fehler gemeldet. Bitte versuchen Sie es erneut.</translation>
+    </message>
 </context>
 </TS>

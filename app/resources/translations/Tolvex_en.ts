@@ -463,5 +463,25 @@
         <source>The label list could not be saved.</source>
         <translation>The label list could not be saved.</translation>
     </message>
+    <message>
+        <source>No keyring is available. Start your desktop&apos;s keyring service, then try again.</source>
+        <translation>No keyring is available. Start your desktop&apos;s keyring service, then try again.</translation>
+    </message>
+    <message>
+        <source>The keyring is locked. Unlock it, then try again.</source>
+        <translation>The keyring is locked. Unlock it, then try again.</translation>
+    </message>
+    <message>
+        <source>Access to the keyring was refused.</source>
+        <translation>Access to the keyring was refused.</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer. Check that it is running and unlocked, then try again.</source>
+        <translation>The keyring did not answer. Check that it is running and unlocked, then try again.</translation>
+    </message>
+    <message>
+        <source>The keyring reported an error. Please try again.</source>
+        <translation>The keyring reported an error. Please try again.</translation>
+    </message>
 </context>
 </TS>

@@ -463,5 +463,25 @@
         <source>The label list could not be saved.</source>
         <translation>No se ha podido guardar la lista de etiquetas.</translation>
     </message>
+    <message>
+        <source>No keyring is available. Start your desktop&apos;s keyring service, then try again.</source>
+        <translation>No hay ningún llavero disponible. Inicie el servicio de llavero de su escritorio y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>The keyring is locked. Unlock it, then try again.</source>
+        <translation>El llavero está bloqueado. Desbloquéelo y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>Access to the keyring was refused.</source>
+        <translation>Se denegó el acceso al llavero.</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer. Check that it is running and unlocked, then try again.</source>
+        <translation>El llavero no respondió. Compruebe que esté en ejecución y desbloqueado, y vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>The keyring reported an error. Please try again.</source>
+        <translation>El llavero notificó un error. Vuelva a intentarlo.</translation>
+    </message>
 </context>
 </TS>

@@ -463,5 +463,25 @@
         <source>The label list could not be saved.</source>
         <translation>Impossible d&apos;enregistrer la liste des étiquettes.</translation>
     </message>
+    <message>
+        <source>No keyring is available. Start your desktop&apos;s keyring service, then try again.</source>
+        <translation>Aucun trousseau n&apos;est disponible. Démarrez le service de trousseau de votre bureau, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The keyring is locked. Unlock it, then try again.</source>
+        <translation>Le trousseau est verrouillé. Déverrouillez-le, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Access to the keyring was refused.</source>
+        <translation>L&apos;accès au trousseau a été refusé.</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer. Check that it is running and unlocked, then try again.</source>
+        <translation>Le trousseau n&apos;a pas répondu. Vérifiez qu&apos;il est lancé et déverrouillé, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The keyring reported an error. Please try again.</source>
+        <translation>Le trousseau a signalé une erreur. Veuillez réessayer.</translation>
+    </message>
 </context>
 </TS>

@@ -463,5 +463,25 @@
         <source>The label list could not be saved.</source>
         <translation>ラベル一覧を保存できませんでした。</translation>
     </message>
+    <message>
+        <source>No keyring is available. Start your desktop&apos;s keyring service, then try again.</source>
+        <translation>使用できるキーリングがありません。デスクトップのキーリングサービスを起動してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The keyring is locked. Unlock it, then try again.</source>
+        <translation>キーリングがロックされています。ロックを解除してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Access to the keyring was refused.</source>
+        <translation>キーリングへのアクセスが拒否されました。</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer. Check that it is running and unlocked, then try again.</source>
+        <translation>キーリングが応答しませんでした。起動していてロックが解除されていることを確認してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The keyring reported an error. Please try again.</source>
+        <translation>キーリングでエラーが発生しました。もう一度お試しください。</translation>
+    </message>
 </context>
 </TS>

@@ -463,5 +463,25 @@
         <source>The label list could not be saved.</source>
         <translation>無法儲存標籤清單。</translation>
     </message>
+    <message>
+        <source>No keyring is available. Start your desktop&apos;s keyring service, then try again.</source>
+        <translation>沒有可用的金鑰圈。請啟動桌面的金鑰圈服務，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>The keyring is locked. Unlock it, then try again.</source>
+        <translation>金鑰圈已鎖定。請先解鎖，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Access to the keyring was refused.</source>
+        <translation>存取金鑰圈遭到拒絕。</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer. Check that it is running and unlocked, then try again.</source>
+        <translation>金鑰圈沒有回應。請確認它正在執行且已解鎖，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>The keyring reported an error. Please try again.</source>
+        <translation>金鑰圈回報錯誤。請再試一次。</translation>
+    </message>
 </context>
 </TS>

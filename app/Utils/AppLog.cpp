@@ -1,0 +1,3 @@
+#include "Utils/AppLog.h"
+
+Q_LOGGING_CATEGORY(lcTolvex, "tolvex.app", QtInfoMsg)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The application's own data folder (the generic data location followed by the bundle
+// identifier) and the preview scratch folder inside it. Every path the application builds
+// there starts from path().
+// Thread-safety: all members may be called from any thread; create() and removeScratch() touch
+// the file system and belong on the UI thread's start-up and shutdown paths.
+class SupportFolder {
+public:
+    SupportFolder() = delete;
+
+    // Empty when the system names no data location (no home folder).
+    static QString path();
+    // Creates the folder, readable by the user alone (0700); an existing one is narrowed to
+    // 0700. False when it can't be made or isn't a folder.
+    static bool create();
+
+    // Where previews put their decrypted scratch copy.
+    static QString scratchPath();
+    // Removes the scratch folder and everything in it, ignoring errors (it is often absent).
+    // Never follows a link: a link in its place is removed, not what it points to.
+    static void removeScratch();
+};
