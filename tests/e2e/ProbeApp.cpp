@@ -154,6 +154,8 @@ int main(int argc, char* argv[])
 
     auto* model = new QStandardItemModel(&window);
     auto* folder = new QStandardItem(QStringLiteral("Documents"));
+    folder->setData(QStringLiteral("Documents, 2 files"), Qt::AccessibleTextRole);
+    folder->setData(QStringLiteral("Folder"), Qt::AccessibleDescriptionRole);
     for (const char* title : { "report.txt", "photo.png" }) {
         auto* row = new QStandardItem(QString::fromUtf8(title));
         row->setCheckable(true);

@@ -4,7 +4,7 @@ Controls are found in the accessibility tree (AT-SPI) by role and accessible nam
 through AT-SPI actions or through the X pointer and keyboard (xdotool). No hook inside the
 program. Run it with Debian's python3 (/usr/bin/python3, which has pyatspi) inside
 scripts/desktop-session, which provides the screen, window manager, tray, notification server,
-keyring and accessibility bus.
+keyring and accessibility bus. A test (the names of controls below are examples):
 
     import appdriver
 
@@ -26,13 +26,31 @@ keyring and accessibility bus.
         app.tray_menu().choose("Quit")
         assert app.wait_exit() == 0
 
-Roles are AT-SPI role names as Qt reports them: "frame", "dialog", "alert", "push button",
-"check box", "text" (QLineEdit), "password text" (QLineEdit in password mode), "label", "menu
-item", "popup menu", "tree"/"table" with "table cell" children (QTreeView/QTableView rows),
-"list" with "list item" children (QListView). A label's text is its name unless it has an
-accessible name of its own, so a label whose text changes is best found by its accessible
-description. Names and descriptions match exactly when given as str, by re.search when given
-as a compiled pattern.
+As a CTest entry (see E2EProbe in CMakeLists.txt beside this file):
+    scripts/desktop-session --timeout 240 /usr/bin/python3 tests/e2e/<test>.py ...
+with E2E_DRAG_SOURCE naming the DragSource program for drop_files. A test of the installed
+program sets FIXTURES_REQUIRED e2e-install and starts <build>/e2e-install/bin/Tolvex.
+
+A screenshot, the window's accessibility tree and its unnamed controls, in one command:
+    scripts/desktop-session /usr/bin/python3 tests/e2e/appdriver.py [--window NAME] OUT_DIR PROGRAM [ARGS...]
+
+What Qt 6.4 shows over AT-SPI:
+- Roles: "frame", "dialog", "alert" (QMessageBox), "push button", "check box" (its action is
+  "Toggle"), "text" (QLineEdit), "password text" (QLineEdit in password mode: its text reads
+  empty, its length counts), "label", "menu bar", "menu item", "popup menu", "tree"/"table"
+  with "table cell" children (QTreeView/QTableView) and "list" with "list item" children
+  (QListView).
+- A label's text is its name unless it has an accessible name of its own, and Qt gives labels
+  no text interface: a label whose text changes keeps no accessible name and is found by its
+  accessible description.
+- A view's rows are children of the view itself, a tree's too (no nesting; children are only
+  indented). A row's name is its model's Qt::AccessibleTextRole, else Qt::DisplayRole; its
+  description Qt::AccessibleDescriptionRole; "checked" follows Qt::CheckStateRole. Nothing a
+  delegate paints inside a row is an object of its own: click it by offset from the row's edge.
+- A popup menu without a parent (a tray icon's menu) is left out of the tree: tray_menu() and
+  popup_menu() catch it as it appears.
+Names and descriptions match exactly when given as str, by re.search when given as a compiled
+pattern.
 
 Every wait polls with a bounded timeout (DEFAULT_TIMEOUT seconds, scaled by the environment
 variable E2E_TIMEOUT_SCALE) and fails with DriverError naming what it waited for and dumping the
@@ -620,3 +638,32 @@ class App:
         """Waits for the program to end and returns its exit status."""
         wait_until(lambda: self.process.poll() is not None, "the program to exit", timeout)
         return self.process.returncode
+
+
+def _main(argv):
+    import argparse
+    parser = argparse.ArgumentParser(
+        description="Starts a program, waits for its window, saves a screenshot and the window's accessibility "
+                    "tree into a folder, lists its unnamed controls, and ends it. Run inside "
+                    "scripts/desktop-session.")
+    parser.add_argument("--window", help="regular expression of the window's name (default: the first shown)")
+    parser.add_argument("folder")
+    parser.add_argument("program", nargs=argparse.REMAINDER)
+    args = parser.parse_args(argv)
+    if not args.program:
+        parser.error("no program given")
+    with App.launch(args.program, shots=args.folder) as app:
+        window = app.window(re.compile(args.window) if args.window else None)
+        path = app.shot(window.name or window.role)
+        with open(path[:-len(".png")] + ".tree.txt", "w") as f:
+            f.write(window.dump() + "\n")
+        print(f"{path}\n{path[:-len('.png')]}.tree.txt")
+        missing = app.unnamed_controls()
+        print("controls without an accessible name:\n  " + "\n  ".join(missing) if missing
+              else "every control has an accessible name")
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(_main(sys.argv[1:]))

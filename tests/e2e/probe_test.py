@@ -70,6 +70,8 @@ def drive(binary, shots, files):
             app.wait_no_window("No name")
 
         with app.step("painted switch"):
+            # A row speaks its accessible text, else its display text.
+            assert win.find("table cell", "Documents, 2 files", description="Folder")
             row = win.find("table cell", "report.txt")
             assert row.checked, "a row's switch state is its check state"
             row.click(dx=-26)
