@@ -1,7 +1,8 @@
 // A small window with one of each kind of control the real screens use, for proving the
 // end-to-end driver: named fields and buttons, a check box, one button left unnamed on purpose
 // (the naming check must report it), a painted list whose rows carry a switch, a drop area, a
-// non-native file chooser, a modal alert, a menu bar and a tray icon with a context menu.
+// non-native file chooser, a modal alert, a menu bar, and a tray icon with a context menu and a
+// popover.
 // Usage: ProbeApp
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,6 +217,24 @@ int main(int argc, char* argv[])
     tray.setToolTip(QStringLiteral("Probe"));
     tray.setContextMenu(&trayMenu);
     tray.show();
+
+    // A popover, as the tray icon opens on a click: a Qt::Popup window, which AT-SPI's tree leaves out.
+    QFrame popover(nullptr, Qt::Popup);
+    popover.setAccessibleName(QStringLiteral("Status"));
+    popover.setFrameShape(QFrame::Box);
+    auto* popoverLayout = new QVBoxLayout(&popover);
+    popoverLayout->addWidget(new QLabel(QStringLiteral("2 items hidden"), &popover));
+    auto* lock = new QPushButton(QStringLiteral("Lock"), &popover);
+    popoverLayout->addWidget(lock);
+    QObject::connect(lock, &QPushButton::clicked, &popover, &QWidget::hide);
+    QObject::connect(&tray, &QSystemTrayIcon::activated, &popover, [&](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger)
+            return;
+        const QRect icon = tray.geometry();
+        popover.adjustSize();
+        popover.move(icon.right() - popover.width(), icon.bottom() + 4);
+        popover.show();
+    });
 
     window.resize(520, 640);
     window.show();

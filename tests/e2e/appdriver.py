@@ -47,8 +47,10 @@ What Qt 6.4 shows over AT-SPI:
   indented). A row's name is its model's Qt::AccessibleTextRole, else Qt::DisplayRole; its
   description Qt::AccessibleDescriptionRole; "checked" follows Qt::CheckStateRole. Nothing a
   delegate paints inside a row is an object of its own: click it by offset from the row's edge.
-- A popup menu without a parent (a tray icon's menu) is left out of the tree: tray_menu() and
-  popup_menu() catch it as it appears.
+- Popups are left out of the tree: a menu without a parent (a tray icon's menu) and every
+  Qt::Popup window (a popover). popup(), popup_menu(), tray_menu() and tray_popup() catch them
+  as they appear; pass them to unnamed_controls() to check them too.
+- A plain QWidget as a window is a "filler"; a QMainWindow a "frame"; a QDialog a "dialog".
 Names and descriptions match exactly when given as str, by re.search when given as a compiled
 pattern.
 
@@ -84,7 +86,6 @@ MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # before AT-SPI gets its answer (the call then fails after its timeout), and a view row's
 # "Toggle" only flips its selection, in a tree the selection of another row.
 CLICKED_ROLES = MENU_ITEM_ROLES | {"table cell", "list item", "tree item"}
-WINDOW_ROLES = {"frame", "dialog", "alert", "window", "file chooser"}
 PRESS_ACTIONS = ("Press", "Toggle", "Click", "click", "press", "activate", "ShowMenu")
 # The program that drop_files drags from (built as DragSource beside the tests).
 DRAG_SOURCE = os.environ.get("E2E_DRAG_SOURCE")
@@ -392,7 +393,7 @@ class App:
         self.shots = shots
         self.step_number = 0
         self.helpers = []
-        self._popups = []
+        self._shown = []
         self._listener = self._on_showing
         pyatspi.Registry.registerEventListener(self._listener, "object:state-changed:showing")
         self.root = Control(self, wait_until(self._find_root, f"program {process.args[0]} on the accessibility bus",
@@ -444,10 +445,13 @@ class App:
         return None
 
     def _on_showing(self, event):
+        # Keeps the windows and menus of the program that appear, for popup().
         try:
-            if event.detail1 and event.source.getRoleName() in ("popup menu", "menu") \
-                    and event.source.get_process_id() == self.pid:
-                self._popups.append(event.source)
+            if event.detail1 and event.source.get_process_id() == self.pid:
+                parent = event.source.parent
+                if event.source.getRoleName() in ("popup menu", "menu") \
+                        or (parent is not None and parent.getRoleName() == "application"):
+                    self._shown.append(event.source)
         except GLib.Error:
             pass
 
@@ -460,11 +464,11 @@ class App:
         return [c for c in self.root.children if c.showing]
 
     def window(self, name=None, role=None, timeout=None):
-        """Waits for a shown top-level window (frame, dialog, alert) with that name."""
+        """Waits for a shown top-level window with that name (and role: "frame" for a
+        QMainWindow, "dialog", "alert" for a QMessageBox, "filler" for a plain QWidget)."""
         def look():
             for control in self.windows():
-                if (role is None and control.role in WINDOW_ROLES or control.role == role) \
-                        and _matches(control.name, name):
+                if (role is None or control.role == role) and _matches(control.name, name):
                     return control
             return None
         return wait_until(look, f"window {_describe(role, name, None)}", timeout, self.dump)
@@ -483,21 +487,27 @@ class App:
         """Presses keys in the focused window, e.g. key("ctrl+q") or key("Tab", "Return")."""
         xdotool("key", "--clearmodifiers", *keys)
 
-    # Menus.
-    def popup_menu(self, open_it, timeout=None):
-        """Runs open_it (a click that opens a context menu) and returns the menu once shown.
-        Qt leaves a parentless popup out of the tree, so it is caught as it appears."""
+    # Popups and menus.
+    def popup(self, open_it, role=None, name=None, timeout=None):
+        """Runs open_it (a click) and returns the window or menu it opens, once shown. Qt leaves
+        popups (a context menu without a parent, a Qt::Popup window) out of the tree, so they
+        are caught as they appear."""
         _pump()
-        self._popups.clear()
+        self._shown.clear()
         open_it()
 
         def shown():
-            for acc in reversed(self._popups):
-                menu = Control(self, acc)
-                if menu.showing and menu.children:
-                    return menu
+            for acc in reversed(self._shown):
+                control = Control(self, acc)
+                if (role is None or control.role == role) and _matches(control.name, name) \
+                        and control.showing and control.children:
+                    return control
             return None
-        return wait_until(shown, "a popup menu to open", timeout, self.dump)
+        return wait_until(shown, f"{_describe(role, name, None)} to open", timeout, self.dump)
+
+    def popup_menu(self, open_it, timeout=None):
+        """Runs open_it (a right click) and returns the context menu it opens."""
+        return self.popup(open_it, "popup menu", timeout=timeout)
 
     def menu(self, window, *path):
         """Chooses a menu bar entry: menu(win, "File", "Quit")."""
@@ -533,8 +543,12 @@ class App:
     def tray_menu(self, timeout=None):
         """Right-clicks the program's tray icon and returns its context menu."""
         x, y, w, h = self.tray_icon(timeout)
-
         return self.popup_menu(lambda: xdotool("mousemove", x + w // 2, y + h // 2, "click", 3), timeout)
+
+    def tray_popup(self, name=None, role=None, timeout=None):
+        """Clicks the program's tray icon and returns the window it opens (a popover)."""
+        x, y, w, h = self.tray_icon(timeout)
+        return self.popup(lambda: xdotool("mousemove", x + w // 2, y + h // 2, "click", 1), role, name, timeout)
 
     # Files.
     def drop_files(self, paths, target, timeout=None):

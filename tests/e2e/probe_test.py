@@ -25,7 +25,7 @@ def main(binary, shots):
     with tempfile.TemporaryDirectory(prefix="probe-files-") as files:
         drive(binary, shots, files)
     shots_taken = sorted(os.listdir(shots))
-    assert len(shots_taken) == 11 and not [s for s in shots_taken if "failed" in s], shots_taken
+    assert len(shots_taken) == 13 and not [s for s in shots_taken if "failed" in s], shots_taken
     for name in shots_taken:
         assert png_size(os.path.join(shots, name)) == (1280, 800), name
     print(f"probe: {len(shots_taken)} steps passed, screenshots in {shots}")
@@ -105,8 +105,17 @@ def drive(binary, shots, files):
             # The only unnamed control is the icon-only button left so on purpose.
             missing = app.unnamed_controls(menu)
             assert len(missing) == 1 and missing[0].startswith("push button at "), missing
+        with app.step("tray popover"):
+            app.key("Escape")
+            menu.wait(lambda c: not c.showing, "closed")
+            popover = app.tray_popup("Status")
+            assert popover.find("label", "2 items hidden")
+            assert app.unnamed_controls(popover) == missing
+        with app.step("popover closed"):
+            popover.find("push button", "Lock").press()
+            popover.wait(lambda c: not c.showing, "closed")
         with app.step("notified"):
-            menu.choose("Say hello")
+            app.tray_menu().choose("Say hello")
             appdriver.wait_until(lambda: app.notifications_shown() == 1, "a notification on the screen")
         assert app.notifications() == ["Hello from the tray"]
 
