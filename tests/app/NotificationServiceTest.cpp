@@ -1,4 +1,5 @@
 #include "OffscreenTest.h"
+#include "PrivateBus.h"
 #include "ScratchDefaults.h"
 
 #include "Utils/NotificationService.h"
@@ -7,28 +8,12 @@
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const QString kServiceName = QStringLiteral("org.freedesktop.Notifications");
-
-// A bus of our own without service activation, so no real notification daemon can answer.
-const char kBusConfig[] = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                          "<busconfig>\n"
-                          "  <type>session</type>\n"
-                          "  <listen>unix:dir=%1</listen>\n"
-                          "  <policy context=\"default\">\n"
-                          "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                          "    <allow eavesdrop=\"true\"/>\n"
-                          "    <allow own=\"*\"/>\n"
-                          "  </policy>\n"
-                          "</busconfig>\n";
 
 } // namespace
 
@@ -89,38 +74,19 @@ class NotificationServiceTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString::fromLatin1(kBusConfig).arg(m_dir.path()).toUtf8());
-        config.close();
-
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address")});
-        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon did not start");
-        QVERIFY(m_daemon.waitForReadyRead(10000));
-        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-
-        QDBusConnection server = QDBusConnection::connectToBus(address, QStringLiteral("fake-server"));
+        QVERIFY2(m_bus.isValid(), "dbus-daemon did not start");
+        QDBusConnection server = m_bus.connect(QStringLiteral("fake-server"));
         QVERIFY(server.isConnected());
         QVERIFY(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_server,
                                       QDBusConnection::ExportAllSlots));
         QVERIFY(server.registerService(kServiceName));
 
-        QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
+        QDBusConnection client = m_bus.connect(QStringLiteral("client"));
         QVERIFY(client.isConnected());
         NotificationService::useBus(client);
     }
 
-    void cleanupTestCase()
-    {
-        NotificationService::useBus(std::nullopt);
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-server"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
+    void cleanupTestCase() { NotificationService::useBus(std::nullopt); }
 
     void sameIdentifierReplacesItselfAndGoesAfterFiveSeconds()
     {
@@ -183,8 +149,7 @@ private slots:
 
 private:
     ScratchDefaults m_defaults;
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    PrivateBus m_bus;
     FakeNotificationServer m_server;
 };
 

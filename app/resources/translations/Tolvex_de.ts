@@ -463,5 +463,17 @@
         <source>The label list could not be saved.</source>
         <translation>Die Label-Liste konnte nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Einblenden</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Passwort anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
 </context>
 </TS>

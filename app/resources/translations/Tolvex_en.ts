@@ -463,5 +463,17 @@
         <source>The label list could not be saved.</source>
         <translation>The label list could not be saved.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Hide password</translation>
+    </message>
 </context>
 </TS>

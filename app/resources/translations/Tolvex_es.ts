@@ -463,5 +463,17 @@
         <source>The label list could not be saved.</source>
         <translation>No se ha podido guardar la lista de etiquetas.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Mostrar contraseña</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Ocultar contraseña</translation>
+    </message>
 </context>
 </TS>

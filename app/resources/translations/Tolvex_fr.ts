@@ -463,5 +463,17 @@
         <source>The label list could not be saved.</source>
         <translation>Impossible d&apos;enregistrer la liste des étiquettes.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Afficher le mot de passe</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Masquer le mot de passe</translation>
+    </message>
 </context>
 </TS>

@@ -463,5 +463,17 @@
         <source>The label list could not be saved.</source>
         <translation>ラベル一覧を保存できませんでした。</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>表示する</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>パスワードを表示</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>パスワードを隠す</translation>
+    </message>
 </context>
 </TS>

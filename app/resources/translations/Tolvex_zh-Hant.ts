@@ -463,5 +463,17 @@
         <source>The label list could not be saved.</source>
         <translation>無法儲存標籤清單。</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>顯示</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>顯示密碼</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>隱藏密碼</translation>
+    </message>
 </context>
 </TS>
