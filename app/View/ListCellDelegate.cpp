@@ -7,7 +7,6 @@
 
 #include <QIcon>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 ListCellDelegate::ListCellDelegate(int rowHeight, QString fontKey, QObject* parent)
     : QStyledItemDelegate(parent), m_rowHeight(rowHeight), m_fontKey(std::move(fontKey))
@@ -92,12 +91,13 @@ void ListCellDelegate::paintFocus(QPainter* painter, const QStyleOptionViewItem&
 {
     if (!(option.state & QStyle::State_HasFocus))
         return;
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(option);
-    focus.rect = option.rect.adjusted(1, 1, -1, -1);
-    focus.state |= QStyle::State_KeyboardFocusChange;
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : nullptr;
-    if (style)
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    // An outline only: the row's own fill (a selection, a theme colour) stays as it is.
+    QColor outline = option.palette.color(QPalette::Highlight);
+    outline.setAlphaF(0.6f);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(outline, 1.5));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter->restore();
 }
