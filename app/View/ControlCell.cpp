@@ -7,7 +7,15 @@
 #include <QWidget>
 
 namespace {
+
 constexpr int kImageTitleSpacing = 4;
+constexpr int kEdgeMargin = 2;
+
+QRect keptFrom(const QRect& frame, int left)
+{
+    return frame.left() < left ? frame.translated(left - frame.left(), 0) : frame;
+}
+
 } // namespace
 
 ControlCell::ControlCell(QWidget* control)
@@ -34,7 +42,8 @@ void ControlCell::drawControl(ControlElement element, const QStyleOption* option
             const QRect image(left, content.y() + (content.height() - imageSize.height()) / 2, imageSize.width(),
                               imageSize.height());
             const QRect title(left + imageSize.width() + spacing, content.y(), titleWidth, content.height());
-            drawLabel(imageFrame(image), titleFrame(title), button->icon, button->text, option, painter);
+            drawLabel(placedImage(image, button->rect), placedTitle(title, button->rect), button->icon, button->text,
+                      option, painter);
             return;
         }
     }
@@ -50,12 +59,34 @@ void ControlCell::drawControl(ControlElement element, const QStyleOption* option
                               edit.width() - imageSize.width() - spacing, edit.height());
             painter->save();
             painter->setClipRect(box->rect);
-            drawLabel(imageFrame(image), titleFrame(title), box->currentIcon, box->currentText, option, painter);
+            drawLabel(placedImage(image, box->rect), placedTitle(title, box->rect), box->currentIcon, box->currentText,
+                      option, painter);
             painter->restore();
             return;
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize ControlCell::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                    const QWidget* widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_PushButton || type == CT_ComboBox) {
+        const QRect probe(100, 0, 10, 10);
+        result.rwidth() += std::max(0, titleFrame(probe).left() - probe.left());
+    }
+    return result;
+}
+
+QRect ControlCell::placedImage(const QRect& frame, const QRect& control) const
+{
+    return keptFrom(imageFrame(frame), control.left() + kEdgeMargin);
+}
+
+QRect ControlCell::placedTitle(const QRect& frame, const QRect& control) const
+{
+    return keptFrom(titleFrame(frame), control.left() + kEdgeMargin);
 }
 
 void ControlCell::drawLabel(const QRect& imageRect, const QRect& titleRect, const QIcon& icon, const QString& text,
