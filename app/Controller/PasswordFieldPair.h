@@ -7,10 +7,10 @@
 class QAbstractButton;
 class QLineEdit;
 
-// One passcode entry of a screen: a plain field and a secure field on top of each other, only
-// one of them shown, and the button that swaps them. isSecure is the screen's class-wide flag
-// for the pair, true while the secure field shows; it outlives the screen, so the choice holds
-// for the life of the process. Both fields look alike; switching carries the typed text over.
+// One passcode entry of a screen: a plain field and a secure field on top of each other, only one
+// of them shown, and the button that swaps them. isSecure is the screen's class-wide flag for the
+// pair, true while the secure field shows; it outlives the screen, so the choice holds for the
+// life of the process. Both fields look alike; switching carries the typed text over.
 // Thread-safety: main thread only.
 class PasswordFieldPair : public QObject {
     Q_OBJECT

@@ -12,14 +12,14 @@ class QLabel;
 class QLineEdit;
 class QTreeView;
 
-// The base of the app's view controllers. Its view is the widget itself; viewDidLoad runs
-// once before the view first shows (and again when a language change asks for it), and
-// viewWillAppear / viewWillDisappear follow the showing and hiding the app causes, never the
-// window system's (minimising and restoring a window leave a screen's fields alone). After
-// viewDidLoad the controller follows language changes: changeLanguages runs resetView of a
-// ChangeLanguage adopter, reloads the page shownPage() names, and reruns viewDidLoad when
-// reloadsOnLanguageChange() says so. Also the shared styling of password field pairs, tips,
-// separator lines, lists, search fields and drop targets. Thread-safety: main thread only.
+// The base of the app's view controllers. Its view is the widget itself; viewDidLoad runs once
+// before the view first shows (and again when a language change asks for it), and viewWillAppear /
+// viewWillDisappear follow the showing and hiding the app causes, never the window system's
+// (minimising and restoring a window leave a screen's fields alone). After viewDidLoad the
+// controller follows language changes: changeLanguages runs resetView of a ChangeLanguage adopter,
+// reloads the page shownPage() names, and reruns viewDidLoad when reloadsOnLanguageChange() says
+// so. Also the shared styling of password field pairs, tips, separator lines, lists, search fields
+// and drop targets. Thread-safety: main thread only.
 class SuperViewController : public QWidget {
     Q_OBJECT
 

@@ -11,10 +11,10 @@
 
 class SuperViewController;
 
-// The base of the app's window controllers: it makes its window when first asked (loadWindow,
-// then windowDidLoad), shows one content controller in it and gives it the app's chrome. The
-// user's close (title bar, Alt+F4) asks windowShouldClose and may be refused; closeWindow is
-// the app's own close and never is. Thread-safety: main thread only.
+// The base of the app's window controllers: it makes its window when first asked (loadWindow, then
+// windowDidLoad), shows one content controller in it and gives it the app's chrome. The user's
+// close (title bar, Alt+F4) asks windowShouldClose and may be refused; closeWindow is the app's
+// own close and never is. Thread-safety: main thread only.
 class SuperWindowController : public QObject {
     Q_OBJECT
 

@@ -5,9 +5,9 @@
 #include <QSize>
 #include <QString>
 
-// The application's bundled images by name ("On", "SwiftOff", "AppIcon", ...), each an SVG
-// drawn sharp at any size and screen scale. Main thread only: the icons are cached per name
-// and QIcon is not thread-safe.
+// The application's bundled images by name ("On", "SwiftOff", "AppIcon", ...), each an SVG drawn
+// sharp at any size and screen scale. Thread-safety: main thread only; the icons are cached per
+// name and QIcon is not thread-safe.
 class NamedImage {
 public:
     NamedImage() = delete;

@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
-// Shows a file or folder to the user in the desktop's file manager: selected in its folder
-// through org.freedesktop.FileManager1.ShowItems, or, where no file manager answers that, by
-// opening the folder that holds it. Main thread only.
+// Shows a file or folder to the user in the desktop's file manager: selected in its folder through
+// org.freedesktop.FileManager1.ShowItems, or, where no file manager answers that, by opening the
+// folder that holds it. Thread-safety: main thread only.
 class Workspace : public QObject {
     Q_OBJECT
 

@@ -4,10 +4,10 @@
 #include "View/EditTextField.h"
 #include "View/ListCellDelegate.h"
 
-// A row of the category list (30 high): the category's image and name over a fill while the
-// row is selected, framed while its context menu is open (LeftCategoryTableView). An editable
-// row is renamed in place in an EditTextField that reports to editFinish; Escape abandons the
-// rename without a report. Thread-safety: main thread only.
+// A row of the category list (30 high): the category's image and name over a fill while the row is
+// selected, framed while its context menu is open (LeftCategoryTableView). An editable row is
+// renamed in place in an EditTextField that reports to editFinish; Escape abandons the rename
+// without a report. Thread-safety: main thread only.
 class CategoryCellView : public ListCellDelegate {
     Q_OBJECT
 

@@ -3,8 +3,8 @@
 #include "View/HideBtn.h"
 #include "View/StatePicture.h"
 
-// A check box drawn with one image per state (on "On", off "Off", mixed "Mix"). Setting the
-// state from code changes the picture too. Main thread only.
+// A check box drawn with one image per state (on "On", off "Off", mixed "Mix"). Setting the state
+// from code changes the picture too. Thread-safety: main thread only.
 class CheckBtn : public HideBtn {
     Q_OBJECT
 

@@ -3,11 +3,10 @@
 #include <QProxyStyle>
 #include <QRect>
 
-// Draws the label of one push button or pop-up button with its image and title moved: the
-// subclass says where each goes, given where the control would put it. Nothing is moved past
-// the control's left edge, where it would be cut off, and a title moved right widens the
-// control's size hint by as much. Installed on one control, which then owns it.
-// Thread-safety: main thread only.
+// Draws the label of one push button or pop-up button with its image and title moved: the subclass
+// says where each goes, given where the control would put it. Nothing is moved past the control's
+// left edge, where it would be cut off, and a title moved right widens the control's size hint by
+// as much. Installed on one control, which then owns it. Thread-safety: main thread only.
 class ControlCell : public QProxyStyle {
     Q_OBJECT
 

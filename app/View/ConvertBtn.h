@@ -3,7 +3,7 @@
 #include "View/HideBtn.h"
 
 // The item page's hide button; a HideBtn by its own name, so the page's layout can tell it.
-// Main thread only.
+// Thread-safety: main thread only.
 class ConvertBtn : public HideBtn {
     Q_OBJECT
 

@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-// A pop-up button with the pointing hand while the pointer is over it. Thread-safety: main
-// thread only.
+// A pop-up button with the pointing hand while the pointer is over it. Thread-safety: main thread
+// only.
 class CoverPopUp : public QComboBox {
     Q_OBJECT
 

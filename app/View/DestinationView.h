@@ -12,12 +12,11 @@ class DestinationViewDelegate;
 class QMimeData;
 
 // The area onto which the user drags files and folders to hide, and which, clicked, offers a
-// chooser instead. It hands what it receives to its delegate: every local item of a drop (not
-// only the first), never a path of the document portal (/run/user/N/doc/…), which is not where
-// the file lives, and never an empty list. A drop is always taken as a copy, so the file
-// manager never deletes the original while the app is still copying it. The view only draws a
-// highlight while a drag is over it; the pages place their own pictures around it.
-// Thread-safety: main thread only.
+// chooser instead. It hands what it receives to its delegate: every local item of a drop (not only
+// the first), never a path of the document portal (/run/user/N/doc/…), which is not where the file
+// lives, and never an empty list. A drop is always taken as a copy, so the file manager never
+// deletes the original while the app is still copying it. The view only draws a highlight while a
+// drag is over it; the pages place their own pictures around it. Thread-safety: main thread only.
 class DestinationView : public QWidget {
     Q_OBJECT
 

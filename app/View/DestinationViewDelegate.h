@@ -3,8 +3,8 @@
 #include <QList>
 #include <QUrl>
 
-// The receiver of what a drop target collects: local file and folder URLs, never an empty
-// list. Thread-safety: called on the main thread.
+// The receiver of what a drop target collects: local file and folder URLs, never an empty list.
+// Thread-safety: called on the main thread.
 class DestinationViewDelegate {
 public:
     virtual ~DestinationViewDelegate() = default;

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// A row of the item page's list (44 high): check box, icon, name, reveal button and switch.
-// Its reveal button shows the item in the file manager itself. Thread-safety: main thread only.
+// A row of the item page's list (44 high): check box, icon, name, reveal button and switch. Its
+// reveal button shows the item in the file manager itself. Thread-safety: main thread only.
 class DetailDetailCellView : public ItemRowDelegate {
     Q_OBJECT
 

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-// The text field of an inline rename. An edit ends when the user presses Return or the field
-// loses the focus, whichever comes first: editFinish hears of it once, with row and the text,
-// and the field turns read-only. cancelEditing ends an edit without telling editFinish.
-// Thread-safety: main thread only.
+// The text field of an inline rename. An edit ends when the user presses Return or the field loses
+// the focus, whichever comes first: editFinish hears of it once, with row and the text, and the
+// field turns read-only. cancelEditing ends an edit without telling editFinish. Thread-safety:
+// main thread only.
 class EditTextField : public QLineEdit {
     Q_OBJECT
 

@@ -6,8 +6,8 @@
 
 // The dialog that picks files and folders to hide, several at once. Where both may be chosen,
 // accepting takes the selection as it stands, folders included, instead of opening a selected
-// folder (a double click still opens it). It starts in the user's home folder.
-// Thread-safety: main thread only.
+// folder (a double click still opens it). It starts in the user's home folder. Thread-safety: main
+// thread only.
 class FileChooser : public QFileDialog {
     Q_OBJECT
 

@@ -5,10 +5,10 @@
 #include <QPersistentModelIndex>
 
 // Paints a row of an item list from left to right: check box, icon, name, reveal button and
-// hide/show switch, each only when the row's model gives its role (ListRole.h). The check box
-// and the switch look and click as CheckBtn and SwitchBtn do. A click on a part is the part's
-// alone: it neither selects the row nor counts as a click on it. Space works the check box, or
-// the switch on a row without one. Thread-safety: main thread only.
+// hide/show switch, each only when the row's model gives its role (ListRole.h). The check box and
+// the switch look and click as CheckBtn and SwitchBtn do. A click on a part is the part's alone:
+// it neither selects the row nor counts as a click on it. Space works the check box, or the switch
+// on a row without one. Thread-safety: main thread only.
 class ItemRowDelegate : public ListCellDelegate {
     Q_OBJECT
 

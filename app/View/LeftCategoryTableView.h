@@ -4,10 +4,10 @@
 #include <QMenu>
 #include <QPointer>
 
-// The category list. A right click (or the Menu key on the current row) remembers the row under
-// it in rightClickedRow, frames that row unless it is the last one (the add entry), and pops up
-// the list's menu; without a menu nothing happens. The owner sets maxRow after each load and
-// takes the frame away when its menu closes. Thread-safety: main thread only.
+// The category list. A right click (or the Menu key on the current row) remembers the row under it
+// in rightClickedRow, frames that row unless it is the last one (the add entry), and pops up the
+// list's menu; without a menu nothing happens. The owner sets maxRow after each load and takes the
+// frame away when its menu closes. Thread-safety: main thread only.
 class LeftCategoryTableView : public QListView {
     Q_OBJECT
 

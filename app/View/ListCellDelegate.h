@@ -6,8 +6,8 @@
 #include <QStyledItemDelegate>
 
 // The common ground of the list delegates: rows of one height, text in a theme entry's font and
-// colour, icons from the model, and the keyboard focus frame. Each row is painted from the
-// model's roles (see ListRole.h); no widget is made per row. Thread-safety: main thread only.
+// colour, icons from the model, and the keyboard focus frame. Each row is painted from the model's
+// roles (see ListRole.h); no widget is made per row. Thread-safety: main thread only.
 class ListCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -2,10 +2,10 @@
 
 #include <QTreeView>
 
-// The outline of the item page and of the tray popover: one row height for all rows (so long
-// lists scroll smoothly), no header, and the pointing hand over the buttons a row's delegate
-// draws. A click on such a button is the button's: it still emits clicked(), but not
-// rowClicked(), the signal for a click on the row itself. Thread-safety: main thread only.
+// The outline of the item page and of the tray popover: one row height for all rows (so long lists
+// scroll smoothly), no header, and the pointing hand over the buttons a row's delegate draws. A
+// click on such a button is the button's: it still emits clicked(), but not rowClicked(), the
+// signal for a click on the row itself. Thread-safety: main thread only.
 class OutlineView : public QTreeView {
     Q_OBJECT
 

@@ -2,8 +2,8 @@
 
 #include "View/VerticallyCenteredTextFieldCell.h"
 
-// The secure twin of VerticallyCenteredTextFieldCell: the characters typed show as dots and
-// cannot be copied out. Thread-safety: main thread only.
+// The secure twin of VerticallyCenteredTextFieldCell: the characters typed show as dots and cannot
+// be copied out. Thread-safety: main thread only.
 class SecureVerticallyCenteredTextFieldCell : public VerticallyCenteredTextFieldCell {
     Q_OBJECT
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The select-all button of the item page: a pill with a check box picture for its state and a
-// title in the theme's select-all font. Main thread only.
+// title in the theme's select-all font. Thread-safety: main thread only.
 class SelectAllBtn : public HideBtn {
     Q_OBJECT
 

@@ -8,9 +8,9 @@
 
 class QPainter;
 
-// The look of a control with an on, off and mixed state (check box, switch): one bundled image
-// per state. Button widgets and list rows both draw and click through it, so a row's check box
-// looks and behaves like a check box button. Main thread only (it draws images).
+// The look of a control with an on, off and mixed state (check box, switch): one bundled image per
+// state. Button widgets and list rows both draw and click through it, so a row's check box looks
+// and behaves like a check box button. Thread-safety: main thread only (it draws images).
 class StatePicture {
 public:
     enum State : int { Mixed = -1, Off = 0, On = 1 };

@@ -2,7 +2,7 @@
 
 #include "View/CheckBtn.h"
 
-// The hide/show switch: on "SwiftOn", off and mixed "SwiftOff". Main thread only.
+// The hide/show switch: on "SwiftOn", off and mixed "SwiftOff". Thread-safety: main thread only.
 class SwitchBtn : public CheckBtn {
     Q_OBJECT
 

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-// The library window's lock button: a thin frame in the theme's lock-button colour that fills
-// with that colour while the pointer is over it. Main thread only.
+// The library window's lock button: a thin frame in the theme's lock-button colour that fills with
+// that colour while the pointer is over it. Thread-safety: main thread only.
 class UnlockBtn : public QPushButton {
     Q_OBJECT
 

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QRectF>
 
-// A one-line text field whose text sits in the vertical middle of a field of any height, where
-// it is drawn and where it is edited alike. Thread-safety: main thread only.
+// A one-line text field whose text sits in the vertical middle of a field of any height, where it
+// is drawn and where it is edited alike. Thread-safety: main thread only.
 class VerticallyCenteredTextFieldCell : public QLineEdit {
     Q_OBJECT
 

@@ -3,8 +3,8 @@
 #include "View/ListCellDelegate.h"
 
 // A row of the file-information table (20 high): the title and ":" right-aligned in the theme's
-// title font, its value (DescriptionRole) left-aligned in the description font.
-// Thread-safety: main thread only.
+// title font, its value (DescriptionRole) left-aligned in the description font. Thread-safety:
+// main thread only.
 class WatchDetailContentCellView : public ListCellDelegate {
     Q_OBJECT
 
