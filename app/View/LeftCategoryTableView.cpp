@@ -7,6 +7,8 @@ LeftCategoryTableView::LeftCategoryTableView(QWidget* parent) : QListView(parent
 {
     setUniformItemSizes(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // A label is renamed from the owner's menu only, never by a stray double click.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void LeftCategoryTableView::clearRightClickFrame()
