@@ -1,5 +1,6 @@
 #include "Utils/UIUtil.h"
 
+#include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 
 #include <QAbstractButton>
@@ -181,6 +182,17 @@ bool UIUtil::dialogOKCancel(const QString& question, const QString& text)
     alert.setEscapeButton(cancel);
     runAlert(alert);
     return alert.clickedButton() == confirm;
+}
+
+void UIUtil::dialogAppAlert(const QString& messageKey)
+{
+    QMessageBox alert;
+    alert.setIconPixmap(NamedImage::pixmap(QStringLiteral("AppIcon"), QSize(64, 64)));
+    alert.setText(SettingInfo::valueOf(messageKey));
+    QPushButton* ok = alert.addButton(SettingInfo::valueOf(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    alert.setDefaultButton(ok);
+    alert.setEscapeButton(ok);
+    runAlert(alert);
 }
 
 void UIUtil::setAlertRunner(AlertRunner runner)

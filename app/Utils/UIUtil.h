@@ -58,6 +58,9 @@ public:
     // Warning alert with texts already looked up; "Confirm" and "Cancel", Return choosing
     // Cancel. True only when Confirm was pressed.
     static bool dialogOKCancel(const QString& question, const QString& text);
+    // Alert with the application's icon, the text of a key and one button "OK"; for reports
+    // whose answer nobody reads.
+    static void dialogAppAlert(const QString& messageKey);
 
     // Tests replace how alerts run, so none blocks on a modal loop; an empty runner restores
     // the modal one.

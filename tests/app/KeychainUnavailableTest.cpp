@@ -30,12 +30,9 @@ class KeychainUnavailableTest : public QObject {
 private slots:
     void initTestCase()
     {
-        m_address = m_bus.start();
-        QVERIFY2(!m_address.isEmpty(), "dbus-daemon did not start");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        QVERIFY2(m_bus.isValid(), "dbus-daemon did not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
     }
-
-    void cleanupTestCase() { QDBusConnection::disconnectFromBus(QStringLiteral("silent")); }
 
     // Fails at once with its own message, long before the timeout.
     void noSecretServiceIsAnErrorWithinSeconds()
@@ -52,7 +49,7 @@ private slots:
 
     void silentServiceTimesOut()
     {
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("silent"));
+        QDBusConnection service = m_bus.connect(QStringLiteral("silent"));
         QVERIFY(service.isConnected());
         QVERIFY(service.registerVirtualObject(QStringLiteral("/"), &m_silent, QDBusConnection::SubPath));
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.secrets")));
@@ -76,7 +73,6 @@ private:
     }
 
     PrivateBus m_bus;
-    QString m_address;
     SilentService m_silent;
 };
 

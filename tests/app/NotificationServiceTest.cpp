@@ -74,27 +74,19 @@ class NotificationServiceTest : public QObject {
 private slots:
     void initTestCase()
     {
-        // No service activation, so no real notification daemon can answer.
-        const QString address = m_bus.start();
-        QVERIFY2(!address.isEmpty(), "dbus-daemon did not start");
-
-        QDBusConnection server = QDBusConnection::connectToBus(address, QStringLiteral("fake-server"));
+        QVERIFY2(m_bus.isValid(), "dbus-daemon did not start");
+        QDBusConnection server = m_bus.connect(QStringLiteral("fake-server"));
         QVERIFY(server.isConnected());
         QVERIFY(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_server,
                                       QDBusConnection::ExportAllSlots));
         QVERIFY(server.registerService(kServiceName));
 
-        QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
+        QDBusConnection client = m_bus.connect(QStringLiteral("client"));
         QVERIFY(client.isConnected());
         NotificationService::useBus(client);
     }
 
-    void cleanupTestCase()
-    {
-        NotificationService::useBus(std::nullopt);
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-server"));
-    }
+    void cleanupTestCase() { NotificationService::useBus(std::nullopt); }
 
     void sameIdentifierReplacesItselfAndGoesAfterFiveSeconds()
     {

@@ -18,23 +18,30 @@ const char kBusConfig[] = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bu
 
 } // namespace
 
+PrivateBus::PrivateBus()
+{
+    if (!m_dir.isValid())
+        return;
+    QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+    if (!config.open(QIODevice::WriteOnly) || config.write(QString::fromLatin1(kBusConfig).arg(m_dir.path()).toUtf8()) < 0)
+        return;
+    config.close();
+    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                   QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000))
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+}
+
 PrivateBus::~PrivateBus()
 {
+    for (const QString& name : std::as_const(m_connections))
+        QDBusConnection::disconnectFromBus(name);
     m_daemon.terminate();
     m_daemon.waitForFinished();
 }
 
-QString PrivateBus::start()
+QDBusConnection PrivateBus::connect(const QString& name)
 {
-    if (!m_dir.isValid())
-        return {};
-    QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
-    if (!config.open(QIODevice::WriteOnly) || config.write(QString::fromLatin1(kBusConfig).arg(m_dir.path()).toUtf8()) < 0)
-        return {};
-    config.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                   QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
-        return {};
-    return QString::fromUtf8(m_daemon.readLine()).trimmed();
+    m_connections.append(name);
+    return QDBusConnection::connectToBus(m_address, name);
 }

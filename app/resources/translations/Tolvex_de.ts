@@ -483,5 +483,17 @@
         <source>The keyring reported an error. Please try again.</source>
         <translation>Der Schlüsselbund hat einen Fehler gemeldet. Bitte versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Einblenden</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Passwort anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
 </context>
 </TS>

@@ -483,5 +483,17 @@
         <source>The keyring reported an error. Please try again.</source>
         <translation>The keyring reported an error. Please try again.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Hide password</translation>
+    </message>
 </context>
 </TS>

@@ -483,5 +483,17 @@
         <source>The keyring reported an error. Please try again.</source>
         <translation>El llavero notificó un error. Vuelva a intentarlo.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Mostrar contraseña</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Ocultar contraseña</translation>
+    </message>
 </context>
 </TS>

@@ -483,5 +483,17 @@
         <source>The keyring reported an error. Please try again.</source>
         <translation>Le trousseau a signalé une erreur. Veuillez réessayer.</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Afficher le mot de passe</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Masquer le mot de passe</translation>
+    </message>
 </context>
 </TS>

@@ -483,5 +483,17 @@
         <source>The keyring reported an error. Please try again.</source>
         <translation>キーリングでエラーが発生しました。もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>表示する</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>パスワードを表示</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>パスワードを隠す</translation>
+    </message>
 </context>
 </TS>

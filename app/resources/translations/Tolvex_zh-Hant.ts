@@ -483,5 +483,17 @@
         <source>The keyring reported an error. Please try again.</source>
         <translation>金鑰圈回報錯誤。請再試一次。</translation>
     </message>
+    <message>
+        <source>Show</source>
+        <translation>顯示</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>顯示密碼</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>隱藏密碼</translation>
+    </message>
 </context>
 </TS>

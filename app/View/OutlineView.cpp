@@ -1,0 +1,45 @@
+#include "View/OutlineView.h"
+
+#include "View/ItemRowDelegate.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+OutlineView::OutlineView(QWidget* parent) : QTreeView(parent)
+{
+    setUniformRowHeights(true);
+    setHeaderHidden(true);
+    setMouseTracking(true);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (!m_pressOnRowButton)
+            emit rowClicked(index);
+    });
+}
+
+bool OutlineView::overRowButton(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    const auto* rows = qobject_cast<const ItemRowDelegate*>(itemDelegateForIndex(index));
+    return rows && rows->partAt(visualRect(index), index, point) != ItemRowDelegate::Part::None;
+}
+
+void OutlineView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressOnRowButton = overRowButton(event->position().toPoint());
+    QTreeView::mousePressEvent(event);
+}
+
+void OutlineView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeView::mouseMoveEvent(event);
+    if (overRowButton(event->position().toPoint()))
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void OutlineView::leaveEvent(QEvent* event)
+{
+    QTreeView::leaveEvent(event);
+    viewport()->unsetCursor();
+}

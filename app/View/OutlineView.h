@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTreeView>
+
+// The outline of the item page and of the tray popover: one row height for all rows (so long lists
+// scroll smoothly), no header, and the pointing hand over the buttons a row's delegate draws. A
+// click on such a button is the button's: it still emits clicked(), but not rowClicked(), the
+// signal for a click on the row itself. Thread-safety: main thread only.
+class OutlineView : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit OutlineView(QWidget* parent = nullptr);
+
+signals:
+    void rowClicked(const QModelIndex& index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool overRowButton(const QPoint& point) const;
+
+    bool m_pressOnRowButton = false;
+};

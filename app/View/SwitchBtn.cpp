@@ -1,0 +1,3 @@
+#include "View/SwitchBtn.h"
+
+SwitchBtn::SwitchBtn(QWidget* parent) : CheckBtn(StatePicture::switchButton(), parent) {}
