@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDatabase>
@@ -65,6 +66,14 @@ QIcon iconOf(const QMimeType& mime)
         icon = QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     }
     return icon;
+}
+
+// The model's own provider knows only theme icons, and without a theme shows none; this one falls
+// back to the style's. It holds no state, so one serves every listing.
+QFileIconProvider* listingIcons()
+{
+    static QFileIconProvider provider;
+    return &provider;
 }
 
 bool isDecodableImage(const QMimeType& mime)
@@ -340,6 +349,7 @@ void MyQLPreviewView::showFolder(const QString& path)
     // A fresh model per folder: an old one would keep watching and caching every folder shown.
     m_folderModel = new QFileSystemModel(this);
     m_folderModel->setReadOnly(true);
+    m_folderModel->setIconProvider(listingIcons());
     const QModelIndex root = m_folderModel->setRootPath(path);
     list->setModel(m_folderModel);
     list->setRootIndex(root);
@@ -431,6 +441,7 @@ QPlainTextEdit* MyQLPreviewView::textPage()
         m_text->setTextInteractionFlags(Qt::NoTextInteraction);
         m_text->setFrameShape(QFrame::NoFrame);
         m_text->setUndoRedoEnabled(false);
+        m_text->document()->setDocumentMargin(8);
         m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPointSizeF(UIInfo::nsMyUI(kMessageFont).size);

@@ -310,6 +310,8 @@ private slots:
         };
         // Listed and sorted in the background.
         QTRY_COMPARE(names(), (QStringList{"sub", "a.txt", "b.txt"}));
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(!list->model()->index(row, 0, list->rootIndex()).data(Qt::DecorationRole).value<QIcon>().isNull());
     }
 
     void unknownFileShowsItsTypeIconAndName_data()
