@@ -69,10 +69,17 @@ QIcon iconOf(const QMimeType& mime)
 }
 
 // The model's own provider knows only theme icons, and without a theme shows none; this one falls
-// back to the style's. It holds no state, so one serves every listing.
+// back to the style's. The model also asks for every entry's type description on the UI thread,
+// sniffing each file's contents, for a column the listing never shows: a constant stands in (not
+// an empty one, which the model takes for "no information yet" and never lists the entry).
+class ListingIcons final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo&) const override { return QStringLiteral("-"); }
+};
+
 QFileIconProvider* listingIcons()
 {
-    static QFileIconProvider provider;
+    static ListingIcons provider; // holds no state: one serves every listing
     return &provider;
 }
 
