@@ -8,6 +8,7 @@
 // RESULT line per figure for bench_all.
 
 #include "BenchSupport.h"
+#include "TestFiles.h"
 
 #include "View/MyQLPreviewView.h"
 
@@ -17,8 +18,6 @@
 #include <QFile>
 #include <QImage>
 #include <QListView>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,20 +55,6 @@ bool writePhoto(const QString& path, const char* format)
             line[x] = qRgb((x * 255) / image.width(), (y * 255) / image.height(), ((x ^ y) * 7) & 0xff);
     }
     return image.save(path, format, 90);
-}
-
-bool writePdf(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (int line = 0; line < 40; ++line)
-            painter.drawText(QPoint(60, 60 + line * 18), QStringLiteral("Page %1, line %2 of a long document.").arg(page + 1).arg(line + 1));
-    }
-    return painter.end();
 }
 
 bool writeFolder(const QString& path, int files)
@@ -149,7 +134,7 @@ int main(int argc, char** argv)
     constexpr int folderFiles = 20000;
     if (!writeText(at("one-line.txt"), 1 << 20, true) || !writeText(at("large.txt"), qint64(200) << 20, false)
         || !writePhoto(at("photo.png"), "PNG") || !writePhoto(at("photo.jpg"), "JPEG")
-        || !writePdf(at("long.pdf"), 500) || !writeFolder(at("folder"), folderFiles)) {
+        || !TestFiles::writePdf(at("long.pdf"), 500) || !writeFolder(at("folder"), folderFiles)) {
         std::fprintf(stderr, "could not write the files to preview\n");
         return 1;
     }

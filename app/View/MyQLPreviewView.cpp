@@ -46,16 +46,6 @@ void refuseFocus(QWidget* widget)
         child->setFocusPolicy(Qt::NoFocus);
 }
 
-void setColors(QWidget* widget, const QColor& base, const QColor& text)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, base);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-}
-
 QIcon iconOf(const QMimeType& mime)
 {
     QIcon icon = QIcon::fromTheme(mime.iconName());
@@ -152,13 +142,22 @@ MyQLPreviewView::MyQLPreviewView(QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
-    setColors(this, UIInfo::nsColor(kBackgroundColor), UIUtil::colorOf(UIInfo::nsMyUI(kListFont)));
+    QPalette colors = palette();
+    const QColor background = UIInfo::nsColor(kBackgroundColor);
+    const QColor text = UIUtil::colorOf(UIInfo::nsMyUI(kListFont));
+    colors.setColor(QPalette::Window, background);
+    colors.setColor(QPalette::Base, background);
+    colors.setColor(QPalette::Text, text);
+    colors.setColor(QPalette::WindowText, text);
+    setPalette(colors);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_blank);
-    m_blank->setFocusPolicy(Qt::NoFocus);
+    addPage(m_blank, QStringLiteral("previewBlank"));
 }
 
-MyQLPreviewView::~MyQLPreviewView() = default;
+MyQLPreviewView::~MyQLPreviewView()
+{
+    ++*m_generation;
+}
 
 void MyQLPreviewView::setPreviewItem(std::optional<QVQuickLookItem> item)
 {
@@ -234,7 +233,7 @@ void MyQLPreviewView::load()
 
 void MyQLPreviewView::release()
 {
-    ++m_generation;
+    ++*m_generation;
     m_image = {};
     if (m_imageLabel)
         m_imageLabel->clear();
@@ -250,6 +249,16 @@ void MyQLPreviewView::release()
     delete m_pdfDocument;
     m_pdfDocument = nullptr;
 #endif
+}
+
+// Pages inherit the theme's colours from the view; names let tests find them.
+void MyQLPreviewView::addPage(QWidget* page, const QString& name)
+{
+    page->setObjectName(name);
+    if (auto* frame = qobject_cast<QFrame*>(page))
+        frame->setFrameShape(QFrame::NoFrame);
+    refuseFocus(page);
+    m_stack->addWidget(page);
 }
 
 void MyQLPreviewView::showPage(QWidget* page, Content content)
@@ -281,7 +290,10 @@ void MyQLPreviewView::showImage(const QString& path)
     const QSize box = (size() * devicePixelRatioF()).expandedTo(QSize(kMinDecodeEdge, kMinDecodeEdge));
     // The file is opened here, so a caller may remove it as soon as this returns.
     QThreadPool::globalInstance()->start(
-        [self = QPointer<MyQLPreviewView>(this), generation = m_generation, file, box, limit = m_imageByteLimit]() mutable {
+        [self = QPointer<MyQLPreviewView>(this), latest = m_generation, generation = m_generation->load(), file, box,
+         limit = m_imageByteLimit]() mutable {
+            if (*latest != generation)
+                return; // clicked past while waiting for a thread
             QImage image = decodeImage(file.get(), box, limit);
             file->close();
             QMetaObject::invokeMethod(
@@ -296,7 +308,7 @@ void MyQLPreviewView::showImage(const QString& path)
 
 void MyQLPreviewView::imageDecoded(quint64 generation, const QImage& image)
 {
-    if (generation != m_generation)
+    if (generation != *m_generation)
         return;
     if (image.isNull()) {
         showIcon(fileIcon(m_item->localPath()), m_item->displayTitle(), {});
@@ -383,12 +395,9 @@ QPdfView* MyQLPreviewView::pdfPage()
 {
     if (!m_pdf) {
         m_pdf = new QPdfView(this);
-        m_pdf->setObjectName(QStringLiteral("previewPdf"));
-        m_pdf->setFrameShape(QFrame::NoFrame);
         m_pdf->setPageMode(QPdfView::PageMode::MultiPage);
         m_pdf->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        refuseFocus(m_pdf);
-        m_stack->addWidget(m_pdf);
+        addPage(m_pdf, QStringLiteral("previewPdf"));
     }
     return m_pdf;
 }
@@ -398,7 +407,6 @@ QWidget* MyQLPreviewView::iconPage()
 {
     if (!m_iconPage) {
         m_iconPage = new QWidget(this);
-        m_iconPage->setObjectName(QStringLiteral("previewIconPage"));
         auto* layout = new QVBoxLayout(m_iconPage);
         m_iconLabel = new QLabel;
         m_iconLabel->setObjectName(QStringLiteral("previewIcon"));
@@ -419,8 +427,7 @@ QWidget* MyQLPreviewView::iconPage()
         layout->addWidget(m_nameLabel);
         layout->addWidget(m_messageLabel);
         layout->addStretch(1);
-        refuseFocus(m_iconPage);
-        m_stack->addWidget(m_iconPage);
+        addPage(m_iconPage, QStringLiteral("previewIconPage"));
     }
     return m_iconPage;
 }
@@ -429,12 +436,10 @@ QLabel* MyQLPreviewView::imagePage()
 {
     if (!m_imageLabel) {
         m_imageLabel = new QLabel(this);
-        m_imageLabel->setObjectName(QStringLiteral("previewImage"));
         m_imageLabel->setAlignment(Qt::AlignCenter);
         // The pixmap follows the pane's size, never the other way round.
         m_imageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        refuseFocus(m_imageLabel);
-        m_stack->addWidget(m_imageLabel);
+        addPage(m_imageLabel, QStringLiteral("previewImage"));
     }
     return m_imageLabel;
 }
@@ -443,19 +448,15 @@ QPlainTextEdit* MyQLPreviewView::textPage()
 {
     if (!m_text) {
         m_text = new QPlainTextEdit(this);
-        m_text->setObjectName(QStringLiteral("previewText"));
         m_text->setReadOnly(true);
         m_text->setTextInteractionFlags(Qt::NoTextInteraction);
-        m_text->setFrameShape(QFrame::NoFrame);
         m_text->setUndoRedoEnabled(false);
         m_text->document()->setDocumentMargin(8);
         m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPointSizeF(UIInfo::nsMyUI(kMessageFont).size);
         m_text->setFont(font);
-        setColors(m_text, UIInfo::nsColor(kBackgroundColor), UIUtil::colorOf(UIInfo::nsMyUI(kListFont)));
-        refuseFocus(m_text);
-        m_stack->addWidget(m_text);
+        addPage(m_text, QStringLiteral("previewText"));
     }
     return m_text;
 }
@@ -464,8 +465,6 @@ QListView* MyQLPreviewView::folderPage()
 {
     if (!m_folder) {
         m_folder = new QListView(this);
-        m_folder->setObjectName(QStringLiteral("previewFolder"));
-        m_folder->setFrameShape(QFrame::NoFrame);
         m_folder->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_folder->setSelectionMode(QAbstractItemView::NoSelection);
         m_folder->setDragEnabled(false);
@@ -473,9 +472,7 @@ QListView* MyQLPreviewView::folderPage()
         m_folder->setUniformItemSizes(true);
         m_folder->setIconSize(QSize(20, 20));
         m_folder->setFont(UIUtil::fontOf(UIInfo::nsMyUI(kListFont)));
-        setColors(m_folder, UIInfo::nsColor(kBackgroundColor), UIUtil::colorOf(UIInfo::nsMyUI(kListFont)));
-        refuseFocus(m_folder);
-        m_stack->addWidget(m_folder);
+        addPage(m_folder, QStringLiteral("previewFolder"));
     }
     return m_folder;
 }

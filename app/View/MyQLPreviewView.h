@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class QFileSystemModel;
@@ -80,6 +82,7 @@ protected:
 private:
     void load();
     void release();
+    void addPage(QWidget* page, const QString& name);
     void showPage(QWidget* page, Content content);
     void showIcon(const QIcon& icon, const QString& name, const QString& message);
     void showImage(const QString& path);
@@ -100,7 +103,9 @@ private:
     std::optional<QVQuickLookItem> m_item;
     Content m_content = Content::None;
     qint64 m_imageByteLimit = kDefaultImageByteLimit;
-    quint64 m_generation = 0; // tells a finished decode whether it is still wanted
+    // Counts what was shown; a decode for an older count is skipped or its result dropped.
+    // Shared with the decoding threads, which outlive the widget.
+    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     QImage m_image; // as decoded; shown scaled down to fit
     QString m_name;  // shown elided to fit
 

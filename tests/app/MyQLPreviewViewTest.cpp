@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -73,20 +71,6 @@ bool writeImage(const QString& path, QSize size, QColor color)
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     return image.save(path);
-}
-
-bool writePdf(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        painter.fillRect(QRect(40, 40, 300, 200), Qt::black);
-        painter.drawText(QPoint(40, 300), QStringLiteral("Page %1").arg(page + 1));
-    }
-    return painter.end();
 }
 
 // A theme with an icon of its own for zip archives and only the generic one for unknown data.
@@ -160,7 +144,7 @@ private slots:
         QVERIFY(TestFiles::writeFile(path(QStringLiteral("notes.txt")), "first line\nsecond line\n"));
         QVERIFY(TestFiles::writeFile(path(QStringLiteral("README")), "plain words, no extension\n"));
         QVERIFY(TestFiles::writeFile(path(QStringLiteral("run.sh")), "#!/bin/sh\necho hi\n"));
-        QVERIFY(writePdf(path(QStringLiteral("document.pdf")), 2));
+        QVERIFY(TestFiles::writePdf(path(QStringLiteral("document.pdf")), 2));
         QVERIFY(TestFiles::writeFile(path(QStringLiteral("broken.pdf")), "%PDF-1.4 nothing follows"));
         QVERIFY(TestFiles::writeFile(path(QStringLiteral("fake.png")), "not an image at all"));
         QVERIFY(TestFiles::writeFile(path(QStringLiteral("blob.bin")), TestFiles::randomBytes(4096)));

@@ -3,6 +3,8 @@
 // scripts/session build/tests/PreviewSample preview-sample.png
 // With --stay it keeps the window open (for a screenshot of the whole screen) until closed;
 // --icon-theme=NAME shows the icons of that theme, as a desktop that sets one would.
+#include "TestFiles.h"
+
 #include "View/MyQLPreviewView.h"
 
 #include <QApplication>
@@ -13,19 +15,11 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 void writePhoto(const QString& path, QSize size)
 {
@@ -42,30 +36,6 @@ void writePhoto(const QString& path, QSize size)
     painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 4), size.height() / 10, size.height() / 10);
     painter.end();
     image.save(path);
-}
-
-void writePdf(const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setTitle(QStringLiteral("Quarterly report"));
-    QPainter painter(&writer);
-    for (int page = 1; page <= 3; ++page) {
-        if (page > 1)
-            writer.newPage();
-        QFont title = painter.font();
-        title.setPointSize(28);
-        title.setBold(true);
-        painter.setFont(title);
-        painter.drawText(QPoint(60, 100), QStringLiteral("Quarterly report, page %1").arg(page));
-        QFont body = title;
-        body.setPointSize(12);
-        body.setBold(false);
-        painter.setFont(body);
-        for (int line = 0; line < 30; ++line)
-            painter.drawText(QPoint(60, 150 + line * 20), QStringLiteral("Line %1 of the report's text, set in twelve points.").arg(line + 1));
-        painter.fillRect(QRect(60, 780, 200, 20), QColor(70, 130, 200));
-    }
 }
 
 QWidget* tile(const QString& caption, MyQLPreviewView* view)
@@ -100,18 +70,18 @@ int main(int argc, char* argv[])
     writePhoto(at(QStringLiteral("Landscape.png")), {1600, 1000});
     writePhoto(at(QStringLiteral("Panorama.png")), {4000, 3000});
     QFile::copy(QStringLiteral(":/images/AppIcon.svg"), at(QStringLiteral("AppIcon.svg")));
-    write(at(QStringLiteral("notes.txt")),
+    TestFiles::writeFile(at(QStringLiteral("notes.txt")),
           "Shopping list\n=============\n\n- bread\n- milk\n- coffee beans (the dark roast)\n\n"
           "Call the plumber on Tuesday about the kitchen tap.\n"
           "Nächste Woche: Geburtstag von Jürgen – 日本語のテキストも表示できます。\n");
-    writePdf(at(QStringLiteral("Report.pdf")));
+    TestFiles::writePdf(at(QStringLiteral("Report.pdf")), 3);
     QDir().mkpath(at(QStringLiteral("Holiday/Photos")));
     for (const char* name : {"Holiday/itinerary.txt", "Holiday/tickets.pdf", "Holiday/budget.ods", "Holiday/map.png", "Holiday/notes.md"})
-        write(at(QString::fromLatin1(name)), "x");
+        TestFiles::writeFile(at(QString::fromLatin1(name)), "x");
     QByteArray noise(2048, '\0');
     for (qsizetype i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251); // no type's signature
-    write(at(QStringLiteral("archive.dat")), noise);
+    TestFiles::writeFile(at(QStringLiteral("archive.dat")), noise);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Preview sample"));
