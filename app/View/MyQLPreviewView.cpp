@@ -26,6 +26,7 @@
 #include <QPdfView>
 #endif
 
+#include <algorithm>
 #include <memory>
 
 namespace {

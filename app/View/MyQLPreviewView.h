@@ -30,7 +30,7 @@ class QPdfView;
 // renders only the pages in view, a folder is listed in the background.
 //
 // Each setPreviewItem(), refreshPreviewItem(), clear() or showInformation() replaces what was
-// shown; a decode still running for an earlier item is dropped when it finishes.
+// shown; a decode for an earlier item is skipped if it has not started, else dropped when done.
 //
 // Thread-safety: a widget; main thread only.
 class MyQLPreviewView : public QWidget {
