@@ -129,6 +129,7 @@ int main(int argc, char** argv)
         {"bench_list", {"10000", "1", rounds}},
         {"bench_list", {"10000", "10", rounds}},
         {"bench_passcode", {"5"}},
+        {"bench_preview", {folder, rounds}},
     };
     const QString loadBefore = loadAverage();
     std::map<std::string, Figure> figures;
@@ -175,6 +176,19 @@ int main(int argc, char** argv)
         {"unlock", "unlock before listing"},
         {"checkPasscode", "checkPasscode"},
         {"checkPasscode_locked", "checkPasscode after lock"},
+        {"preview_text_one_line", "preview text, one line"},
+        {"preview_text_one_line_ui_stall", "  longest UI stall"},
+        {"preview_text_200mib", "preview text"},
+        {"preview_text_200mib_ui_stall", "  longest UI stall"},
+        {"preview_png_24mp", "preview PNG, 24 MP"},
+        {"preview_png_24mp_ui_stall", "  longest UI stall"},
+        {"preview_jpeg_24mp", "preview JPEG, 24 MP"},
+        {"preview_jpeg_24mp_ui_stall", "  longest UI stall"},
+        {"preview_pdf_500_pages", "preview PDF, 500 pages"},
+        {"preview_pdf_500_pages_ui_stall", "  longest UI stall"},
+        {"preview_folder_20000", "preview folder, 20,000 files"},
+        {"preview_folder_20000_ui_stall", "  longest UI stall"},
+        {"preview_construct", "construct a preview widget"},
     };
     std::vector<std::pair<std::string, QString>> rows;
     for (const Row& row : order)
@@ -248,6 +262,11 @@ int main(int argc, char** argv)
             std::printf("%-20s checkPasscode between 50 ms and 1 s: %.0f ms (%s)\n", name,
                         figures[name].seconds * 1000,
                         verdict(figures[name].seconds >= 0.05 && figures[name].seconds <= 1));
+    }
+    for (const auto& [name, figure] : figures) {
+        if (name.rfind("preview_", 0) == 0 && name.size() > 9 && name.compare(name.size() - 9, 9, "_ui_stall") == 0)
+            std::printf("%-32s the UI thread stalls under 0.1 s: %.3f s (%s)\n", name.c_str(), figure.seconds,
+                        verdict(figure.seconds < 0.1));
     }
     if (figures.count("hide") && figures.count("age_encrypt"))
         std::printf("hide against age -r on the same file: %.2f x its time (hide also fsyncs, records and "

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 
 namespace TestFiles {
@@ -51,6 +53,30 @@ void copyTree(const QString& from, const QString& to)
         else
             QFile::copy(entry.filePath(), target);
     }
+}
+
+bool writePdf(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    QFont title = painter.font();
+    title.setPointSize(24);
+    title.setBold(true);
+    QFont body = title;
+    body.setPointSize(12);
+    body.setBold(false);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            writer.newPage();
+        painter.fillRect(QRect(60, 40, 300, 24), Qt::black);
+        painter.setFont(title);
+        painter.drawText(QPoint(60, 110), QStringLiteral("Page %1").arg(page));
+        painter.setFont(body);
+        for (int line = 1; line <= 30; ++line)
+            painter.drawText(QPoint(60, 140 + line * 18), QStringLiteral("Line %1 of page %2.").arg(line).arg(page));
+    }
+    return painter.end();
 }
 
 } // namespace TestFiles

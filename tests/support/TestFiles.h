@@ -18,4 +18,8 @@ QStringList listFiles(const QString& root);
 // Copies the tree below `from` (hidden files included) to `to`.
 void copyTree(const QString& from, const QString& to);
 
+// A PDF of `pages` pages, each with a black bar, the title "Page N" and lines of text, so that a
+// rendered page has dark pixels near its top.
+bool writePdf(const QString& path, int pages);
+
 } // namespace TestFiles
