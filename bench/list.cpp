@@ -6,8 +6,9 @@
 // their own. Then, per round: lock, unlock (checkPasscode on a real passcode store), and list
 // "All Files" with getDatailInfo on a newly opened table, decrypting every entry's title and
 // origin path (and each tree's root path), once with the cache as the unlock leaves it (cold:
-// one key derivation per session) and once more (warm). With more than one session the RESULT
-// names carry the number of sessions (list_cold_10_sessions).
+// one key derivation per session) and once more (warm). Then lock and unlock again and list the
+// label every row is filed under ("Documents") the same way, cold and warm. With more than one
+// session the RESULT names carry the number of sessions (list_cold_10_sessions).
 
 #include "BenchSupport.h"
 #include "ScratchStore.h"
@@ -90,7 +91,8 @@ struct Listing {
 
 // What the item page does for each entry: the title and origin path of every file, and for a
 // tree, its root path (taken from its first child) and each child's title and origin path.
-Listing listAll(const std::shared_ptr<HideTable>& table, const QString& password)
+Listing listAll(const std::shared_ptr<HideTable>& table, const QString& password,
+                const QString& label = QStringLiteral("All Files"))
 {
     Listing result;
     const auto decrypt = [&](const QString& text) {
@@ -100,7 +102,7 @@ Listing listAll(const std::shared_ptr<HideTable>& table, const QString& password
             ++result.failed;
     };
     const auto start = std::chrono::steady_clock::now();
-    const auto entries = table->getDatailInfo(QStringLiteral("All Files"), password, true);
+    const auto entries = table->getDatailInfo(label, password, true);
     result.querySeconds = seconds(start);
     for (const auto& entry : entries) {
         ++result.entries;
@@ -174,7 +176,21 @@ int main(int argc, char** argv)
         const Listing warm = listAll(table, password);
         const double warmTime = seconds(start);
         const double warmPeak = peakMiB();
-        allDecrypted = allDecrypted && cold.failed == 0 && warm.failed == 0 && cold.decrypted == warm.decrypted;
+
+        const QString label = QStringLiteral("Documents");
+        HideService::setPassword(QString());
+        HideService::setPassword(password);
+        const auto labelDerivations = Cipher::derivationCount();
+        start = std::chrono::steady_clock::now();
+        const Listing labelCold = listAll(table, password, label);
+        const double labelColdTime = seconds(start);
+        const auto labelColdDerivations = Cipher::derivationCount() - labelDerivations;
+        start = std::chrono::steady_clock::now();
+        const Listing labelWarm = listAll(table, password, label);
+        const double labelWarmTime = seconds(start);
+        allDecrypted = allDecrypted && cold.failed == 0 && warm.failed == 0 && cold.decrypted == warm.decrypted
+                       && labelCold.failed == 0 && labelCold.decrypted == cold.decrypted
+                       && labelWarm.decrypted == cold.decrypted;
 
         std::printf("-- round %d\n", round);
         std::printf("unlock (checkPasscode)       %8.1f ms\n", unlock * 1000);
@@ -185,10 +201,15 @@ int main(int argc, char** argv)
         std::printf("list again (keys cached)     %8.1f ms   peak %.1f MiB\n", warmTime * 1000, warmPeak);
         std::printf("of which getDatailInfo: %.1f ms first, %.1f ms again\n", cold.querySeconds * 1000,
                     warm.querySeconds * 1000);
+        std::printf("list \"%s\", first after unlock %6.1f ms   %llu key derivations; again %.1f ms\n",
+                    qPrintable(label), labelColdTime * 1000,
+                    static_cast<unsigned long long>(labelColdDerivations), labelWarmTime * 1000);
         printResult({.name = "unlock", .seconds = unlock});
         const std::string suffix = sessions > 1 ? "_" + std::to_string(sessions) + "_sessions" : "";
         printResult({.name = "list_cold" + suffix, .seconds = coldTime, .peakMiB = coldPeak, .items = items});
         printResult({.name = "list_warm" + suffix, .seconds = warmTime, .peakMiB = warmPeak, .items = items});
+        printResult({.name = "list_label_cold" + suffix, .seconds = labelColdTime, .items = items});
+        printResult({.name = "list_label_warm" + suffix, .seconds = labelWarmTime, .items = items});
     }
     HideService::setPassword(QString());
     return allDecrypted ? 0 : 1;
