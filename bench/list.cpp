@@ -7,8 +7,9 @@
 // "All Files" with getDatailInfo on a newly opened table, decrypting every entry's title and
 // origin path (and each tree's root path), once with the cache as the unlock leaves it (cold:
 // one key derivation per session) and once more (warm). Then lock and unlock again and list the
-// label every row is filed under ("Documents") the same way, cold and warm. With more than one
-// session the RESULT names carry the number of sessions (list_cold_10_sessions).
+// label every row is filed under ("Documents") the same way, cold and warm. Last, once, the same
+// rows written as before their digests were keyed, and the time their conversion takes. With more
+// than one session the RESULT names carry the number of sessions (list_cold_10_sessions).
 
 #include "BenchSupport.h"
 #include "ScratchStore.h"
@@ -43,14 +44,27 @@ namespace {
 const QString passcode = QStringLiteral("benchmark passcode");
 constexpr int treeSize = 100;
 
-bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, int items, int sessions)
+// Keyed: as the engine writes rows now. Otherwise as rows were written before their digests were
+// keyed (plain label titles, unkeyed MD5 digests), for the conversion to work on.
+bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, int items, int sessions, bool keyed)
 {
     const QString home = QStringLiteral("/home/someone");
     const int treeRows = (items / 10) / treeSize * treeSize;
+    const QString documents = QStringLiteral("Documents");
     int written = 0;
     for (int session = 0; session < sessions; ++session) {
         HideService::setPassword(QString()); // a lock: the next session's rows get a new salt
         HideService::setPassword(passcode);
+        // The session's first encryption picks its salt; the first digest, which may write the
+        // library's salt, comes before the transaction.
+        if (!HideService::encryptString(QString(), passcode))
+            return false;
+        const std::optional<QString> label = keyed ? table->labelDigest(documents, passcode) : documents;
+        if (!label)
+            return false;
+        const auto digest = [&](const QString& path) {
+            return keyed ? table->pathDigest(path, passcode) : std::optional<QString>(PasscodeService::MD5(path));
+        };
         const int end = items * (session + 1) / sessions;
         table->db()->exec("BEGIN");
         for (; written < end; ++written) {
@@ -67,13 +81,13 @@ bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, 
             const auto originText = encrypted(origin), copyText = encrypted(copy), title = encrypted(name);
             const auto rootText = inTree ? encrypted(root) : std::optional<QString>(QString());
             const auto folderText = inTree ? encrypted(folder) : std::optional<QString>(QString());
-            if (!originText || !copyText || !title || !rootText || !folderText)
+            const auto originDigest = digest(origin);
+            const auto rootDigest = inTree ? digest(root) : std::optional<QString>(QString());
+            if (!originText || !copyText || !title || !rootText || !folderText || !originDigest || !rootDigest)
                 return false;
             const HideTableRowInfo row(table->nextId(), QString::number(1'000'000'000LL + written), *originText,
-                                       *copyText, *title, QStringLiteral("com.adobe.pdf"),
-                                       QStringLiteral("Documents"), true, *rootText, *folderText, true,
-                                       PasscodeService::MD5(origin),
-                                       inTree ? PasscodeService::MD5(root) : QString());
+                                       *copyText, *title, QStringLiteral("com.adobe.pdf"), *label, true, *rootText,
+                                       *folderText, true, *originDigest, *rootDigest);
             if (!table->insert(row).ok)
                 return false;
         }
@@ -142,7 +156,7 @@ int main(int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     {
         const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-        if (!table->db() || !writeRows(table, library, items, sessions)) {
+        if (!table->db() || !writeRows(table, library, items, sessions, true)) {
             std::fprintf(stderr, "cannot write the rows\n");
             return 1;
         }
@@ -210,6 +224,34 @@ int main(int argc, char** argv)
         printResult({.name = "list_warm" + suffix, .seconds = warmTime, .peakMiB = warmPeak, .items = items});
         printResult({.name = "list_label_cold" + suffix, .seconds = labelColdTime, .items = items});
         printResult({.name = "list_label_warm" + suffix, .seconds = labelWarmTime, .items = items});
+    }
+
+    // Once: the same rows written as before their digests were keyed, converted by the first
+    // digest asked for after an unlock; listing the label then finds all of them.
+    const QString unkeyed = dir.filePath("unkeyed"), unkeyedLibrary = unkeyed + "/.Zovo";
+    QDir().mkpath(unkeyed);
+    {
+        const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(unkeyed), unkeyedLibrary);
+        if (!table->db() || !writeRows(table, unkeyedLibrary, items, sessions, false)) {
+            std::fprintf(stderr, "cannot write the unkeyed rows\n");
+            return 1;
+        }
+    }
+    HideService::setPassword(QString());
+    HideService::setPassword(passcode);
+    {
+        const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(unkeyed), unkeyedLibrary);
+        const auto derivations = Cipher::derivationCount();
+        start = std::chrono::steady_clock::now();
+        const bool converted = table->labelDigest(QStringLiteral("Documents"), passcode).has_value();
+        const double convertTime = seconds(start);
+        const auto convertDerivations = Cipher::derivationCount() - derivations;
+        const Listing listed = listAll(table, passcode, QStringLiteral("Documents"));
+        allDecrypted = allDecrypted && converted && listed.failed == 0 && listed.decrypted > 0;
+        std::printf("-- conversion of %d unkeyed rows, first digest after unlock: %.1f ms, %llu key derivations\n",
+                    items, convertTime * 1000, static_cast<unsigned long long>(convertDerivations));
+        const std::string suffix = sessions > 1 ? "_" + std::to_string(sessions) + "_sessions" : "";
+        printResult({.name = "convert" + suffix, .seconds = convertTime, .items = items});
     }
     HideService::setPassword(QString());
     return allDecrypted ? 0 : 1;

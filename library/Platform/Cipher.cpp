@@ -33,6 +33,9 @@ constexpr std::size_t saltBytes = crypto_pwhash_SALTBYTES;
 constexpr std::size_t nonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t tagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 static_assert(keyBytes == 32 && saltBytes == 16 && nonceBytes == 24 && tagBytes == 16);
+static_assert(std::size_t(Cipher::saltSize) == saltBytes);
+static_assert(std::size_t(Cipher::digestSize) >= crypto_generichash_BYTES_MIN
+              && std::size_t(Cipher::digestSize) <= crypto_generichash_BYTES_MAX);
 
 // Texts: version ‖ salt ‖ nonce ‖ ciphertext ‖ tag; everything before the ciphertext is bound as
 // associated data. Kept short because encrypted names end up as file names.
@@ -408,6 +411,15 @@ bool deriveSubkey(const Key& key, StreamKeys& keys)
     return ok;
 }
 
+// The digest subkey of a context: the context's bytes hashed under the key. File subkeys hash
+// another context together with a random value, so the two never meet.
+bool deriveDigestKey(const Key& key, QByteArrayView context, Key& digestKey)
+{
+    return crypto_generichash(digestKey.bytes, keyBytes, reinterpret_cast<const unsigned char*>(context.data()),
+                              static_cast<unsigned long long>(context.size()), key.bytes, keyBytes)
+        == 0;
+}
+
 Cipher::StreamResult failure(Cipher::Status status, int error = 0)
 {
     Cipher::StreamResult result;
@@ -690,6 +702,44 @@ Cipher::StreamResult Cipher::decryptFile(const QString& inPath, const QString& o
 {
     return transformFile(inPath, outPath, password,
                          [&](int in, int out) { return decryptFile(in, out, password, progress); });
+}
+
+std::optional<QByteArray> Cipher::keySalt(const QString& password)
+{
+    if (password.isEmpty() || !sodiumReady())
+        return std::nullopt;
+    const PasswordBytes pw(password);
+    Salt salt;
+    Key key;
+    if (!KeyStore::instance().forEncryption(pw, KeyCache::Use, salt, key))
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(salt.data()), qsizetype(salt.size()));
+}
+
+std::optional<QList<QByteArray>> Cipher::digests(const QList<QByteArray>& texts, const QString& password,
+                                                const QByteArray& salt, QByteArrayView context)
+{
+    if (password.isEmpty() || salt.size() != saltSize || !sodiumReady())
+        return std::nullopt;
+    Key digestKey;
+    {
+        const PasswordBytes pw(password);
+        Salt wanted;
+        std::memcpy(wanted.data(), salt.constData(), saltBytes);
+        Key key;
+        if (!KeyStore::instance().forDecryption(pw, wanted, KeyCache::Use, key) || !deriveDigestKey(key, context, digestKey))
+            return std::nullopt;
+    }
+    QList<QByteArray> result;
+    result.reserve(texts.size());
+    for (const QByteArray& text : texts) {
+        QByteArray digest(digestSize, Qt::Uninitialized);
+        crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), std::size_t(digestSize),
+                           reinterpret_cast<const unsigned char*>(text.constData()),
+                           static_cast<unsigned long long>(text.size()), digestKey.bytes, keyBytes);
+        result.append(std::move(digest));
+    }
+    return result;
 }
 
 void Cipher::clearKeyCache()
