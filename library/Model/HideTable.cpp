@@ -336,7 +336,7 @@ void HideTable::refillLocked()
     for (const auto& row : *rows)
         m_tableData.insert(row->id(), row);
     if (!m_salt) {
-        const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::saltSize);
+        const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::keySaltSize);
         if (stored.state == LibrarySalt::State::Found)
             m_salt = stored.salt;
     }
@@ -543,7 +543,7 @@ std::optional<QByteArray> HideTable::saltLocked(const QString& password)
         return m_salt;
     if (!m_db || !m_table || !m_tableRow)
         return std::nullopt;
-    const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::saltSize);
+    const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::keySaltSize);
     if (stored.state == LibrarySalt::State::Found)
         m_salt = stored.salt;
     else if (stored.state == LibrarySalt::State::Missing)
@@ -555,9 +555,9 @@ std::optional<QByteArray> HideTable::saltLocked(const QString& password)
 // the salt: a failure leaves the table as it was. The password must open the rows' origin paths;
 // when none opens it is taken for a wrong one and nothing happens. A row whose paths don't open
 // (damaged) gets digests of its old values, which give nothing away and keep it apart, and a tree
-// stays grouped through any of its rows whose root opens. The salt is taken after the rows were
-// opened: the one the session encrypts with, often one that opened them, so that a single key
-// derivation per session serves texts and digests alike.
+// stays grouped through any of its rows whose root opens. The salt is made after the rows were
+// opened, so its key derivation is the session's, often one that opened them: a single
+// derivation per session then serves texts and digests alike.
 bool HideTable::convertLocked(const QString& password)
 {
     const std::optional<Rows> rows = queryLocked(m_tableRow->selectStatement(*m_table), {});
@@ -579,7 +579,7 @@ bool HideTable::convertLocked(const QString& password)
     }
     if (!rows->isEmpty() && opened == 0)
         return false;
-    const std::optional<QByteArray> salt = Cipher::keySalt(password);
+    const std::optional<QByteArray> salt = Cipher::newKeySalt(password);
     if (!salt)
         return false;
     for (const auto& row : *rows) {
