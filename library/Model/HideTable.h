@@ -6,9 +6,9 @@
 #include "Model/HideTableRowInfo.h"
 #include "Model/Result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
