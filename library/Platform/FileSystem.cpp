@@ -229,6 +229,17 @@ std::optional<FileIdentity> FileSystem::identity(const QString& path)
     return toIdentity(st);
 }
 
+std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (FaultInjection::check(Call::Stat, name.constData()) != 0)
+        return std::nullopt;
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return std::nullopt;
+    return toIdentity(st);
+}
+
 int FileSystem::makeDirectory(const QString& path, unsigned mode)
 {
     return makeOne(native(path), mode);
@@ -507,6 +518,27 @@ int FileSystem::readFully(int fd, void* buffer, std::int64_t size, std::int64_t&
     return 0;
 }
 
+int FileSystem::readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size, std::int64_t& got)
+{
+    got = 0;
+    if (int error = FaultInjection::check(Call::Read))
+        return error;
+    auto* bytes = static_cast<char*>(buffer);
+    while (got < size) {
+        const std::size_t wanted = std::size_t(std::min<std::int64_t>(size - got, 1 << 30));
+        const ssize_t n = ::pread(fd, bytes + got, wanted, off_t(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return 0;
+}
+
 int FileSystem::writeAll(int fd, const void* buffer, std::int64_t size)
 {
     if (int error = FaultInjection::check(Call::Write))
@@ -597,12 +629,146 @@ int FileSystem::closeFile(int fd)
     return injected ? injected : error;
 }
 
+int FileSystem::openFolder(const QString& path, bool create, int& fd)
+{
+    fd = -1;
+    const QString clean = QDir::cleanPath(path);
+    if (!QDir::isAbsolutePath(clean) || !clean.startsWith(QLatin1Char('/')))
+        return EINVAL;
+    // One open as far as the seam is concerned: each step of the walk fails alike. The folders
+    // passed on the way are only read, so closing them can't fail in a way that matters.
+    if (int error = FaultInjection::check(Call::Open, native(clean).constData()))
+        return error;
+    int held = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0)
+        return errno;
+    QString reached;
+    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        reached += QLatin1Char('/') + part;
+        const QByteArray name = native(part);
+        int next = ::openat(held, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create) {
+            int error = FaultInjection::check(Call::MakeDir, native(reached).constData());
+            if (error == 0 && ::mkdirat(held, name.constData(), 0700) != 0 && errno != EEXIST)
+                error = errno;
+            if (error != 0) {
+                ::close(held);
+                return error;
+            }
+            next = ::openat(held, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        const int error = next < 0 ? errno : 0;
+        ::close(held);
+        if (next < 0)
+            return error;
+        held = next;
+    }
+    fd = held;
+    return 0;
+}
+
+int FileSystem::createAnonymousIn(int folderFd, unsigned mode, int& fd)
+{
+    fd = -1;
+#if defined(__linux__) && defined(O_TMPFILE)
+    if (int error = FaultInjection::check(Call::Open))
+        return error;
+    fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode));
+    if (fd >= 0)
+        return 0;
+    const int error = errno;
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS ? ENOTSUP : error;
+#else
+    Q_UNUSED(folderFd);
+    Q_UNUSED(mode);
+    return ENOTSUP;
+#endif
+}
+
+int FileSystem::linkAnonymousIn(int fd, int folderFd, const QString& name)
+{
+#if defined(__linux__)
+    const QByteArray target = native(name);
+    if (int error = FaultInjection::check(Call::Link, target.constData()))
+        return error;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), folderFd, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+        return ::linkat(fd, "", folderFd, target.constData(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    return error;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(folderFd);
+    Q_UNUSED(name);
+    return ENOTSUP;
+#endif
+}
+
+int FileSystem::createExclusiveIn(int folderFd, const QString& name, unsigned mode, int& fd)
+{
+    fd = -1;
+    const QByteArray file = native(name);
+    if (int error = FaultInjection::check(Call::Open, file.constData()))
+        return error;
+    fd = ::openat(folderFd, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    return fd >= 0 ? 0 : errno;
+}
+
+int FileSystem::renameNoReplaceIn(int folderFd, const QString& from, const QString& to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    int error = FaultInjection::check(Call::Rename, source.constData());
+    if (error != 0)
+        return error;
+#if defined(__linux__)
+    error = ::renameat2(folderFd, source.constData(), folderFd, target.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+    error = ENOSYS;
+#endif
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    // File systems that can't refuse to replace: a hard link can, and never replaces either.
+    if (int injected = FaultInjection::check(Call::Link, target.constData()))
+        return injected;
+    if (::linkat(folderFd, source.constData(), folderFd, target.constData(), 0) != 0)
+        return errno;
+    error = FaultInjection::check(Call::Unlink, source.constData());
+    if (error == 0 && ::unlinkat(folderFd, source.constData(), 0) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(folderFd, target.constData(), 0);
+    return error;
+}
+
+int FileSystem::removeFileIn(int folderFd, const QString& name)
+{
+    const QByteArray file = native(name);
+    if (int error = FaultInjection::check(Call::Unlink, file.constData()))
+        return error;
+    return ::unlinkat(folderFd, file.constData(), 0) == 0 ? 0 : errno;
+}
+
+std::optional<FileIdentity> FileSystem::identityIn(int folderFd, const QString& name)
+{
+    const QByteArray file = native(name);
+    if (FaultInjection::check(Call::Stat, file.constData()) != 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstatat(folderFd, file.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return toIdentity(st);
+}
+
 #else // _WIN32: not supported yet; every call fails cleanly.
 
 bool FileSystem::exists(const QString&) { return false; }
 bool FileSystem::isDirectory(const QString&) { return false; }
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString&) { return std::nullopt; }
 std::optional<FileIdentity> FileSystem::identity(const QString&) { return std::nullopt; }
+std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString&) { return std::nullopt; }
 int FileSystem::makeDirectory(const QString&, unsigned) { return ENOSYS; }
 int FileSystem::makePath(const QString&, unsigned) { return ENOSYS; }
 int FileSystem::removeFile(const QString&) { return ENOSYS; }
@@ -626,6 +792,14 @@ int FileSystem::setMode(int, unsigned) { return ENOSYS; }
 int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
 int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
 int FileSystem::closeFile(int) { return ENOSYS; }
+int FileSystem::readFullyAt(int, std::int64_t, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
+int FileSystem::openFolder(const QString&, bool, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::createAnonymousIn(int, unsigned, int& fd) { fd = -1; return ENOTSUP; }
+int FileSystem::linkAnonymousIn(int, int, const QString&) { return ENOTSUP; }
+int FileSystem::createExclusiveIn(int, const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::renameNoReplaceIn(int, const QString&, const QString&) { return ENOSYS; }
+int FileSystem::removeFileIn(int, const QString&) { return ENOSYS; }
+std::optional<FileIdentity> FileSystem::identityIn(int, const QString&) { return std::nullopt; }
 
 #endif
 
