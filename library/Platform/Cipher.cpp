@@ -651,9 +651,10 @@ QList<std::optional<QByteArray>> Cipher::decryptAll(const QList<QByteArray>& sea
             bySalt[saltOf(reinterpret_cast<const unsigned char*>(sealed[i].constData()) + 1)].push_back(i);
     }
     const PasswordBytes pw(password);
-    for (const auto& [salt, indices] : bySalt) {
+    for (const auto& group : bySalt) {
+        const std::vector<qsizetype>& indices = group.second;
         Key key;
-        KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key, [&](const Key& candidate) {
+        KeyStore::instance().forDecryption(pw, group.first, KeyCache::Use, key, [&](const Key& candidate) {
             bool any = false;
             for (const qsizetype i : indices) {
                 QByteArray plain;

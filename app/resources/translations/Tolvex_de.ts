@@ -360,6 +360,10 @@
         <translation>Einige Objekte konnten nicht wiederhergestellt werden; die übrigen wurden bereits an ihrem ursprünglichen Ort wiederhergestellt.</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>Ein Ordner auf dem Weg zum ursprünglichen Ort führt jetzt woandershin (vielleicht wurde an seine Stelle eine Verknüpfung gesetzt), daher wurde die Datei dort nicht wiederhergestellt. Stellen Sie den Ordner wieder her und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>Am ursprünglichen Ort gibt es bereits ein Objekt mit demselben Namen. Verschieben oder benennen Sie es um und versuchen Sie es erneut.</translation>
     </message>

@@ -360,6 +360,10 @@
         <translation>No se han podido restaurar algunos elementos; los demás ya se han restaurado en su ubicación original.</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>Una carpeta en el camino a la ubicación original ahora lleva a otro sitio (puede que se haya puesto un enlace en su lugar), así que el archivo no se restauró allí. Vuelva a poner la carpeta e inténtelo de nuevo.</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>Ya existe un elemento con el mismo nombre en la ubicación original. Muévalo o cámbiele el nombre e inténtelo de nuevo.</translation>
     </message>

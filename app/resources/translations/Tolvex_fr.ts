@@ -360,6 +360,10 @@
         <translation>Certains éléments n&apos;ont pas pu être restaurés ; les autres ont déjà été restaurés à leur emplacement d&apos;origine.</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>Un dossier sur le chemin de l&apos;emplacement d&apos;origine mène désormais ailleurs (un lien a peut-être été mis à sa place) : le fichier n&apos;y a donc pas été restauré. Remettez le dossier en place, puis réessayez.</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>Un élément portant le même nom existe déjà à l&apos;emplacement d&apos;origine. Déplacez-le ou renommez-le, puis réessayez.</translation>
     </message>

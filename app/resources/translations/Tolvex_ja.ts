@@ -360,6 +360,10 @@
         <translation>一部の項目を復元できませんでした。その他の項目は既に元の場所に復元されています。</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>元の場所へのパスにあるフォルダが別の場所を指すようになっています（代わりにリンクが置かれた可能性があります）。そのためファイルはそこに復元されませんでした。フォルダを元に戻してから、もう一度お試しください。</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>元の場所に同じ名前の項目が既にあります。その項目を移動するか名前を変更してから、もう一度お試しください。</translation>
     </message>
