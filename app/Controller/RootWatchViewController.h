@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Controller/SuperViewController.h"
+#include "DataSource/ItemEntry.h"
+#include "View/DestinationViewDelegate.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace Zovo {
+class CategoryInfo;
+class DetailInfo;
+class HideTable;
+}
+namespace Ui {
+class RootWatchViewController;
+}
+
+class ConvertBtn;
+class DetailDetailCellView;
+class HideBtn;
+class NewDestinationView;
+class OutlineView;
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QTableView;
+class SelectAllBtn;
+class WatchDetailCategoryDD;
+
+// The item page of the library window: every listed item of one category or label, found by
+// search and sort, ticked one by one or all at once, and hidden or restored with its switch or in
+// bulk. The library window hands it the category and the table (setCurrentCateogry, setHideTable)
+// and shows it; it then loads the category's list on a worker (initData) and shows it through its
+// list model, whose search text and sort choice survive category and language changes.
+//
+// Loads: each load reads the list and decrypts every shown name and path off the UI thread; a
+// load that arrives after a newer one was started is dropped, so the list shown always belongs
+// to the last request. Every load unticks everything and turns select-all off. Loads show the
+// window's progress indicator (loadingChanged) but never count as work: they don't hold quit or
+// close back.
+//
+// The page doesn't follow language changes by itself: the library window reruns viewDidLoad of
+// the page it shows, which sets every text and look again.
+//
+// Thread-safety: main thread only.
+class RootWatchViewController : public SuperViewController, public DestinationViewDelegate {
+    Q_OBJECT
+
+public:
+    // Tags of the sort menu's items: keys 0 to 3, directions 5 and up.
+    enum SortTag : int { DateAddedTag = 0, PathTag = 1, NameTag = 2, VisibilityTag = 3, AscendingTag = 5,
+                         DescendingTag = 6 };
+    // Tags of the action pull-down's items; 0 is its title.
+    enum ConverTag : int { TitleTag = 0, HideAllTag = 1, HideSelectedTag = 3, UnhideSelectedTag = 4,
+                           RemoveTag = 6 };
+
+    explicit RootWatchViewController(QWidget* parent = nullptr);
+    ~RootWatchViewController() override;
+
+    // Set by the library window before it shows the page or changes the category.
+    const std::shared_ptr<Zovo::CategoryInfo>& currentCateogry() const { return m_currentCateogry; }
+    void setCurrentCateogry(std::shared_ptr<Zovo::CategoryInfo> category);
+    const std::shared_ptr<Zovo::HideTable>& hideTable() const { return m_hideTable; }
+    void setHideTable(std::shared_ptr<Zovo::HideTable> table);
+    int currentCategoryIndex() const { return 0; }
+
+    // Loads the current category's list on a worker; with isReload the shown list is rebuilt
+    // when it arrives.
+    void initData(bool isReload);
+    // Rebuilds the shown list from the last load with the model's search text and sort choice.
+    void reloadData();
+    // The list last loaded (also the current category's detailInfos).
+    const QList<std::shared_ptr<Zovo::DetailInfo>>& detailInfo() const { return m_detailInfo; }
+    // The list model; made by the first reloadData().
+    WatchDetailCategoryDD* detailDD() const { return m_detailDD; }
+
+    // The library window's search field hands its text over here; other senders do nothing.
+    void searchAction(QObject* sender);
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+
+    // Drops on the drop area.
+    void processURL(const QList<QUrl>& urls) override;
+
+    // The add button and the drop area's double click: a chooser of files and folders.
+    void addAction();
+    void itemAddAction() { addAction(); }
+    void mouseDownAction() { addAction(); }
+    // A row's check box was clicked; state is the state the click leads to.
+    void clickAction(const QModelIndex& index, int state);
+    // The select-all button was clicked.
+    void selectAllAction(QObject* sender);
+    // An item of the sort menu was chosen.
+    void sortByAction(QAction* chosen);
+    // Ticks every shown entry (state on) or none (off or mixed); flag rebuilds the list.
+    void updateSelectAll(int state, bool flag);
+    // Select-all shows state and its title ("Unselect All" while on, else "Select All").
+    void updateSelctAllTitle(int state);
+
+    // A row was clicked: its entry is previewed.
+    void watchClickAction(const std::shared_ptr<Zovo::DetailInfo>& row);
+    // Removes the preview's decrypted scratch copy.
+    void removeTemp();
+
+    // The page's controls, for the library window and the tests.
+    OutlineView* detailTableView() const;
+    SelectAllBtn* selectAllBtn() const;
+    HideBtn* sortByBtn() const;
+    QMenu* sortMenu() const { return m_sortMenu; }
+    ConvertBtn* converBtn() const;
+    HideBtn* converPopupBtn() const;
+    QMenu* converMenu() const { return m_converMenu; }
+    NewDestinationView* destinationView() const;
+    HideBtn* addBtn() const;
+    QLabel* sortTextField() const;
+    QWidget* quickLookContentView() const;
+    QLabel* rightCustomTitleTextField() const;
+    QLabel* rightCustomPathTextField() const;
+    QTableView* detailContentTableView() const;
+
+signals:
+    // A list load started (true) or the last one running ended (false).
+    void loadingChanged(bool loading);
+    // A load was stored (and shown, when it asked to be).
+    void listLoaded();
+
+private:
+    void setView();
+    void setSortBy();
+    void setSortTitle();
+    QAction* checkedAction(const QActionGroup* group) const;
+    QMenu* makeSortMenu();
+    QMenu* makeConverMenu();
+    void showChosen(const QList<QUrl>& urls);
+    // Keys of the folders expanded now, so a new list opens them again.
+    QSet<QString> expandedFolders() const;
+    void expandFolders(const QSet<QString>& keys);
+
+    const std::unique_ptr<Ui::RootWatchViewController> m_ui;
+    DetailDetailCellView* m_rowDelegate;
+    QMenu* m_sortMenu = nullptr;
+    QActionGroup* m_sortKeys = nullptr;
+    QActionGroup* m_sortDirections = nullptr;
+    QMenu* m_converMenu = nullptr;
+
+    std::shared_ptr<Zovo::CategoryInfo> m_currentCateogry;
+    std::shared_ptr<Zovo::HideTable> m_hideTable;
+    WatchDetailCategoryDD* m_detailDD = nullptr;
+    QList<std::shared_ptr<Zovo::DetailInfo>> m_detailInfo;
+    // The entries of a load not yet shown.
+    std::optional<ItemEntry::List> m_loaded;
+    quint64 m_loadGeneration = 0;
+    int m_loadsRunning = 0;
+
+    QHash<int, QString> m_sortDict;
+    QHash<int, QString> m_converDict;
+};

@@ -1,0 +1,101 @@
+#include "DataSource/ItemEntry.h"
+
+#include "Service/HideService.h"
+
+#include <QMimeDatabase>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+constexpr qsizetype kHeadUnits = 20;
+constexpr int kTailCharacters = 10;
+const QString kCut = QStringLiteral(".1..");
+
+std::unique_ptr<ItemEntry> makeEntry(const std::shared_ptr<Zovo::DetailInfo>& info, ItemEntry* parent, int row,
+                                     const QString& password, const QMimeDatabase& types)
+{
+    auto entry = std::make_unique<ItemEntry>();
+    entry->info = info;
+    entry->parent = parent;
+    entry->row = parent ? row : -1;
+    if (info->isFolder) {
+        const auto& first = info->children.isEmpty() ? nullptr : info->children.front();
+        if (first && first->hideInfo)
+            entry->shownPath = Zovo::HideService::decryptString(first->hideInfo->rootFolderPath(), password);
+    } else {
+        entry->shownPath = Zovo::HideService::decryptString(info->encryptOrigianPath, password);
+    }
+    if (entry->shownPath) {
+        entry->shownName = ItemEntry::lastComponent(*entry->shownPath);
+        entry->pathKey = entry->shownPath->normalized(QString::NormalizationForm_C);
+        entry->nameKey = entry->shownName.normalized(QString::NormalizationForm_C);
+    }
+    entry->shownText = ItemEntry::shortened(entry->shownName);
+    if (!info->isFolder && !entry->shownName.isEmpty()) {
+        // By the name alone: a hidden file is not there to be read, and a shown one is not read
+        // for a row.
+        const QMimeType type = types.mimeTypeForFile(entry->shownName, QMimeDatabase::MatchExtension);
+        entry->iconName = type.iconName();
+        entry->genericIconName = type.genericIconName();
+    }
+    int childRow = 0;
+    for (const auto& child : info->children) {
+        if (child)
+            entry->children.push_back(makeEntry(child, entry.get(), childRow++, password, types));
+    }
+    return entry;
+}
+
+} // namespace
+
+ItemEntry::List ItemEntry::fromList(const QList<std::shared_ptr<Zovo::DetailInfo>>& list, const QString& password)
+{
+    const QMimeDatabase types;
+    List entries;
+    entries.reserve(size_t(list.size()));
+    for (const auto& info : list) {
+        if (info)
+            entries.push_back(makeEntry(info, nullptr, -1, password, types));
+    }
+    return entries;
+}
+
+QString ItemEntry::shortened(const QString& name)
+{
+    if (name.size() <= kLongName)
+        return name;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    characters.setPosition(int(kHeadUnits));
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    const QString head = name.left(std::max(0, int(characters.position())));
+    characters.toEnd();
+    for (int i = 0; i < kTailCharacters && characters.position() > 0; ++i)
+        characters.toPreviousBoundary();
+    return head + kCut + name.mid(std::max(0, int(characters.position())));
+}
+
+QString ItemEntry::lastComponent(const QString& path)
+{
+    QStringView view(path);
+    while (view.size() > 1 && view.endsWith(QLatin1Char('/')))
+        view.chop(1);
+    if (view == QLatin1String("/"))
+        return QStringLiteral("/");
+    const qsizetype slash = view.lastIndexOf(QLatin1Char('/'));
+    return view.mid(slash + 1).toString();
+}
+
+int ItemEntry::hiddenState() const
+{
+    if (!info->isFolder)
+        return info->hideInfo && info->hideInfo->state() ? 1 : 0;
+    qsizetype hidden = 0;
+    for (const auto& child : children) {
+        if (child->info->hideInfo && child->info->hideInfo->state())
+            ++hidden;
+    }
+    if (hidden == 0)
+        return 0;
+    return hidden == qsizetype(children.size()) ? 1 : -1;
+}
