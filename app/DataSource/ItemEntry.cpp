@@ -2,6 +2,7 @@
 
 #include "Service/HideService.h"
 
+#include <QHash>
 #include <QMimeDatabase>
 #include <QTextBoundaryFinder>
 
@@ -11,8 +12,30 @@ constexpr qsizetype kHeadUnits = 20;
 constexpr int kTailCharacters = 10;
 const QString kCut = QStringLiteral(".1..");
 
+// Theme icon names by file name suffix: one type look-up per kind of file in a list.
+class TypeIcons {
+public:
+    std::pair<QString, QString> of(const QString& name)
+    {
+        // Everything after the first dot, so "a.tar.gz" is looked up as itself.
+        const qsizetype dot = name.indexOf(QLatin1Char('.'), 1);
+        const QString suffix = dot > 0 ? name.mid(dot).toLower() : QString();
+        auto found = m_bySuffix.constFind(suffix);
+        if (found == m_bySuffix.constEnd()) {
+            const QMimeType type = m_types.mimeTypeForFile(dot > 0 ? QStringLiteral("a") + suffix : name,
+                                                           QMimeDatabase::MatchExtension);
+            found = m_bySuffix.insert(suffix, {type.iconName(), type.genericIconName()});
+        }
+        return *found;
+    }
+
+private:
+    QMimeDatabase m_types;
+    QHash<QString, std::pair<QString, QString>> m_bySuffix;
+};
+
 std::unique_ptr<ItemEntry> makeEntry(const std::shared_ptr<Zovo::DetailInfo>& info, ItemEntry* parent, int row,
-                                     const QString& password, const QMimeDatabase& types)
+                                     const QString& password, TypeIcons& types)
 {
     auto entry = std::make_unique<ItemEntry>();
     entry->info = info;
@@ -34,9 +57,7 @@ std::unique_ptr<ItemEntry> makeEntry(const std::shared_ptr<Zovo::DetailInfo>& in
     if (!info->isFolder && !entry->shownName.isEmpty()) {
         // By the name alone: a hidden file is not there to be read, and a shown one is not read
         // for a row.
-        const QMimeType type = types.mimeTypeForFile(entry->shownName, QMimeDatabase::MatchExtension);
-        entry->iconName = type.iconName();
-        entry->genericIconName = type.genericIconName();
+        std::tie(entry->iconName, entry->genericIconName) = types.of(entry->shownName);
     }
     int childRow = 0;
     for (const auto& child : info->children) {
@@ -50,7 +71,7 @@ std::unique_ptr<ItemEntry> makeEntry(const std::shared_ptr<Zovo::DetailInfo>& in
 
 ItemEntry::List ItemEntry::fromList(const QList<std::shared_ptr<Zovo::DetailInfo>>& list, const QString& password)
 {
-    const QMimeDatabase types;
+    TypeIcons types;
     List entries;
     entries.reserve(size_t(list.size()));
     for (const auto& info : list) {
