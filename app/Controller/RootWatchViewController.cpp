@@ -27,6 +27,9 @@ namespace {
 
 const QString kListGradient = QStringLiteral("hide_main_right_outline_gradual");
 const QString kMenuFont = QStringLiteral("hide_main_sortby_itemarray_font");
+// A pop-up button's arrow, centred on its right.
+const QString kMenuIndicator = QStringLiteral(
+    "QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; right: 8px; }");
 
 QString rgba(const QColor& color)
 {
@@ -249,7 +252,8 @@ void RootWatchViewController::setView()
     add->setToolTip(add->accessibleName());
     QLabel* tip = m_ui->dropTipTextField;
     tip->setText(SettingInfo::valueOf(QStringLiteral("Drag and drop here")));
-    UIUtil::setTextAttribute(tip, UIInfo::nsMyUI(QStringLiteral("hide_main_add_textfield_font")), Qt::AlignLeft);
+    UIUtil::setTextAttribute(tip, UIInfo::nsMyUI(QStringLiteral("hide_main_sortby_textfiled_font")), Qt::AlignLeft);
+    tip->setWordWrap(true);
 
     UIUtil::setBtnAttribute(m_ui->converBtn, SettingInfo::valueOf(QStringLiteral("Zovo")),
                             UIInfo::nsMyUI(QStringLiteral("hide_main_convert_btn_font")), false);
@@ -260,7 +264,9 @@ void RootWatchViewController::setView()
     UIUtil::setBtnAttribute(m_ui->converPopupBtn, SettingInfo::valueOf(m_converDict.value(TitleTag)),
                             UIInfo::nsMyUI(QStringLiteral("hide_main_convert_btn_font")), false);
     m_ui->converPopupBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-left: 1px solid %1; padding: 0 8px; }").arg(converBorder));
+        QStringLiteral("QPushButton { border: none; border-left: 1px solid %1; padding: 0 24px 0 10px; }"
+                       "%2")
+            .arg(converBorder, kMenuIndicator));
 
     NewDestinationView* drop = m_ui->destinationView;
     setDestination(drop, this);
@@ -300,9 +306,10 @@ void RootWatchViewController::setSortBy()
 
     HideBtn* sort = m_ui->sortByBtn;
     sort->setFont(font);
-    sort->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 5px; padding: 2px 10px; "
-                                       "text-align: left; background: transparent; }")
-                            .arg(rgba(UIInfo::nsColor(QStringLiteral("hide_main_sortby_btn_board_bg_color")))));
+    sort->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 5px; padding: 2px 24px 2px 12px; "
+                                       "background: transparent; }%2")
+                            .arg(rgba(UIInfo::nsColor(QStringLiteral("hide_main_sortby_btn_board_bg_color"))),
+                                 kMenuIndicator));
     setSortTitle();
 }
 

@@ -15,10 +15,12 @@ void useTypeIconsOnce()
         if (!QIcon::hasThemeIcon(kTypeProbe)) {
             if (QIcon::themeName().isEmpty())
                 QIcon::setThemeName(QStringLiteral("hicolor"));
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+            // Setting the paths also drops what the theme loader cached before the fallback.
             QStringList paths = QIcon::themeSearchPaths();
             if (!paths.contains(QStringLiteral("/usr/share/icons")))
-                QIcon::setThemeSearchPaths(paths << QStringLiteral("/usr/share/icons"));
-            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+                paths << QStringLiteral("/usr/share/icons");
+            QIcon::setThemeSearchPaths(paths);
         }
         return true;
     }();
