@@ -252,6 +252,11 @@ bool WatchDetailCategoryDD::hasChildren(const QModelIndex& parent) const
     return rowCount(parent) > 0;
 }
 
+QVariant WatchDetailCategoryDD::headerData(int, Qt::Orientation, int) const
+{
+    return {};
+}
+
 QVariant WatchDetailCategoryDD::data(const QModelIndex& index, int role) const
 {
     const ItemEntry* found = entry(index);
