@@ -63,8 +63,11 @@ bool writeLibrary(HideTable& table, int items)
         entries << ItemListFixture::file(id, QStringLiteral("/home/someone/Documents/folder %1/%2").arg(id % 97).arg(name),
                                          id % 3 != 0, passcode);
     }
+    // The library's digest key is made before the transaction, by the first digest.
+    if (!table.labelDigest(QStringLiteral("Documents"), passcode))
+        return false;
     table.db()->exec("BEGIN");
-    const bool stored = ItemListFixture::store(table, entries);
+    const bool stored = ItemListFixture::store(table, entries, passcode);
     table.db()->exec("COMMIT");
     return stored;
 }

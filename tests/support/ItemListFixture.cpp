@@ -49,12 +49,18 @@ std::shared_ptr<Zovo::DetailInfo> folder(const QString& root, const QList<std::p
                                               true, false, children);
 }
 
-bool store(Zovo::HideTable& table, const QList<std::shared_ptr<Zovo::DetailInfo>>& entries)
+bool store(Zovo::HideTable& table, const QList<std::shared_ptr<Zovo::DetailInfo>>& entries, const QString& password)
 {
     for (const auto& entry : entries) {
-        if (entry->hideInfo && !table.insert(*entry->hideInfo).ok)
-            return false;
-        if (!store(table, entry->children))
+        if (const auto& row = entry->hideInfo) {
+            const std::optional<QString> label = table.labelDigest(row->label(), password);
+            if (!label)
+                return false;
+            row->setLabel(*label);
+            if (!table.insert(*row).ok)
+                return false;
+        }
+        if (!store(table, entry->children, password))
             return false;
     }
     return true;
