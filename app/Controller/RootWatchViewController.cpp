@@ -253,10 +253,10 @@ void RootWatchViewController::setView()
     QLabel* tip = m_ui->dropTipTextField;
     tip->setText(SettingInfo::valueOf(QStringLiteral("Drag and drop here")));
     UIUtil::setTextAttribute(tip, UIInfo::nsMyUI(QStringLiteral("hide_main_sortby_textfiled_font")), Qt::AlignLeft);
-    tip->setWordWrap(true);
 
     UIUtil::setBtnAttribute(m_ui->converBtn, SettingInfo::valueOf(QStringLiteral("Zovo")),
                             UIInfo::nsMyUI(QStringLiteral("hide_main_convert_btn_font")), false);
+    m_ui->converBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 14px; }"));
     const QString converBorder = rgba(UIInfo::nsColor(QStringLiteral("hide_main_conver_btn_board_bg_color")));
     m_ui->converView->setObjectName(QStringLiteral("converView"));
     m_ui->converView->setStyleSheet(
