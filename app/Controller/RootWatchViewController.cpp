@@ -20,6 +20,7 @@
 #include "Service/HideService.h"
 
 #include <QActionGroup>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -64,6 +65,10 @@ RootWatchViewController::RootWatchViewController(QWidget* parent)
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setAnimated(false);
     connect(list, &OutlineView::rowClicked, m_detailDD, &WatchDetailCategoryDD::clickEvent);
+    // The ticked rows are the list's selection, so assistive technology says which are ticked;
+    // rows draw their ticks, never a selection.
+    connect(m_detailDD, &QAbstractItemModel::dataChanged, this, &RootWatchViewController::selectTicked);
+    connect(m_detailDD, &QAbstractItemModel::layoutChanged, this, &RootWatchViewController::selectTicked);
     connect(m_rowDelegate, &ItemRowDelegate::checkClicked, this, &RootWatchViewController::clickAction);
 
     connect(m_ui->addBtn, &QPushButton::clicked, this, &RootWatchViewController::itemAddAction);
@@ -357,6 +362,24 @@ void RootWatchViewController::clickAction(const QModelIndex& index, int state)
     const auto ticked = std::count_if(shown.begin(), shown.end(), [](const auto& info) { return info->check == 1; });
     const int all = ticked == 0 ? StatePicture::Off : (ticked == shown.size() ? StatePicture::On : StatePicture::Mixed);
     updateSelctAllTitle(all);
+}
+
+void RootWatchViewController::selectTicked()
+{
+    QItemSelection ticked;
+    const std::vector<ItemEntry*>& shown = m_detailDD->shownEntries();
+    for (size_t first = 0; first < shown.size();) {
+        if (shown[first]->info->check != 1) {
+            ++first;
+            continue;
+        }
+        size_t last = first;
+        while (last + 1 < shown.size() && shown[last + 1]->info->check == 1)
+            ++last;
+        ticked.select(m_detailDD->index(int(first), 0), m_detailDD->index(int(last), 0));
+        first = last + 1;
+    }
+    m_ui->detailTableView->selectionModel()->select(ticked, QItemSelectionModel::ClearAndSelect);
 }
 
 void RootWatchViewController::selectAllAction(QObject* sender)

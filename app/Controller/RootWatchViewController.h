@@ -140,6 +140,7 @@ private:
     void setView();
     void setSortBy();
     void setSortTitle();
+    void selectTicked();
     QAction* checkedAction(const QActionGroup* group) const;
     QMenu* makeSortMenu();
     QMenu* makeConverMenu();

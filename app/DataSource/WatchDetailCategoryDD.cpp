@@ -318,6 +318,9 @@ Qt::ItemFlags WatchDetailCategoryDD::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     const ItemEntry* top = found->parent ? found->parent : found;
     Qt::ItemFlags flags = m_processing.contains(top->info.get()) ? Qt::NoItemFlags : Qt::ItemIsEnabled;
+    // Top-level rows are chosen by their ticks; an owner may mirror them as its selection.
+    if (!found->parent)
+        flags |= Qt::ItemIsSelectable;
     if (found->children.empty())
         flags |= Qt::ItemNeverHasChildren;
     return flags;

@@ -24,6 +24,7 @@
 #include "Service/HideService.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -221,6 +222,10 @@ private slots:
         expect(StatePicture::On, "Unselect All");
         tick(1, StatePicture::Off);
         expect(StatePicture::Mixed, "Select All");
+        // The ticks are the list's selection, for assistive technology; a click selects nothing.
+        const QItemSelectionModel* selection = page.detailTableView()->selectionModel();
+        QCOMPARE(selection->selectedRows().size(), 3);
+        QVERIFY(!selection->isSelected(model->index(1, 0)));
         for (int row : {0, 2, 3})
             tick(row, StatePicture::Off);
         expect(StatePicture::Off, "Select All");
