@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -209,6 +210,9 @@ void SuperViewController::setSearchTitle(QLineEdit* search)
     search->setPlaceholderText(placeholder);
     search->setClearButtonEnabled(true);
     search->setAccessibleName(placeholder);
+    // Qt's clear button carries no name of its own.
+    for (QToolButton* clear : search->findChildren<QToolButton*>())
+        clear->setAccessibleName(SettingInfo::valueOf(QStringLiteral("Clear search")));
     UIUtil::autoSizeTextField(search, placeholder, UIInfo::nsMyUI(QStringLiteral("hide_set_search_font")),
                               Qt::AlignLeft);
     search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 5px; "
