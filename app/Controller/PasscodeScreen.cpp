@@ -13,20 +13,16 @@ namespace {
 constexpr int kLogoSide = 44;
 constexpr int kImageSide = 20;
 
-QString rgba(const QColor& color)
+QString themeColor(const char* key, qreal alpha = 1.0)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF());
+    QColor color = UIInfo::nsColor(QString::fromLatin1(key));
+    color.setAlphaF(color.alphaF() * alpha);
+    return UIUtil::styleSheetColor(color);
 }
 
 QString buttonColor(qreal alpha = 1.0)
 {
-    QColor color = UIInfo::nsColor(QStringLiteral("hide_set_btn_board_color"));
-    color.setAlphaF(color.alphaF() * alpha);
-    return rgba(color);
+    return themeColor("hide_set_btn_board_color", alpha);
 }
 
 } // namespace
@@ -58,8 +54,8 @@ void PasscodeScreen::setImageButton(QAbstractButton* button, const QString& imag
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 4px; }"
                                          "QPushButton:disabled { background: %2; border-color: %2; }"
                                          "QPushButton:focus { border: 2px solid %3; }")
-                              .arg(buttonColor(), rgba(UIInfo::nsColor(QStringLiteral("hide_search_board_color"))),
-                                   rgba(UIInfo::nsColor(QStringLiteral("hide_set_password_title_font")))));
+                              .arg(buttonColor(), themeColor("hide_search_board_color"),
+                                   themeColor("hide_set_password_title_font")));
 }
 
 void PasscodeScreen::setFramedButton(QAbstractButton* button, const QString& title)
@@ -71,8 +67,7 @@ void PasscodeScreen::setFramedButton(QAbstractButton* button, const QString& tit
                                          "QPushButton:hover { background: %3; }"
                                          "QPushButton:focus { border-width: 2px; }"
                                          "QPushButton:disabled { color: %2; border-color: %2; }")
-                              .arg(buttonColor(), rgba(UIInfo::nsColor(QStringLiteral("hide_search_board_color"))),
-                                   buttonColor(0.08)));
+                              .arg(buttonColor(), themeColor("hide_search_board_color"), buttonColor(0.08)));
 }
 
 void PasscodeScreen::setLinkButton(QAbstractButton* button, const QString& title)

@@ -36,8 +36,8 @@ constexpr int kUnlockBtnPadding = 44;
 std::shared_ptr<Zovo::HideTable> openTable()
 {
     const QString support = SupportFolder::path();
-    return Zovo::HideTable::main(QUrl::fromLocalFile(support),
-                                 HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo"))));
+    const QString library = HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
+    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
 }
 
 void fill(QWidget* widget, const char* colorKey)
@@ -46,15 +46,6 @@ void fill(QWidget* widget, const char* colorKey)
     palette.setColor(QPalette::Window, UIInfo::nsColor(QString::fromLatin1(colorKey)));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-QString rgba(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF());
 }
 
 } // namespace
@@ -216,8 +207,8 @@ void RootViewController::setView()
     m_ui->progressIndicator->setStyleSheet(
         QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: %1; }"
                        "QProgressBar::chunk { border-radius: 3px; background: %2; }")
-            .arg(rgba(UIInfo::nsColor(QStringLiteral("hide_main_horiline_board_color"))),
-                 rgba(UIInfo::nsColor(QStringLiteral("hide_set_btn_board_color")))));
+            .arg(UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_main_horiline_board_color"))),
+                 UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_set_btn_board_color")))));
     m_ui->refusalLabel->setText(working);
     UIUtil::setTextAttribute(m_ui->refusalLabel, UIInfo::nsMyUI(QStringLiteral("hide_set_search_font")),
                              Qt::AlignRight);

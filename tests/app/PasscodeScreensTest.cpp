@@ -43,7 +43,8 @@ namespace {
 // joiners, hands with a skin tone), five flags and five plain letters: 20 characters as anyone
 // reads them, 58 UTF-16 units.
 const QString twentySeen = QString::fromUtf16(u"e\u0301a\u0308o\u0302u\u0300i\u0327")
-                           + QString::fromUtf8("👨‍👩‍👧👍🏿👋🏻✌🏼👏🏾🇩🇪🇯🇵🇫🇷🇪🇸🇹🇼") + QStringLiteral("abcde");
+                           + QString::fromUtf8("👨‍👩‍👧👍🏿👋🏻✌🏼👏🏾") + QString::fromUtf8("🇩🇪🇯🇵🇫🇷🇪🇸🇹🇼")
+                           + QStringLiteral("abcde");
 const QString twentyOneSeen = twentySeen + QStringLiteral("f");
 
 const QString passcode = QStringLiteral("correct horse");
@@ -142,7 +143,8 @@ private slots:
         QTest::addColumn<QString>("refusal"); // empty: the library is created
 
         QTest::newRow("nothing typed") << "" << "" << "" << "Please enter the password.";
-        QTest::newRow("empty repeat before a long hint") << "abc" << "" << twentyOneSeen << "Please enter the password.";
+        QTest::newRow("empty repeat before a long hint")
+            << "abc" << "" << twentyOneSeen << "Please enter the password.";
         QTest::newRow("long hint before a mismatch") << "abc" << "abd" << twentyOneSeen << "Hint is too long";
         QTest::newRow("21 seen characters") << "abc" << "abc" << twentyOneSeen << "Hint is too long";
         QTest::newRow("mismatch") << "abc" << "abd" << twentySeen << "Please reenter the password.";
