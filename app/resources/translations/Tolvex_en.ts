@@ -495,5 +495,17 @@
         <source>Hide password</source>
         <translation>Hide password</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Lock Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
 </context>
 </TS>

@@ -495,5 +495,17 @@
         <source>Hide password</source>
         <translation>Masquer le mot de passe</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Le mot de passe est correct, mais la clé de vos fichiers masqués n’a pas pu être ouverte. Le fichier de mots de passe est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Verrouiller Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Effacer la recherche</translation>
+    </message>
 </context>
 </TS>

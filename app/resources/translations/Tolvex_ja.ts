@@ -495,5 +495,17 @@
         <source>Hide password</source>
         <translation>パスワードを隠す</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>パスワードは正しいですが、隠したファイルの鍵を開けませんでした。パスワードファイルが破損している可能性があります。</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Tolvex をロック</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>検索をクリア</translation>
+    </message>
 </context>
 </TS>
