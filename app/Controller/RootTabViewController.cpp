@@ -22,14 +22,19 @@ RootTabViewController::RootTabViewController(QWidget* parent) : QStackedWidget(p
 
 void RootTabViewController::setPages(SuperViewController* addPage, SuperViewController* itemPage)
 {
+    setPage(kAddPage, addPage);
+    setPage(kItemPage, itemPage);
+}
+
+void RootTabViewController::setPage(int index, SuperViewController* page)
+{
     const int shown = currentIndex();
-    const std::pair<int, SuperViewController*> pages[] = {{kAddPage, addPage}, {kItemPage, itemPage}};
-    for (const auto& [index, replacement] : pages) {
-        QWidget* old = widget(index);
-        insertWidget(index, replacement);
-        removeWidget(old);
-        old->deleteLater();
-    }
+    QWidget* old = widget(index);
+    if (old == page)
+        return;
+    insertWidget(index, page);
+    removeWidget(old);
+    old->deleteLater();
     setCurrentIndex(shown);
 }
 

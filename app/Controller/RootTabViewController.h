@@ -21,6 +21,8 @@ public:
     // Puts the two pages in place (the stack owns them); the pages they replace are deleted.
     // The page shown stays the one at the same position.
     void setPages(SuperViewController* addPage, SuperViewController* itemPage);
+    // The same for the page at one position.
+    void setPage(int index, SuperViewController* page);
 
     SuperViewController* page(int index) const;
     SuperViewController* addPage() const { return page(kAddPage); }

@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/RootTabViewController.h"
+#include "Controller/RootWatchViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
@@ -84,6 +85,12 @@ RootViewController::RootViewController(QWidget* parent)
     connect(busy, &BusyCount::refused, this, &RootViewController::showRefusal);
     connect(m_ui->unlockBtn, &QAbstractButton::clicked, this, &RootViewController::unlockAction);
     connect(m_ui->searchField, &QLineEdit::textChanged, this, &RootViewController::searchAction);
+
+    auto* items = new RootWatchViewController;
+    items->setHideTable(m_hideTable);
+    connect(items, &RootWatchViewController::loadingChanged, this,
+            [this](bool loading) { m_itemLoading = loading ? showLoading() : nullptr; });
+    m_ui->rootTabViewController->setPage(RootTabViewController::kItemPage, items);
 }
 
 RootViewController::~RootViewController() = default;

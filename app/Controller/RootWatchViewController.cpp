@@ -74,6 +74,9 @@ RootWatchViewController::RootWatchViewController(QWidget* parent)
     connect(m_ui->addBtn, &QPushButton::clicked, this, &RootWatchViewController::itemAddAction);
     connect(m_ui->selectAllBtn, &QPushButton::clicked, this, [this] { selectAllAction(m_ui->selectAllBtn); });
     connect(m_sortMenu, &QMenu::triggered, this, &RootWatchViewController::sortByAction);
+    // Named from the start: a screen reader finds the page's controls before it first shows.
+    updateSelctAllTitle(StatePicture::Off);
+    setView();
 }
 
 RootWatchViewController::~RootWatchViewController() = default;
@@ -207,12 +210,11 @@ void RootWatchViewController::expandFolders(const QSet<QString>& keys)
     }
 }
 
-void RootWatchViewController::searchAction(QObject* sender)
+void RootWatchViewController::searchAction(QLineEdit* sender)
 {
-    const auto* field = qobject_cast<const QLineEdit*>(sender);
-    if (!field)
+    if (!sender)
         return;
-    m_detailDD->setKeyword(field->text());
+    m_detailDD->setKeyword(sender->text());
     reloadData();
 }
 

@@ -31,6 +31,7 @@ class QAction;
 class QActionGroup;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QModelIndex;
 class QTableView;
@@ -84,8 +85,6 @@ public:
     // The list model; made by the first reloadData().
     WatchDetailCategoryDD* detailDD() const { return m_detailDD; }
 
-    // The library window's search field hands its text over here; other senders do nothing.
-    void searchAction(QObject* sender);
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -129,6 +128,10 @@ public:
     QLabel* rightCustomTitleTextField() const;
     QLabel* rightCustomPathTextField() const;
     QTableView* detailContentTableView() const;
+
+public slots:
+    // The library window's search field hands its text over here.
+    void searchAction(QLineEdit* sender);
 
 signals:
     // A list load started (true) or the last one running ended (false).

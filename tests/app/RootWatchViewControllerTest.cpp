@@ -159,7 +159,7 @@ private slots:
         page.searchAction(&search);
         QCOMPARE(shownNames(page), (QStringList{QStringLiteral("Trip"), QStringLiteral("b.txt"),
                                                 QStringLiteral("c.txt")}));
-        page.searchAction(&page); // not a search field: nothing
+        page.searchAction(nullptr);
         QCOMPARE(page.detailDD()->keyword(), QStringLiteral("T"));
 
         // A direction keeps the key; a key keeps the direction.
