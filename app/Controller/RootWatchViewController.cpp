@@ -322,8 +322,8 @@ void RootWatchViewController::setSortBy()
 
 void RootWatchViewController::setSortTitle()
 {
-    const QAction* key = checkedAction(m_sortKeys);
-    const QAction* direction = checkedAction(m_sortDirections);
+    const QAction* key = m_sortKeys->checkedAction();
+    const QAction* direction = m_sortDirections->checkedAction();
     QString title = key ? key->text() : QString();
     if (direction)
         title += direction->data().toInt() == AscendingTag ? QStringLiteral("  \u2191") : QStringLiteral("  \u2193");
@@ -332,22 +332,17 @@ void RootWatchViewController::setSortTitle()
     m_ui->sortByBtn->setAccessibleDescription(title);
 }
 
-QAction* RootWatchViewController::checkedAction(const QActionGroup* group) const
-{
-    return group->checkedAction();
-}
-
 void RootWatchViewController::sortByAction(QAction* chosen)
 {
     if (!chosen || chosen->isSeparator())
         return;
     const int tag = chosen->data().toInt();
     if (tag >= AscendingTag) {
-        if (const QAction* key = checkedAction(m_sortKeys)) {
+        if (const QAction* key = m_sortKeys->checkedAction()) {
             m_detailDD->setSortBy(m_sortDict.value(key->data().toInt()));
             m_detailDD->setSortDirection(m_sortDict.value(tag));
         }
-    } else if (const QAction* direction = checkedAction(m_sortDirections)) {
+    } else if (const QAction* direction = m_sortDirections->checkedAction()) {
         m_detailDD->setSortBy(m_sortDict.value(tag));
         m_detailDD->setSortDirection(m_sortDict.value(direction->data().toInt()));
     }

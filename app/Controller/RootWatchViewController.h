@@ -144,7 +144,6 @@ private:
     void setSortBy();
     void setSortTitle();
     void selectTicked();
-    QAction* checkedAction(const QActionGroup* group) const;
     QMenu* makeSortMenu();
     QMenu* makeConverMenu();
     void showChosen(const QList<QUrl>& urls);
