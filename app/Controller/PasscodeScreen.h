@@ -24,4 +24,7 @@ public:
     static void setFramedButton(QAbstractButton* button, const QString& title);
     // A borderless button whose title reads like a link.
     static void setLinkButton(QAbstractButton* button, const QString& title);
+    // The keyring choice: the box, its words beside it (a click on them toggles the box, as a
+    // check box's own label would) and the warning line under them.
+    static void setKeychainChoice(QAbstractButton* box, QLabel* words, QLabel* riskTip);
 };

@@ -8,6 +8,7 @@
 #include "Controller/RootWindowViewController.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/LibraryLock.h"
 #include "Utils/NamedImage.h"
 #include "Utils/NotificationService.h"
 #include "Utils/SettingInfo.h"
@@ -178,7 +179,7 @@ void RootViewController::releaseView()
 {
     m_counted = false;
     m_releaseWhenIdle = false;
-    PasscodeService::closeStatus();
+    LibraryLock::closeStatus();
 }
 
 void RootViewController::setView()
@@ -229,12 +230,8 @@ void RootViewController::reloadData(bool isClickEvent)
 
 void RootViewController::unlockAction()
 {
-    if (BusyCount::isBusy()) {
-        BusyCount::refuse();
-        NotificationService::showNotification(QStringLiteral("Show"), SettingInfo::valueOf(QStringLiteral("Working")),
-                                              QString());
+    if (BusyCount::refuseIfBusy())
         return;
-    }
     if (RootWindowViewController* controller = RootWindowViewController::window())
         controller->closeWindow();
     PasswordAuthenticationWindowController::openWindow();
