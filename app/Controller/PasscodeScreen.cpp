@@ -120,3 +120,8 @@ void PasscodeScreen::setKeychainChoice(QAbstractButton* box, QLabel* words, QLab
     if (!words->findChild<WordsToggleBox*>(QString(), Qt::FindDirectChildrenOnly))
         words->installEventFilter(new WordsToggleBox(words, box));
 }
+
+void PasscodeScreen::alertError(const QString& textKey)
+{
+    UIUtil::dialogAlert(QStringLiteral("Error"), textKey);
+}

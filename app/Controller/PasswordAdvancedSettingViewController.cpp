@@ -8,7 +8,6 @@
 #include "Utils/KeychainAccess.h"
 #include "Utils/LibraryLock.h"
 #include "Utils/SettingInfo.h"
-#include "Utils/UIUtil.h"
 
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
@@ -134,7 +133,7 @@ void PasswordAdvancedSettingViewController::applied(bool storedInKeychain)
 void PasswordAdvancedSettingViewController::failed(const QString& error)
 {
     m_work->end();
-    UIUtil::dialogAlert(QStringLiteral("Error"), error);
+    PasscodeScreen::alertError(error);
 }
 
 void PasswordAdvancedSettingViewController::closeScreen()

@@ -25,11 +25,6 @@ namespace {
 
 const QString kStoredInKeychain = QStringLiteral("isStoredInKeychain");
 
-void alertError(const QString& textKey)
-{
-    UIUtil::dialogAlert(QStringLiteral("Error"), textKey);
-}
-
 } // namespace
 
 PasswordChangeViewController::PasswordChangeViewController(QWidget* parent)
@@ -143,7 +138,7 @@ void PasswordChangeViewController::okButtonAction()
     const QString repeated = m_confirmPair->text();
     const QString hint = m_ui->hintTextField->text();
     if (oldPasscode.isEmpty() || newPasscode.isEmpty() || repeated.isEmpty()) {
-        alertError(QStringLiteral("Please enter the password."));
+        PasscodeScreen::alertError(QStringLiteral("Please enter the password."));
         return;
     }
     if (!m_work->begin())
@@ -167,7 +162,7 @@ void PasswordChangeViewController::oldChecked(bool right, const QString& oldPass
         refusal = QStringLiteral("Cannot exceed 20 characters");
     if (!refusal.isEmpty()) {
         m_work->end();
-        alertError(refusal);
+        PasscodeScreen::alertError(refusal);
         return;
     }
     // A hide may have started while the old passcode was checked.
@@ -193,7 +188,7 @@ void PasswordChangeViewController::changed(Change result, const QString& newPass
 {
     switch (result) {
     case Change::SameAsOld:
-        alertError(QStringLiteral("The new password cannot be the same as the old one"));
+        PasscodeScreen::alertError(QStringLiteral("The new password cannot be the same as the old one"));
         lock();
         return;
     case Change::Refused:
@@ -223,7 +218,7 @@ void PasswordChangeViewController::changeHint(const QString& hint, const QString
                 AppDelegate::setGlobalHint(hint);
             } else {
                 qCWarning(lcTolvex, "The hint was not stored: %s", qPrintable(result.message));
-                alertError(QStringLiteral("Hint not stored"));
+                PasscodeScreen::alertError(QStringLiteral("Hint not stored"));
             }
             refreshKeychain(newPasscode);
         });
@@ -252,7 +247,8 @@ void PasswordChangeViewController::dropStaleKeychainCopy(const QString& storeErr
             Zovo::UserDefaults::setBool(kStoredInKeychain, false);
             outcome = QStringLiteral("Keychain copy not removed");
         }
-        alertError(SettingInfo::valueOf(storeError) + QStringLiteral("\n\n") + SettingInfo::valueOf(outcome));
+        PasscodeScreen::alertError(SettingInfo::valueOf(storeError) + QStringLiteral("\n\n")
+                                   + SettingInfo::valueOf(outcome));
         lock();
     });
 }

@@ -12,7 +12,6 @@
 #include "Utils/KeychainAccess.h"
 #include "Utils/PasscodeRules.h"
 #include "Utils/SettingInfo.h"
-#include "Utils/UIUtil.h"
 
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
@@ -21,15 +20,6 @@
 
 using Zovo::HideService;
 using Zovo::PasscodeService;
-
-namespace {
-
-void alertError(const QString& textKey)
-{
-    UIUtil::dialogAlert(QStringLiteral("Error"), textKey);
-}
-
-} // namespace
 
 PasswordFirstSetViewController::PasswordFirstSetViewController(QWidget* parent)
     : SuperViewController(parent)
@@ -110,15 +100,15 @@ void PasswordFirstSetViewController::confirmAction()
     const QString repeated = m_pair2->text();
     const QString hint = m_ui->enterTextField3->text();
     if (passcode.isEmpty() || repeated.isEmpty()) {
-        alertError(QStringLiteral("Please enter the password."));
+        PasscodeScreen::alertError(QStringLiteral("Please enter the password."));
         return;
     }
     if (PasscodeRules::isHintTooLong(hint)) {
-        alertError(QStringLiteral("Hint is too long"));
+        PasscodeScreen::alertError(QStringLiteral("Hint is too long"));
         return;
     }
     if (passcode != repeated) {
-        alertError(QStringLiteral("Please reenter the password."));
+        PasscodeScreen::alertError(QStringLiteral("Please reenter the password."));
         return;
     }
     if (PasscodeService::checkHadHideInfo())
@@ -130,7 +120,7 @@ void PasswordFirstSetViewController::confirmAction()
         [this, passcode, hint](const Zovo::Result& result) {
             if (!result.ok) {
                 m_work->end();
-                alertError(QStringLiteral("Create library fail."));
+                PasscodeScreen::alertError(QStringLiteral("Create library fail."));
                 return;
             }
             created(passcode, hint);
@@ -152,7 +142,7 @@ void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
     // The store exists now: a keyring failure is reported, and the library still opens.
     m_genericPwd->read(m_account, [this, passcode](const KeychainAccess::Result& found) {
         if (!found.ok) {
-            alertError(found.error);
+            PasscodeScreen::alertError(found.error);
             openLibrary();
             return;
         }
@@ -164,7 +154,7 @@ void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
             if (stored.ok)
                 Zovo::UserDefaults::setBool(QStringLiteral("isStoredInKeychain"), true);
             else
-                alertError(stored.error);
+                PasscodeScreen::alertError(stored.error);
             openLibrary();
         });
     });

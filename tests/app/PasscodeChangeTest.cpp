@@ -210,7 +210,8 @@ private slots:
             {folder + QStringLiteral("/notes.txt"), QByteArrayLiteral("the notes\n")},
             {folder + QStringLiteral("/photo.jpg"), TestFiles::randomBytes(3 * 1024 * 1024 + 17, 7)},
         };
-        const std::shared_ptr<Zovo::HideTable> table = RootWindowViewController::window()->contentController()->hideTable();
+        const std::shared_ptr<Zovo::HideTable> table =
+            RootWindowViewController::window()->contentController()->hideTable();
         for (const auto& [path, bytes] : files) {
             QVERIFY(TestFiles::writeFile(path, bytes));
             QCOMPARE(EngineCalls::hide(table, path, HideService::password()), (Outcome{true, QString()}));
@@ -400,7 +401,8 @@ private slots:
         fill(screen, QStringLiteral("typed"), QStringLiteral("typed"), QStringLiteral("typed"), QStringLiteral("hint"));
         screen->findChild<QPushButton*>(QStringLiteral("newPasswordHideBtn"))->click();
         QVERIFY(!PasswordChangeViewController::newPasswordTextFieldIsSecure);
-        QCOMPARE(visibleField(screen, QStringLiteral("newPassword"))->objectName(), QStringLiteral("newPasswordTextField"));
+        QCOMPARE(visibleField(screen, QStringLiteral("newPassword"))->objectName(),
+                 QStringLiteral("newPasswordTextField"));
         QCOMPARE(visibleField(screen, QStringLiteral("newPassword"))->text(), QStringLiteral("typed"));
 
         screen->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
@@ -575,7 +577,8 @@ private:
     static bool unlockWith(const QString& typed)
     {
         PasswordAuthenticationWindowController::openWindow();
-        PasswordAuthenticationViewController* screen = PasswordAuthenticationWindowController::window()->contentController();
+        PasswordAuthenticationViewController* screen =
+            PasswordAuthenticationWindowController::window()->contentController();
         QLineEdit* field = nullptr;
         for (const char* name : {"enterTextField1", "enterSecureTextField1"}) {
             auto* candidate = screen->findChild<QLineEdit*>(QLatin1String(name));

@@ -12,8 +12,8 @@ namespace PasscodeScreenTesting {
 // joiners, hands with a skin tone), five flags and five plain letters: 20 characters as anyone
 // reads them, 58 UTF-16 units.
 inline const QString twentySeen = QString::fromUtf16(u"e\u0301a\u0308o\u0302u\u0300i\u0327")
-                                  + QString::fromUtf8("👨‍👩‍👧👍🏿👋🏻✌🏼👏🏾")
-                                  + QString::fromUtf8("🇩🇪🇯🇵🇫🇷🇪🇸🇹🇼") + QStringLiteral("abcde");
+                                  + QString::fromUtf8("👨‍👩‍👧👍🏿👋🏻✌🏼👏🏾") + QString::fromUtf8("🇩🇪🇯🇵🇫🇷🇪🇸🇹🇼")
+                                  + QStringLiteral("abcde");
 inline const QString twentyOneSeen = twentySeen + QStringLiteral("f");
 
 inline void type(QLineEdit* field, const QString& text)
