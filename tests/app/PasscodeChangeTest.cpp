@@ -17,6 +17,7 @@
 #include "Controller/RootWindowViewController.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/LibraryLock.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SwitchLanguageUtil.h"
 #include "Utils/UIUtil.h"
@@ -504,6 +505,32 @@ private slots:
         QVERIFY(!Zovo::UserDefaults::boolValue(kStoredInKeychain));
     }
 
+    // Another view holding the library open (the tray popover) keeps it unlocked: no lock, and
+    // the option window stays; the last view's going, or a lock button, locks.
+    void lockedOnlyOnceNoViewHoldsTheLibrary()
+    {
+        QSignalSpy locks(LibraryLock::instance(), &LibraryLock::locked);
+        PasscodeService::openStatus();
+        openOption();
+        RootWindowViewController::window()->closeWindow();
+        QCOMPARE(locks.count(), 0);
+        QVERIFY(shows(PasswordAdvancedSettingWindowController::window()));
+        QVERIFY(LibraryLock::isUnlocked());
+
+        LibraryLock::closeStatus();
+        QCOMPARE(locks.count(), 1);
+        QVERIFY(!LibraryLock::isUnlocked());
+        QVERIFY(!shows(PasswordAdvancedSettingWindowController::window()));
+
+        HideService::setPassword(oldPasscode);
+        PasswordAdvancedSettingWindowController::openWindow();
+        QVERIFY(shows(PasswordAdvancedSettingWindowController::window()));
+        LibraryLock::lock();
+        QCOMPARE(locks.count(), 2);
+        QCOMPARE(HideService::password(), QString());
+        QVERIFY(!shows(PasswordAdvancedSettingWindowController::window()));
+    }
+
     // A language change reruns both screens' set-up: new texts, the hint and the box read again.
     void languageChangeRebuildsBothScreens()
     {
@@ -541,8 +568,8 @@ private:
     PasswordChangeViewController* openChange()
     {
         m_delegate->changePasswordAction();
-        [[maybe_unused]] const bool opened =
-            QTest::qWaitFor([] { return shows(PasswordChangeWindowController::window()); }, kWorkTimeoutMs);
+        if (!QTest::qWaitFor([] { return shows(PasswordChangeWindowController::window()); }, kWorkTimeoutMs))
+            QTest::qFail("the change screen did not open", __FILE__, __LINE__);
         PasswordChangeViewController* screen = PasswordChangeWindowController::window()->contentController();
         // One screen serves the whole run; as a new one would, it takes the hint in memory.
         screen->resetView();
@@ -552,8 +579,8 @@ private:
     PasswordAdvancedSettingViewController* openOption()
     {
         m_delegate->advancedPasswordAction();
-        [[maybe_unused]] const bool opened =
-            QTest::qWaitFor([] { return shows(PasswordAdvancedSettingWindowController::window()); }, kWorkTimeoutMs);
+        if (!QTest::qWaitFor([] { return shows(PasswordAdvancedSettingWindowController::window()); }, kWorkTimeoutMs))
+            QTest::qFail("the keychain option did not open", __FILE__, __LINE__);
         return PasswordAdvancedSettingWindowController::window()->contentController();
     }
 
