@@ -14,12 +14,6 @@
 
 using Zovo::HideService;
 
-namespace {
-
-const QString kStoredInKeychain = QStringLiteral("isStoredInKeychain");
-
-} // namespace
-
 PasswordAdvancedSettingViewController::PasswordAdvancedSettingViewController(QWidget* parent)
     : SuperViewController(parent)
     , m_ui(std::make_unique<Ui::PasswordAdvancedSettingViewController>())
@@ -55,7 +49,7 @@ void PasswordAdvancedSettingViewController::initData()
     // A Close being applied keeps the choice it applies.
     if (m_work->isRunning())
         return;
-    m_ui->checkButton->setState(Zovo::UserDefaults::boolValue(kStoredInKeychain) ? 1 : 0);
+    m_ui->checkButton->setState(Zovo::UserDefaults::boolValue(PasscodeScreen::storedInKeychainKey) ? 1 : 0);
 }
 
 void PasswordAdvancedSettingViewController::setView()
@@ -125,7 +119,7 @@ void PasswordAdvancedSettingViewController::removeFromKeychain()
 
 void PasswordAdvancedSettingViewController::applied(bool storedInKeychain)
 {
-    Zovo::UserDefaults::setBool(kStoredInKeychain, storedInKeychain);
+    Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, storedInKeychain);
     m_work->end();
     closeScreen();
 }

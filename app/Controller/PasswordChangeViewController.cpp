@@ -21,12 +21,6 @@
 
 using Zovo::PasscodeService;
 
-namespace {
-
-const QString kStoredInKeychain = QStringLiteral("isStoredInKeychain");
-
-} // namespace
-
 PasswordChangeViewController::PasswordChangeViewController(QWidget* parent)
     : SuperViewController(parent)
     , m_ui(std::make_unique<Ui::PasswordChangeViewController>())
@@ -226,7 +220,7 @@ void PasswordChangeViewController::changeHint(const QString& hint, const QString
 
 void PasswordChangeViewController::refreshKeychain(const QString& newPasscode)
 {
-    if (!Zovo::UserDefaults::boolValue(kStoredInKeychain)) {
+    if (!Zovo::UserDefaults::boolValue(PasscodeScreen::storedInKeychainKey)) {
         lock();
         return;
     }
@@ -244,7 +238,7 @@ void PasswordChangeViewController::dropStaleKeychainCopy(const QString& storeErr
     m_genericPwd->remove(m_account, [this, storeError](const KeychainAccess::Result& removed) {
         QString outcome = QStringLiteral("Keychain copy removed");
         if (!removed.ok) {
-            Zovo::UserDefaults::setBool(kStoredInKeychain, false);
+            Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, false);
             outcome = QStringLiteral("Keychain copy not removed");
         }
         PasscodeScreen::alertError(SettingInfo::valueOf(storeError) + QStringLiteral("\n\n")

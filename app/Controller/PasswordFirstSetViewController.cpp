@@ -152,7 +152,7 @@ void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
         }
         m_genericPwd->store(passcode, m_account, [this](const KeychainAccess::Result& stored) {
             if (stored.ok)
-                Zovo::UserDefaults::setBool(QStringLiteral("isStoredInKeychain"), true);
+                Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true);
             else
                 PasscodeScreen::alertError(stored.error);
             openLibrary();
