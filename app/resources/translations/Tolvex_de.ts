@@ -495,5 +495,37 @@
         <source>Hide password</source>
         <translation>Passwort verbergen</translation>
     </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%1 von %2 Objekten konnten nicht verarbeitet werden.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 von %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>Das Objekt konnte nicht gelesen werden. Es wurde möglicherweise verschoben oder gelöscht.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>Es gibt bereits ein Label mit diesem Namen. Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Geben Sie einen Namen für das Label ein.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>Dieser Name ist reserviert. Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>Die Liste der Kategorien und Labels konnte nicht gelesen werden. Sperren Sie Tolvex und entsperren Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Einige Objekte dieses Labels konnten nicht wiederhergestellt oder aus der Liste entfernt werden, daher wurde das Label behalten.</translation>
+    </message>
 </context>
 </TS>

@@ -495,5 +495,37 @@
         <source>Hide password</source>
         <translation>Hide password</translation>
     </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%1 of %2 items could not be completed.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 of %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>The item could not be read. It may have been moved or deleted.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>A label with this name already exists. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Enter a name for the label.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>This name is reserved. Choose another name.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Some items of this label could not be restored or taken off the list, so the label was kept.</translation>
+    </message>
 </context>
 </TS>

@@ -495,5 +495,37 @@
         <source>Hide password</source>
         <translation>Ocultar contraseña</translation>
     </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>No se pudieron completar %1 de %2 elementos.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 de %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>No se pudo leer el elemento. Es posible que se haya movido o eliminado.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>Ya existe una etiqueta con este nombre. Elija otro nombre.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Escriba un nombre para la etiqueta.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>Este nombre está reservado. Elija otro nombre.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>No se pudo leer la lista de categorías y etiquetas. Bloquee Tolvex y vuelva a desbloquearlo.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Algunos elementos de esta etiqueta no se pudieron restaurar ni quitar de la lista, por lo que se ha conservado la etiqueta.</translation>
+    </message>
 </context>
 </TS>

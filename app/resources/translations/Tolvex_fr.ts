@@ -495,5 +495,37 @@
         <source>Hide password</source>
         <translation>Masquer le mot de passe</translation>
     </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%1 éléments sur %2 n&apos;ont pas pu être traités.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 sur %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>Impossible de lire l&apos;élément. Il a peut-être été déplacé ou supprimé.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>Une étiquette porte déjà ce nom. Choisissez-en un autre.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Saisissez un nom pour l&apos;étiquette.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>Ce nom est réservé. Choisissez-en un autre.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>Impossible de lire la liste des catégories et des étiquettes. Verrouillez Tolvex, puis déverrouillez-le à nouveau.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Certains éléments de cette étiquette n&apos;ont pas pu être restaurés ou retirés de la liste ; l&apos;étiquette a donc été conservée.</translation>
+    </message>
 </context>
 </TS>

@@ -495,5 +495,37 @@
         <source>Hide password</source>
         <translation>パスワードを隠す</translation>
     </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%2 件中 %1 件の項目を処理できませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1（%3 件中 %2 件）</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>項目を読み取れませんでした。移動または削除された可能性があります。</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>同じ名前のラベルがすでにあります。別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>ラベルの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>この名前は予約されています。別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>カテゴリとラベルの一覧を読み取れませんでした。Tolvex をロックしてから、もう一度ロックを解除してください。</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>このラベルの一部の項目を復元できなかったか、リストから削除できなかったため、ラベルは残されました。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,69 @@
+#include "View/BatchProgressView.h"
+
+#include "Utils/HideBatch.h"
+#include "Utils/SettingInfo.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+BatchProgressView::BatchProgressView(QWidget* parent)
+    : QWidget(parent), m_label(new QLabel(this)), m_bar(new QProgressBar(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setTextFormat(Qt::PlainText);
+    // A long name is cut, never widening the page.
+    m_label->setMinimumWidth(1);
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_bar->setRange(0, kSteps);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(8);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    hide();
+}
+
+void BatchProgressView::follow(HideBatch* batch)
+{
+    if (m_batch)
+        disconnect(m_batch, nullptr, this, nullptr);
+    m_batch = batch;
+    if (!batch || batch->isFinished()) {
+        m_batch = nullptr;
+        hide();
+        return;
+    }
+    connect(batch, &HideBatch::progressChanged, this, &BatchProgressView::refresh);
+    connect(batch, &HideBatch::finished, this, [this] {
+        m_batch = nullptr;
+        hide();
+    });
+    refresh();
+    show();
+}
+
+QString BatchProgressView::text() const
+{
+    return m_label->text();
+}
+
+int BatchProgressView::value() const
+{
+    return m_bar->value();
+}
+
+void BatchProgressView::refresh()
+{
+    if (!m_batch)
+        return;
+    const QString line = SettingInfo::valueOf(QStringLiteral("Batch Progress"))
+                             // In one step, so a "%2" in a name stays as it is.
+                             .arg(m_batch->currentName(), QString::number(m_batch->finishedCount()),
+                                  QString::number(m_batch->total()));
+    m_label->setText(line);
+    m_bar->setValue(int(m_batch->fraction() * kSteps));
+    m_bar->setAccessibleName(line);
+}
