@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -126,16 +127,19 @@ WindowRun windowRun(Round& round)
     QCoreApplication::processEvents();
 
     WindowRun result;
-    bool ended = false;
+    QEventLoop loop;
     QObject::connect(&page, &RootAddViewController::batchEnded, [&](const HideBatch::Report& report) {
-        ended = true;
         if (report.failures.size() > 0)
             std::fprintf(stderr, "%lld items failed\n", static_cast<long long>(report.failures.size()));
         // The item page's load: on a worker, handed back to the UI thread.
         EngineBridge::run(
             &page, [table = round.table] { return table->getDatailInfo(QStringLiteral("All Files"), kPassword, true); },
-            [&result](const QList<std::shared_ptr<Zovo::DetailInfo>>& list) { result.listed = int(list.size()); });
+            [&](const QList<std::shared_ptr<Zovo::DetailInfo>>& list) {
+                result.listed = int(list.size());
+                loop.quit();
+            });
     });
+    QTimer::singleShot(std::chrono::minutes(10), &loop, &QEventLoop::quit);
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(1);
@@ -147,8 +151,7 @@ WindowRun windowRun(Round& round)
     ticker.start();
     sinceTick.start();
     page.processURL(round.files);
-    while ((!ended || result.listed == 0) && seconds(start) < 600)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    loop.exec();
     result.seconds = seconds(start);
     return result;
 }
@@ -177,11 +180,14 @@ int main(int argc, char** argv)
         int engineListed = 0;
         double engineSeconds = 0;
         WindowRun shown;
+        // Each starts on a clean disk: what preparing wrote is not theirs to flush.
         const auto runEngine = [&] {
+            ::sync();
             use(engine);
             engineSeconds = engineRun(engine, engineListed);
         };
         const auto runWindow = [&] {
+            ::sync();
             use(window);
             shown = windowRun(window);
         };

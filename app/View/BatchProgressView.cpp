@@ -5,11 +5,15 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 BatchProgressView::BatchProgressView(QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(this)), m_bar(new QProgressBar(this))
+    : QWidget(parent), m_refresh(new QTimer(this)), m_label(new QLabel(this)), m_bar(new QProgressBar(this))
 {
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(kRefreshMs);
+    connect(m_refresh, &QTimer::timeout, this, &BatchProgressView::refresh);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -36,9 +40,10 @@ void BatchProgressView::follow(HideBatch* batch)
         hide();
         return;
     }
-    connect(batch, &HideBatch::progressChanged, this, &BatchProgressView::refresh);
+    connect(batch, &HideBatch::progressChanged, this, &BatchProgressView::refreshSoon);
     connect(batch, &HideBatch::finished, this, [this] {
         m_batch = nullptr;
+        m_refresh->stop();
         hide();
     });
     refresh();
@@ -53,6 +58,12 @@ QString BatchProgressView::text() const
 int BatchProgressView::value() const
 {
     return m_bar->value();
+}
+
+void BatchProgressView::refreshSoon()
+{
+    if (!m_refresh->isActive())
+        m_refresh->start();
 }
 
 void BatchProgressView::refresh()

@@ -144,11 +144,11 @@ private slots:
 
         pending.progress[0](0.5f);
         QTRY_COMPARE(batch->fraction(), 0.25);
-        QCOMPARE(view.value(), BatchProgressView::kSteps / 4);
+        QTRY_COMPARE(view.value(), BatchProgressView::kSteps / 4);
         pending.finish[0](true, QString());
         QTRY_COMPARE(batch->finishedCount(), 1);
         QCOMPARE(batch->fraction(), 0.5);
-        QCOMPARE(view.text(), SettingInfo::valueOf(QStringLiteral("Batch Progress"))
+        QTRY_COMPARE(view.text(), SettingInfo::valueOf(QStringLiteral("Batch Progress"))
                                   .arg(QStringLiteral("b.txt"), QStringLiteral("1"), QStringLiteral("2")));
         QVERIFY(!report);
         QVERIFY(BusyCount::isBusy());
