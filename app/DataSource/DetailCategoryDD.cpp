@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QItemSelectionModel>
+#include <QSet>
 
 #include <utility>
 
@@ -98,6 +99,33 @@ QString DetailCategoryDD::shownTitle(const CategoryInfo& category)
     if (isUserLabel(category))
         return category.labelInfo->title;
     return SettingInfo::valueOf(category.labelInfo->title);
+}
+
+QString DetailCategoryDD::uniqueTitle(const QString& base) const
+{
+    QSet<QString> taken;
+    for (const auto& category : categories) {
+        if (category && category->labelInfo)
+            taken.insert(category->labelInfo->title);
+    }
+    QString title = base;
+    for (int n = 2; taken.contains(title); ++n)
+        title = base + QLatin1Char(' ') + QString::number(n);
+    return title;
+}
+
+std::optional<QString> DetailCategoryDD::renameRefusal(qsizetype id, const QString& title) const
+{
+    if (title.trimmed().isEmpty())
+        return QStringLiteral("Label name empty");
+    // The list is keyed by title: a built-in name or the add entry's would take their place.
+    if (CategoryInfo::label().contains(title) || title == QLatin1String("AddBtnLabel"))
+        return QStringLiteral("Label name reserved");
+    for (const auto& category : categories) {
+        if (category && category->labelInfo && category->labelInfo->id != id && category->labelInfo->title == title)
+            return QStringLiteral("Label name exists");
+    }
+    return std::nullopt;
 }
 
 bool DetailCategoryDD::shouldSelectRow(int row)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CategoryCellView;
 class LeftCategoryTableView;
@@ -61,6 +62,12 @@ public:
     static bool isUserLabel(const Zovo::CategoryInfo& category);
     // The text a row shows.
     static QString shownTitle(const Zovo::CategoryInfo& category);
+
+    // A title for a new label: base, or base followed by " 2", " 3"… when a label has it.
+    QString uniqueTitle(const QString& base) const;
+    // Why the label with this id may not take the title (a string key), or none when it may:
+    // a blank title, a built-in category's name or the add entry's, another label's title.
+    std::optional<QString> renameRefusal(qsizetype id, const QString& title) const;
 
     // A row was clicked or reached with the keys: the add entry calls addAction and stays
     // unselected (false); any other row in the list reports to categoryClickEvent (true).

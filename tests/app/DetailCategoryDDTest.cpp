@@ -191,6 +191,26 @@ private slots:
         QCOMPARE(m_dd->rowOfLabel(42), -1);
     }
 
+    void newTitlesAndRenames()
+    {
+        QCOMPARE(m_dd->uniqueTitle("New Label"), QStringLiteral("New Label"));
+        m_dd->categories.append(entry(7, "New Label", true, "Folder"));
+        m_dd->categories.append(entry(8, "New Label 2", true, "Folder"));
+        QCOMPARE(m_dd->uniqueTitle("New Label"), QStringLiteral("New Label 3"));
+        QCOMPARE(m_dd->uniqueTitle("Trips"), QStringLiteral("Trips 2"));
+
+        const auto refusal = [this](qsizetype id, const char* title) {
+            return m_dd->renameRefusal(id, QString::fromUtf8(title)).value_or(QStringLiteral("-"));
+        };
+        QCOMPARE(refusal(4, "Travel"), QStringLiteral("-"));
+        QCOMPARE(refusal(4, "Trips"), QStringLiteral("-")); // its own title
+        QCOMPARE(refusal(4, "Fail"), QStringLiteral("Label name exists"));
+        QCOMPARE(refusal(4, "  "), QStringLiteral("Label name empty"));
+        QCOMPARE(refusal(4, ""), QStringLiteral("Label name empty"));
+        QCOMPARE(refusal(4, "Media"), QStringLiteral("Label name reserved"));
+        QCOMPARE(refusal(4, "AddBtnLabel"), QStringLiteral("Label name reserved"));
+    }
+
 private:
     void showTable()
     {
