@@ -6,8 +6,10 @@
 // their own. Then, per round: lock, unlock (checkPasscode on a real passcode store), and list
 // "All Files" with getDatailInfo on a newly opened table, decrypting every entry's title and
 // origin path (and each tree's root path), once with the cache as the unlock leaves it (cold:
-// one key derivation per session) and once more (warm). With more than one session the RESULT
-// names carry the number of sessions (list_cold_10_sessions).
+// one key derivation per session) and once more (warm). Then lock and unlock again and list the
+// label every row is filed under ("Documents") the same way, cold and warm. Last, once, the same
+// rows written as before their digests were keyed, and the time their conversion takes. With more
+// than one session the RESULT names carry the number of sessions (list_cold_10_sessions).
 
 #include "BenchSupport.h"
 #include "ScratchStore.h"
@@ -42,14 +44,27 @@ namespace {
 const QString passcode = QStringLiteral("benchmark passcode");
 constexpr int treeSize = 100;
 
-bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, int items, int sessions)
+// Keyed: as the engine writes rows now. Otherwise as rows were written before their digests were
+// keyed (plain label titles, unkeyed MD5 digests), for the conversion to work on.
+bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, int items, int sessions, bool keyed)
 {
     const QString home = QStringLiteral("/home/someone");
     const int treeRows = (items / 10) / treeSize * treeSize;
+    const QString documents = QStringLiteral("Documents");
     int written = 0;
     for (int session = 0; session < sessions; ++session) {
         HideService::setPassword(QString()); // a lock: the next session's rows get a new salt
         HideService::setPassword(passcode);
+        // The session's first encryption picks its salt; the first digest, which may write the
+        // library's salt, comes before the transaction.
+        if (!HideService::encryptString(QString(), passcode))
+            return false;
+        const std::optional<QString> label = keyed ? table->labelDigest(documents, passcode) : documents;
+        if (!label)
+            return false;
+        const auto digest = [&](const QString& path) {
+            return keyed ? table->pathDigest(path, passcode) : std::optional<QString>(PasscodeService::MD5(path));
+        };
         const int end = items * (session + 1) / sessions;
         table->db()->exec("BEGIN");
         for (; written < end; ++written) {
@@ -66,13 +81,13 @@ bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, 
             const auto originText = encrypted(origin), copyText = encrypted(copy), title = encrypted(name);
             const auto rootText = inTree ? encrypted(root) : std::optional<QString>(QString());
             const auto folderText = inTree ? encrypted(folder) : std::optional<QString>(QString());
-            if (!originText || !copyText || !title || !rootText || !folderText)
+            const auto originDigest = digest(origin);
+            const auto rootDigest = inTree ? digest(root) : std::optional<QString>(QString());
+            if (!originText || !copyText || !title || !rootText || !folderText || !originDigest || !rootDigest)
                 return false;
             const HideTableRowInfo row(table->nextId(), QString::number(1'000'000'000LL + written), *originText,
-                                       *copyText, *title, QStringLiteral("com.adobe.pdf"),
-                                       QStringLiteral("Documents"), true, *rootText, *folderText, true,
-                                       PasscodeService::MD5(origin),
-                                       inTree ? PasscodeService::MD5(root) : QString());
+                                       *copyText, *title, QStringLiteral("com.adobe.pdf"), *label, true, *rootText,
+                                       *folderText, true, *originDigest, *rootDigest);
             if (!table->insert(row).ok)
                 return false;
         }
@@ -90,7 +105,8 @@ struct Listing {
 
 // What the item page does for each entry: the title and origin path of every file, and for a
 // tree, its root path (taken from its first child) and each child's title and origin path.
-Listing listAll(const std::shared_ptr<HideTable>& table, const QString& password)
+Listing listAll(const std::shared_ptr<HideTable>& table, const QString& password,
+                const QString& label = QStringLiteral("All Files"))
 {
     Listing result;
     const auto decrypt = [&](const QString& text) {
@@ -100,7 +116,7 @@ Listing listAll(const std::shared_ptr<HideTable>& table, const QString& password
             ++result.failed;
     };
     const auto start = std::chrono::steady_clock::now();
-    const auto entries = table->getDatailInfo(QStringLiteral("All Files"), password, true);
+    const auto entries = table->getDatailInfo(label, password, true);
     result.querySeconds = seconds(start);
     for (const auto& entry : entries) {
         ++result.entries;
@@ -140,7 +156,7 @@ int main(int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     {
         const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-        if (!table->db() || !writeRows(table, library, items, sessions)) {
+        if (!table->db() || !writeRows(table, library, items, sessions, true)) {
             std::fprintf(stderr, "cannot write the rows\n");
             return 1;
         }
@@ -174,7 +190,21 @@ int main(int argc, char** argv)
         const Listing warm = listAll(table, password);
         const double warmTime = seconds(start);
         const double warmPeak = peakMiB();
-        allDecrypted = allDecrypted && cold.failed == 0 && warm.failed == 0 && cold.decrypted == warm.decrypted;
+
+        const QString label = QStringLiteral("Documents");
+        HideService::setPassword(QString());
+        HideService::setPassword(password);
+        const auto labelDerivations = Cipher::derivationCount();
+        start = std::chrono::steady_clock::now();
+        const Listing labelCold = listAll(table, password, label);
+        const double labelColdTime = seconds(start);
+        const auto labelColdDerivations = Cipher::derivationCount() - labelDerivations;
+        start = std::chrono::steady_clock::now();
+        const Listing labelWarm = listAll(table, password, label);
+        const double labelWarmTime = seconds(start);
+        allDecrypted = allDecrypted && cold.failed == 0 && warm.failed == 0 && cold.decrypted == warm.decrypted
+                       && labelCold.failed == 0 && labelCold.decrypted == cold.decrypted
+                       && labelWarm.decrypted == cold.decrypted;
 
         std::printf("-- round %d\n", round);
         std::printf("unlock (checkPasscode)       %8.1f ms\n", unlock * 1000);
@@ -185,10 +215,43 @@ int main(int argc, char** argv)
         std::printf("list again (keys cached)     %8.1f ms   peak %.1f MiB\n", warmTime * 1000, warmPeak);
         std::printf("of which getDatailInfo: %.1f ms first, %.1f ms again\n", cold.querySeconds * 1000,
                     warm.querySeconds * 1000);
+        std::printf("list \"%s\", first after unlock %6.1f ms   %llu key derivations; again %.1f ms\n",
+                    qPrintable(label), labelColdTime * 1000,
+                    static_cast<unsigned long long>(labelColdDerivations), labelWarmTime * 1000);
         printResult({.name = "unlock", .seconds = unlock});
         const std::string suffix = sessions > 1 ? "_" + std::to_string(sessions) + "_sessions" : "";
         printResult({.name = "list_cold" + suffix, .seconds = coldTime, .peakMiB = coldPeak, .items = items});
         printResult({.name = "list_warm" + suffix, .seconds = warmTime, .peakMiB = warmPeak, .items = items});
+        printResult({.name = "list_label_cold" + suffix, .seconds = labelColdTime, .items = items});
+        printResult({.name = "list_label_warm" + suffix, .seconds = labelWarmTime, .items = items});
+    }
+
+    // Once: the same rows written as before their digests were keyed, converted by the first
+    // digest asked for after an unlock; listing the label then finds all of them.
+    const QString unkeyed = dir.filePath("unkeyed"), unkeyedLibrary = unkeyed + "/.Zovo";
+    QDir().mkpath(unkeyed);
+    {
+        const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(unkeyed), unkeyedLibrary);
+        if (!table->db() || !writeRows(table, unkeyedLibrary, items, sessions, false)) {
+            std::fprintf(stderr, "cannot write the unkeyed rows\n");
+            return 1;
+        }
+    }
+    HideService::setPassword(QString());
+    HideService::setPassword(passcode);
+    {
+        const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(unkeyed), unkeyedLibrary);
+        const auto derivations = Cipher::derivationCount();
+        start = std::chrono::steady_clock::now();
+        const bool converted = table->labelDigest(QStringLiteral("Documents"), passcode).has_value();
+        const double convertTime = seconds(start);
+        const auto convertDerivations = Cipher::derivationCount() - derivations;
+        const Listing listed = listAll(table, passcode, QStringLiteral("Documents"));
+        allDecrypted = allDecrypted && converted && listed.failed == 0 && listed.decrypted > 0;
+        std::printf("-- conversion of %d unkeyed rows, first digest after unlock: %.1f ms, %llu key derivations\n",
+                    items, convertTime * 1000, static_cast<unsigned long long>(convertDerivations));
+        const std::string suffix = sessions > 1 ? "_" + std::to_string(sessions) + "_sessions" : "";
+        printResult({.name = "convert" + suffix, .seconds = convertTime, .items = items});
     }
     HideService::setPassword(QString());
     return allDecrypted ? 0 : 1;

@@ -81,6 +81,9 @@ DB::Connection DB::open(const QUrl& path, const QString& documentPath)
     // Failures here (a file that is not a database) surface when the table is first read.
     connection->tryExec("PRAGMA journal_mode=WAL");
     connection->tryExec("PRAGMA synchronous=FULL");
+    // What a write replaces is zeroed, not left in free space, so nothing taken out of the clear
+    // lingers in the file.
+    connection->tryExec("PRAGMA secure_delete=ON");
 
     createLibraryFolder(documentPath);
     return connection;

@@ -12,7 +12,8 @@ class Database;
 namespace Zovo {
 
 // The connection to the database file "db.sqlite3". SQLite runs serialized, in WAL mode with
-// full syncs, so a committed row survives a power cut before anything acts on it.
+// full syncs, so a committed row survives a power cut before anything acts on it, and with secure
+// delete, so replaced values don't stay behind in free space.
 class DB {
 public:
     using Connection = std::shared_ptr<SQLite::Database>;

@@ -1,6 +1,8 @@
 #include "Model/HideTable.h"
 
+#include "DB/LibrarySalt.h"
 #include "Model/CategoryInfo.h"
+#include "Platform/Cipher.h"
 #include "Service/HideService.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -22,6 +25,11 @@ namespace {
 
 const QString tableName = QStringLiteral("Zovo");
 const QString emptyMessage = QStringLiteral("Empty");
+const QString noKeyMessage = QStringLiteral("no digest key");
+
+// Label titles and paths are digested under subkeys of their own, so a title never matches a path.
+constexpr char labelContext[] = "zovo label digest v1";
+constexpr char pathContext[] = "zovo path digest v1";
 
 HideTableRow makeTableRow()
 {
@@ -116,6 +124,23 @@ std::shared_ptr<HideTableRowInfo> copyOf(const HideTableRowInfo& row)
                                               row.title(), row.type(), row.label(), row.state(),
                                               row.rootFolderPath(), row.folderPath(), row.isShow(), row.MD5(),
                                               row.folderMD5());
+}
+
+std::optional<QStringList> digestsUnder(const QByteArray& salt, const QStringList& texts, const char* context,
+                                        const QString& password)
+{
+    QList<QByteArray> utf8;
+    utf8.reserve(texts.size());
+    for (const QString& text : texts)
+        utf8.append(text.toUtf8());
+    const std::optional<QList<QByteArray>> raw = Cipher::digests(utf8, password, salt, QByteArrayView(context));
+    if (!raw)
+        return std::nullopt;
+    QStringList digests;
+    digests.reserve(raw->size());
+    for (const QByteArray& digest : *raw)
+        digests.append(QString::fromLatin1(digest.toBase64()));
+    return digests;
 }
 
 struct FinalizeStatement {
@@ -310,6 +335,11 @@ void HideTable::refillLocked()
     }
     for (const auto& row : *rows)
         m_tableData.insert(row->id(), row);
+    if (!m_salt) {
+        const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::keySaltSize);
+        if (stored.state == LibrarySalt::State::Found)
+            m_salt = stored.salt;
+    }
 }
 
 void HideTable::disableLocked()
@@ -318,6 +348,7 @@ void HideTable::disableLocked()
     m_table.reset();
     m_tableRow.reset();
     m_tableData = TableData();
+    m_salt.reset();
 }
 
 QList<std::shared_ptr<DetailInfo>> HideTable::getDetailInfoByLabel(const QString& label, const QString& password,
@@ -333,9 +364,15 @@ QList<std::shared_ptr<DetailInfo>> HideTable::getDatailInfo(const QString& label
     if (isUpdateData)
         updateTableData();
 
-    const Rows rows = label == CategoryInfo::label().at(0)
-                          ? searchKey(selectStatement(QStringLiteral("\"isShow\" = 1")))
-                          : searchKey(selectStatement(QStringLiteral("\"label\" = ? AND \"isShow\" = 1")), {label});
+    Rows rows;
+    if (label == CategoryInfo::label().at(0)) {
+        rows = searchKey(selectStatement(QStringLiteral("\"isShow\" = 1")));
+    } else {
+        const std::optional<QString> digest = labelDigest(label, HideService::password());
+        if (!digest)
+            return {};
+        rows = searchKey(selectStatement(QStringLiteral("\"label\" = ? AND \"isShow\" = 1")), {*digest});
+    }
 
     QList<std::shared_ptr<DetailInfo>> files;
     QList<std::shared_ptr<DetailInfo>> folders;
@@ -466,6 +503,160 @@ Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& 
     // leaves the cache as a full reload would, without reading the whole table after each row.
     if (isInsert || changes > 0)
         m_tableData.insert(written->id(), written);
+    return {true, emptyMessage};
+}
+
+std::optional<QString> HideTable::labelDigest(const QString& title, const QString& password)
+{
+    const std::optional<QStringList> digest = digests({title}, labelContext, password);
+    return digest ? std::optional<QString>(digest->front()) : std::nullopt;
+}
+
+std::optional<QString> HideTable::pathDigest(const QString& path, const QString& password)
+{
+    const std::optional<QStringList> digest = digests({path}, pathContext, password);
+    return digest ? std::optional<QString>(digest->front()) : std::nullopt;
+}
+
+std::optional<QStringList> HideTable::pathDigests(const QStringList& paths, const QString& password)
+{
+    return digests(paths, pathContext, password);
+}
+
+std::optional<QStringList> HideTable::digests(const QStringList& texts, const char* context, const QString& password)
+{
+    if (password.isEmpty())
+        return std::nullopt;
+    std::optional<QByteArray> salt;
+    {
+        std::lock_guard lock(m_mutex);
+        salt = saltLocked(password);
+    }
+    if (!salt)
+        return std::nullopt;
+    return digestsUnder(*salt, texts, context, password);
+}
+
+std::optional<QByteArray> HideTable::saltLocked(const QString& password)
+{
+    if (m_salt)
+        return m_salt;
+    if (!m_db || !m_table || !m_tableRow)
+        return std::nullopt;
+    const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::keySaltSize);
+    if (stored.state == LibrarySalt::State::Found)
+        m_salt = stored.salt;
+    else if (stored.state == LibrarySalt::State::Missing)
+        convertLocked(password);
+    return m_salt;
+}
+
+// Every row's title and unkeyed MD5 digests become keyed digests, in the transaction that stores
+// the salt: a failure leaves the table as it was. The password must open the rows' origin paths;
+// when none opens it is taken for a wrong one and nothing happens. A row whose paths don't open
+// (damaged) gets digests of its old values, which give nothing away and keep it apart, and a tree
+// stays grouped through any of its rows whose root opens. The salt is made after the rows were
+// opened, so its key derivation is the session's, often one that opened them: a single
+// derivation per session then serves texts and digests alike.
+bool HideTable::convertLocked(const QString& password)
+{
+    const std::optional<Rows> rows = queryLocked(m_tableRow->selectStatement(*m_table), {});
+    if (!rows)
+        return false;
+    QStringList labels;
+    QStringList paths;
+    QHash<QString, QString> rootByFolder;
+    qsizetype opened = 0;
+    for (const auto& row : *rows) {
+        labels << row->label();
+        const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
+        opened += origin.has_value();
+        paths << origin.value_or(row->MD5());
+        if (!row->folderMD5().isEmpty() && !rootByFolder.contains(row->folderMD5())) {
+            if (const std::optional<QString> root = HideService::decryptString(row->rootFolderPath(), password))
+                rootByFolder.insert(row->folderMD5(), *root);
+        }
+    }
+    if (!rows->isEmpty() && opened == 0)
+        return false;
+    const std::optional<QByteArray> salt = Cipher::newKeySalt(password);
+    if (!salt)
+        return false;
+    for (const auto& row : *rows) {
+        if (!row->folderMD5().isEmpty())
+            paths << rootByFolder.value(row->folderMD5(), row->folderMD5());
+    }
+    const std::optional<QStringList> labelDigests = digestsUnder(*salt, labels, labelContext, password);
+    const std::optional<QStringList> pathDigests = digestsUnder(*salt, paths, pathContext, password);
+    if (!labelDigests || !pathDigests || !setSynchronousLocked(true))
+        return false;
+
+    const HideTableRow& c = *m_tableRow;
+    const QString statement = QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5, %6 = %7 WHERE %8 = %9")
+                                  .arg(Column::quoted(*m_table), c.label.quotedName(), c.label.parameter(),
+                                       c.MD5.quotedName(), c.MD5.parameter(), c.folderMD5.quotedName(),
+                                       c.folderMD5.parameter(), c.id.quotedName(), c.id.parameter());
+    try {
+        SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
+        if (!LibrarySalt::create(*m_db, *salt))
+            return false;
+        SQLite::Statement update(*m_db, statement.toStdString());
+        qsizetype folderDigest = rows->size();
+        for (qsizetype i = 0; i < rows->size(); ++i) {
+            const HideTableRowInfo& row = *rows->at(i);
+            bindValue(update, c.id, row.id());
+            bindValue(update, c.label, labelDigests->at(i));
+            bindValue(update, c.MD5, pathDigests->at(i));
+            bindValue(update, c.folderMD5, row.folderMD5().isEmpty() ? QString() : pathDigests->at(folderDigest++));
+            update.exec();
+            update.reset();
+        }
+        transaction.commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_salt = *salt;
+    refillLocked();
+    // What the rows held before must not linger in free space or in the log (best effort: the
+    // conversion stands either way).
+    m_db->tryExec("VACUUM");
+    sqlite3_wal_checkpoint_v2(m_db->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return true;
+}
+
+Result HideTable::relabel(const QString& oldTitle, const QString& newTitle, const QString& password)
+{
+    const std::optional<QStringList> titles = digests({oldTitle, newTitle}, labelContext, password);
+    std::lock_guard lock(m_mutex);
+    if (!m_db || !m_table || !m_tableRow)
+        return {false, emptyMessage};
+    if (!titles)
+        return {false, noKeyMessage};
+    if (!setSynchronousLocked(true))
+        return {false, QStringLiteral("cannot switch to full syncs")};
+    const QString& from = titles->at(0);
+    const QString& to = titles->at(1);
+    const Expression<QString>& label = m_tableRow->label;
+    const QString statement = QStringLiteral("UPDATE %1 SET %2 = :to WHERE %2 = :from")
+                                  .arg(Column::quoted(*m_table), label.quotedName());
+    try {
+        SQLite::Statement update(*m_db, statement.toStdString());
+        update.bind(":to", to.toStdString());
+        update.bind(":from", from.toStdString());
+        update.exec();
+    } catch (const SQLite::Exception& error) {
+        return {false, describe(error, statement)};
+    } catch (const std::exception& error) {
+        return {false, QString::fromUtf8(error.what())};
+    }
+    // Cached rows are shared with readers: changed ones are replaced, not changed in place.
+    for (auto it = m_tableData.begin(); it != m_tableData.end(); ++it) {
+        if ((*it)->label() != from)
+            continue;
+        auto moved = copyOf(**it);
+        moved->setLabel(to);
+        *it = moved;
+    }
     return {true, emptyMessage};
 }
 

@@ -6,9 +6,11 @@
 #include "Model/HideTableRowInfo.h"
 #include "Model/Result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 
@@ -22,7 +24,14 @@ namespace Zovo {
 //
 // Three states: working; without connection (the open failed); disabled (a refill of the cache
 // failed). The last two are final: writes give (false, "Empty"), queries and lists are empty.
-// Safe to use from several threads: one mutex guards the connection and the cache.
+//
+// Columns "label", "MD5" and "folderMD5" hold keyed digests (see labelDigest), never a label's
+// title or a digest anyone could compute from a path. Their key comes from the data password and
+// a salt kept in the same database (LibrarySalt). A library without that salt gets one with the
+// first digest asked for under a password; one written while those columns held titles and
+// unkeyed MD5 digests is converted then, once, in the same transaction.
+// Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
+// the salt; keys are derived outside it, except while a library is being converted.
 class HideTable {
     struct Connected {
         explicit Connected() = default;
@@ -67,7 +76,9 @@ public:
 
     // The listed rows under a label ("All Files": all of them) as display entries: files hidden
     // on their own in row order, then one entry per hidden folder tree in the order first met.
-    // The password is not used. isUpdateData refills the cache first.
+    // isUpdateData refills the cache first. A label's rows are found by its digest under the data
+    // password in HideService (the password argument is not used, as the label list decrypts
+    // titles with that one too), so while it is "" only "All Files" lists anything.
     virtual QList<std::shared_ptr<DetailInfo>> getDetailInfoByLabel(const QString& label, const QString& password,
                                                                     bool isUpdateData = false);
     virtual QList<std::shared_ptr<DetailInfo>> getDatailInfo(const QString& label, const QString& password,
@@ -94,7 +105,27 @@ public:
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
     virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
 
+    // Keyed digests as the table stores them: Base64 of 16 bytes (24 characters). "label" holds
+    // labelDigest(the label's title), "MD5" pathDigest(the path) and "folderMD5" pathDigest(the
+    // hidden tree's root). The same text gives the same digest in one library under one data
+    // password, and an unrelated one in another library or under another password. None for an
+    // empty password, in the two final states, or when no key can be had (a conversion that
+    // failed, a salt that can't be read); nothing is written then.
+    virtual std::optional<QString> labelDigest(const QString& title, const QString& password);
+    virtual std::optional<QString> pathDigest(const QString& path, const QString& password);
+    virtual std::optional<QStringList> pathDigests(const QStringList& paths, const QString& password);
+
+    // Files every row filed under oldTitle, listed or not, under newTitle, in one statement.
+    // (true, "Empty") also when no row was; (false, "Empty") without a connection; (false,
+    // "no digest key") when no digest can be made; else (false, the database's error), and then
+    // nothing changed. Row objects read before keep the old digest, and writing one back files it
+    // under oldTitle again: the caller reloads its lists and runs no engine operation meanwhile.
+    virtual Result relabel(const QString& oldTitle, const QString& newTitle, const QString& password);
+
 private:
+    std::optional<QStringList> digests(const QStringList& texts, const char* context, const QString& password);
+    std::optional<QByteArray> saltLocked(const QString& password);
+    bool convertLocked(const QString& password);
     void refillLocked();
     void disableLocked();
     std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
@@ -106,6 +137,7 @@ private:
     std::optional<QString> m_table;
     std::shared_ptr<const HideTableRow> m_tableRow;
     TableData m_tableData;
+    std::optional<QByteArray> m_salt; // once read or made; never replaced
     // Whether the connection commits without syncing right now (only inside a deferred write,
     // unless switching back failed); and whether it is in WAL mode, where that is safe.
     bool m_relaxed = false;

@@ -33,6 +33,10 @@ constexpr std::size_t saltBytes = crypto_pwhash_SALTBYTES;
 constexpr std::size_t nonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t tagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 static_assert(keyBytes == 32 && saltBytes == 16 && nonceBytes == 24 && tagBytes == 16);
+// A key salt: the derivation's salt, then as many bytes of its own.
+static_assert(std::size_t(Cipher::keySaltSize) == 2 * saltBytes);
+static_assert(std::size_t(Cipher::digestSize) >= crypto_generichash_BYTES_MIN
+              && std::size_t(Cipher::digestSize) <= crypto_generichash_BYTES_MAX);
 
 // Texts: version ‖ salt ‖ nonce ‖ ciphertext ‖ tag; everything before the ciphertext is bound as
 // associated data. Kept short because encrypted names end up as file names.
@@ -408,6 +412,21 @@ bool deriveSubkey(const Key& key, StreamKeys& keys)
     return ok;
 }
 
+// A digest subkey: the context and the key salt's own bytes hashed under the key, as file subkeys
+// hash a context of their own and a random value.
+bool deriveDigestKey(const Key& key, QByteArrayView context, const unsigned char* own, Key& digestKey)
+{
+    crypto_generichash_state state;
+    const bool ok = crypto_generichash_init(&state, key.bytes, keyBytes, keyBytes) == 0
+        && crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(context.data()),
+                                     static_cast<unsigned long long>(context.size()))
+            == 0
+        && crypto_generichash_update(&state, own, saltBytes) == 0
+        && crypto_generichash_final(&state, digestKey.bytes, keyBytes) == 0;
+    sodium_memzero(&state, sizeof state);
+    return ok;
+}
+
 Cipher::StreamResult failure(Cipher::Status status, int error = 0)
 {
     Cipher::StreamResult result;
@@ -690,6 +709,49 @@ Cipher::StreamResult Cipher::decryptFile(const QString& inPath, const QString& o
 {
     return transformFile(inPath, outPath, password,
                          [&](int in, int out) { return decryptFile(in, out, password, progress); });
+}
+
+std::optional<QByteArray> Cipher::newKeySalt(const QString& password)
+{
+    if (password.isEmpty() || !sodiumReady())
+        return std::nullopt;
+    const PasswordBytes pw(password);
+    Salt salt;
+    Key key;
+    if (!KeyStore::instance().forEncryption(pw, KeyCache::Use, salt, key))
+        return std::nullopt;
+    QByteArray keySalt(keySaltSize, Qt::Uninitialized);
+    std::memcpy(keySalt.data(), salt.data(), saltBytes);
+    randombytes_buf(keySalt.data() + saltBytes, saltBytes);
+    return keySalt;
+}
+
+std::optional<QList<QByteArray>> Cipher::digests(const QList<QByteArray>& texts, const QString& password,
+                                                const QByteArray& keySalt, QByteArrayView context)
+{
+    if (password.isEmpty() || keySalt.size() != keySaltSize || !sodiumReady())
+        return std::nullopt;
+    const auto* saltBytesIn = reinterpret_cast<const unsigned char*>(keySalt.constData());
+    Key digestKey;
+    {
+        const PasswordBytes pw(password);
+        Salt salt;
+        std::memcpy(salt.data(), saltBytesIn, saltBytes);
+        Key key;
+        if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key)
+            || !deriveDigestKey(key, context, saltBytesIn + saltBytes, digestKey))
+            return std::nullopt;
+    }
+    QList<QByteArray> result;
+    result.reserve(texts.size());
+    for (const QByteArray& text : texts) {
+        QByteArray digest(digestSize, Qt::Uninitialized);
+        crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), std::size_t(digestSize),
+                           reinterpret_cast<const unsigned char*>(text.constData()),
+                           static_cast<unsigned long long>(text.size()), digestKey.bytes, keyBytes);
+        result.append(std::move(digest));
+    }
+    return result;
 }
 
 void Cipher::clearKeyCache()

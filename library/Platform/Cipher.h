@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -58,6 +60,24 @@ public:
                                     const QByteArray& meta = {}, const Progress& progress = {});
     static StreamResult decryptFile(const QString& inPath, const QString& outPath, const QString& password,
                                     const Progress& progress = {});
+
+    static constexpr qsizetype keySaltSize = 32;
+    static constexpr qsizetype digestSize = 16;
+
+    // A salt for a key that stays with stored data (a library's digest key), keySaltSize bytes:
+    // the key derivation's salt that new encryptions under the password use now (drawn at random
+    // when the cache holds none), so one derivation serves both, followed by random bytes of its
+    // own, so that no two such salts give the same key. The derived key is cached. None for an
+    // empty password or when the key can't be derived.
+    static std::optional<QByteArray> newKeySalt(const QString& password);
+
+    // Keyed BLAKE2b digests, digestSize bytes each, of the texts, under a subkey of the cached key
+    // that the password and keySalt's derivation salt give, named by `context` and keySalt's own
+    // bytes: another context, salt or password gives unrelated digests, and no digest key is a key
+    // that encrypts. None for an empty password, a keySalt that is not keySaltSize bytes long, or
+    // a key that can't be derived.
+    static std::optional<QList<QByteArray>> digests(const QList<QByteArray>& texts, const QString& password,
+                                                   const QByteArray& keySalt, QByteArrayView context);
 
     // Wipes every cached key (called whenever the data password is cleared).
     static void clearKeyCache();

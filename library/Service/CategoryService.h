@@ -25,8 +25,8 @@ public:
     // One entry per label of the label list in ascending id order, then the add entry ("add",
     // id -1, "AddBtnLabel"). An entry's detailInfos is empty when no listed item is filed
     // under its title, else one marker entry shared by the whole list. Labels sharing a title
-    // share the entry of the last of them. The password is not used: the labels are decrypted
-    // with HideService::password(), and without it the add entry comes alone.
+    // share the entry of the last of them. The password is not used: the labels are decrypted,
+    // and their rows found, with HideService::password(); without it the add entry comes alone.
     static QList<std::shared_ptr<CategoryInfo>> getCatgory(HideTable& table, const QString& password);
 };
 

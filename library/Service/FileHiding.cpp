@@ -7,7 +7,6 @@
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
-#include "Service/PasscodeService.h"
 
 #include <QDir>
 
@@ -73,11 +72,16 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         discardCopy(slot.file, slot);
         return call(finish, false, outcome.message);
     }
-    const HideTableRowInfo row(table ? table->nextId() : 0,
-                               FileHiding::fileID(outcome.source.device, outcome.source.inode), *originText,
-                               *copyText, *title, type, label, status, QString(), QString(), true,
-                               PasscodeService::MD5(origin), QString());
-    if (!table || !table->insert(row).ok) {
+    const std::optional<QString> labelDigest = table ? table->labelDigest(label, password) : std::nullopt;
+    const std::optional<QString> pathDigest = table ? table->pathDigest(origin, password) : std::nullopt;
+    if (!labelDigest || !pathDigest) {
+        discardCopy(slot.file, slot);
+        return call(finish, false, HidingSteps::insertFail);
+    }
+    const HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode),
+                               *originText, *copyText, *title, type, *labelDigest, status, QString(), QString(),
+                               true, *pathDigest, QString());
+    if (!table->insert(row).ok) {
         discardCopy(slot.file, slot);
         return call(finish, false, HidingSteps::insertFail);
     }
@@ -172,15 +176,17 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
         });
 }
 
-// Whether a listed row has the file's path digest; none when the table could not be asked,
+// Whether a listed row has the file's path digest; none when no digest or answer could be had,
 // since "not listed" would then be a guess that can list one path twice.
-std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QUrl& file)
+std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QUrl& file, const QString& password)
 {
     if (!table)
         return false;
-    const QString digest = PasscodeService::MD5(HideService::handleURLToString(file));
+    const std::optional<QString> digest = table->pathDigest(HideService::handleURLToString(file), password);
+    if (!digest)
+        return std::nullopt;
     const auto rows =
-        table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {digest});
+        table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {*digest});
     if (!rows)
         return std::nullopt;
     return !rows->isEmpty();
@@ -199,7 +205,7 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
         return call(finish, false, HidingSteps::pathNotUtf8);
     if (HidingSteps::inSupportFolder(HideService::handleURLToString(file)))
         return call(finish, false, HidingSteps::supportFolderRefused);
-    const std::optional<bool> listed = isListed(hideTable, file);
+    const std::optional<bool> listed = isListed(hideTable, file, password);
     if (!listed)
         return call(finish, false, HidingSteps::insertFail);
     if (*listed)
@@ -209,8 +215,7 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
 
 bool FileHiding::checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password)
 {
-    Q_UNUSED(password);
-    return !isListed(hideTable, file).value_or(true);
+    return !isListed(hideTable, file, password).value_or(true);
 }
 
 void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,

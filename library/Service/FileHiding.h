@@ -29,7 +29,8 @@ public:
     static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
                             const QString& label, bool status, const QString& password, const Progress& progress,
                             const Finish& finish);
-    // True when no listed row has the file's path digest.
+    // True when no listed row has the file's path digest (keyed by the password); false also when
+    // that can't be told, as with an empty password.
     static bool checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password);
     // The hiding proper, after the duplicate test.
     static void hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,

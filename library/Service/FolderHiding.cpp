@@ -10,10 +10,10 @@
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
-#include "Service/PasscodeService.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -114,19 +114,23 @@ QString folderText(const QUrl& folder)
 }
 
 // Whether any of the files is listed: one read of the listed digests, not one query per file.
-// None when the table could not be asked: "not listed" would then be a guess.
-std::optional<bool> anyListed(const std::shared_ptr<HideTable>& table, const QStringList& files)
+// None when no digest or answer could be had: "not listed" would then be a guess.
+std::optional<bool> anyListed(const std::shared_ptr<HideTable>& table, const QStringList& files,
+                              const QString& password)
 {
     if (!table || files.isEmpty())
         return false;
+    const std::optional<QStringList> digests = table->pathDigests(files, password);
+    if (!digests)
+        return std::nullopt;
     const auto rows = table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"isShow\" = 1")));
     if (!rows)
         return std::nullopt;
     QSet<QString> listed;
     for (const auto& row : *rows)
         listed.insert(row->MD5());
-    return std::any_of(files.begin(), files.end(),
-                       [&](const QString& file) { return listed.contains(PasscodeService::MD5(file)); });
+    return std::any_of(digests->begin(), digests->end(),
+                       [&](const QString& digest) { return listed.contains(digest); });
 }
 
 // After the files that were hidden are gone: the ".DS_Store" files, then the folders left
@@ -171,8 +175,9 @@ struct TreeHide {
     Tree tree;
     QString copyRoot; // the encrypted root folder in the library
     QString folderMD5;
+    QHash<QString, QString> digests; // each file's path digest
     QString type;
-    QString label;
+    QString label; // its digest
     bool status = true;
     QString password;
     FolderHiding::Finish finish;
@@ -203,7 +208,7 @@ void writeRow(TreeHide& op, const QString& source, const QString& copy, const Ou
     auto row = std::make_shared<HideTableRowInfo>(
         op.table ? op.table->nextId() : 0, FileHiding::fileID(outcome.source.device, outcome.source.inode),
         *originPath, *encryptPath, *title, op.type, op.label, op.status, *rootFolderPath, *folderPath, true,
-        PasscodeService::MD5(source), op.folderMD5);
+        op.digests.value(source), op.folderMD5);
     if (!op.table || !op.table->insertDeferred(*row).ok) {
         op.success = false;
         return;
@@ -285,6 +290,12 @@ void hideTree(const std::shared_ptr<HideTable>& table, Tree tree, const QString&
         return call(finish, false, rootNameFail);
     if (tree.files.isEmpty())
         return call(finish, false, noFile);
+    // Made before anything is copied: a tree whose rows can't be written is not touched.
+    const std::optional<QString> labelDigest = table ? table->labelDigest(label, password) : std::nullopt;
+    const std::optional<QString> folderDigest = table ? table->pathDigest(tree.root, password) : std::nullopt;
+    const std::optional<QStringList> fileDigests = table ? table->pathDigests(tree.files, password) : std::nullopt;
+    if (!labelDigest || !folderDigest || !fileDigests)
+        return call(finish, false, HidingSteps::insertFail);
 
     // Never shared with another tree, so a rollback can't take anybody else's copies: a name
     // already there gets a fresh one (the encryption draws a new nonce each time).
@@ -297,9 +308,11 @@ void hideTree(const std::shared_ptr<HideTable>& table, Tree tree, const QString&
     state->table = table;
     state->tree = std::move(tree);
     state->copyRoot = *copyRoot;
-    state->folderMD5 = PasscodeService::MD5(state->tree.root);
+    state->folderMD5 = *folderDigest;
+    for (qsizetype i = 0; i < state->tree.files.size(); ++i)
+        state->digests.insert(state->tree.files[i], fileDigests->at(i));
     state->type = type;
-    state->label = label;
+    state->label = *labelDigest;
     state->status = status;
     state->password = password;
     state->finish = finish;
@@ -538,7 +551,7 @@ void FolderHiding::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, co
     if (root.isEmpty())
         return call(finish, false, HidingSteps::pathNotUtf8);
     Tree tree = listTree(root);
-    const std::optional<bool> listed = anyListed(hideTable, tree.files);
+    const std::optional<bool> listed = anyListed(hideTable, tree.files, password);
     if (!listed)
         return call(finish, false, HidingSteps::insertFail);
     if (*listed)
@@ -549,9 +562,8 @@ void FolderHiding::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, co
 bool FolderHiding::checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder,
                                const QString& password)
 {
-    Q_UNUSED(password);
     const QString root = folderText(folder);
-    return root.isEmpty() || !anyListed(hideTable, listTree(root).files).value_or(true);
+    return root.isEmpty() || !anyListed(hideTable, listTree(root).files, password).value_or(true);
 }
 
 void FolderHiding::hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,

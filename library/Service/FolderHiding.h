@@ -42,7 +42,8 @@ public:
     static void hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
                               const QString& label, bool status, const QString& password, const Progress& progress,
                               const Finish& finish);
-    // True when no file of the tree is listed.
+    // True when no file of the tree is listed (path digests keyed by the password); false when
+    // that can't be told.
     static bool checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& password);
     // The hiding proper, after the duplicate test.
     static void hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,

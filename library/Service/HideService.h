@@ -65,7 +65,7 @@ public:
     static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
                             const QString& label, bool status, const QString& password, const Progress& progress,
                             const Finish& finish);
-    // True when the file may be added: no listed row has its path digest.
+    // True when the file may be added: no listed row has its path digest (keyed by the password).
     static bool checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password);
     // Restores a hidden row's file or hides a restored one again; flips hideRow's state in place.
     static void changeFileStatus(const std::shared_ptr<HideTable>& hideTable,
@@ -77,7 +77,8 @@ public:
     static void hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
                               const QString& label, bool status, const QString& password, const Progress& progress,
                               const Finish& finish);
-    // True when no file of the tree is listed.
+    // True when no file of the tree is listed (path digests keyed by the password); false when
+    // that can't be told.
     static bool checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& password);
     // Restores a folder entry's tree or hides it again; flips its rows' state in place.
     static void changeFolderStatus(const std::shared_ptr<HideTable>& hideTable,

@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     if (!table->db())
         return 3;
     HideService::setHidePath(QUrl::fromLocalFile(library));
+    HideService::setPassword(password);
     if (!HideService::encryptString(QStringLiteral("ready"), password))
         return 4;
     const QStringList names = QDir(user).entryList(QDir::Files, QDir::Name);

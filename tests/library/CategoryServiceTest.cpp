@@ -32,7 +32,7 @@ protected:
 
     void insert(qint64 id, const QString& label, bool isShow = true)
     {
-        ASSERT_TRUE(table->insert(*makeRow(id, label, QString(), true, isShow)).ok);
+        ASSERT_TRUE(table->insert(*makeRow(id, filedUnder(*table, label), QString(), true, isShow)).ok);
     }
     Categories categories() { return CategoryService::getCatgory(*table, "not used"); }
     static QStringList titles(const Categories& list)

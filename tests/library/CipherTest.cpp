@@ -253,6 +253,47 @@ TEST_F(CipherTest, KeyCacheDerivesOncePerPasswordAndSalt)
     EXPECT_EQ(derived(), 9u);
 }
 
+// Digest keys live in the same cache as the others: one derivation serves a session's texts and
+// digests, a lock wipes them, and each key salt, password and context gives digests of its own.
+TEST_F(CipherTest, DigestKeysShareTheCacheAndDifferBySaltPasswordAndContext)
+{
+    Cipher::clearKeyCache();
+    const auto start = Cipher::derivationCount();
+    auto derived = [&] { return Cipher::derivationCount() - start; };
+    const QList<QByteArray> texts = {"/home/ana/letter.pdf", ""};
+
+    const QByteArray sealed = *Cipher::encrypt("text", password);
+    const QByteArray salt = *Cipher::newKeySalt(password);
+    const QByteArray other = *Cipher::newKeySalt(password);
+    ASSERT_EQ(salt.size(), Cipher::keySaltSize);
+    EXPECT_NE(salt, other);
+    const auto digests = Cipher::digests(texts, password, salt, "context");
+    ASSERT_TRUE(digests);
+    ASSERT_EQ(digests->size(), 2);
+    EXPECT_EQ(digests->at(0).size(), Cipher::digestSize);
+    EXPECT_NE(digests->at(0), digests->at(1));
+    EXPECT_EQ(derived(), 1u);
+
+    EXPECT_EQ(Cipher::digests(texts, password, salt, "context"), digests);
+    for (const auto& unrelated : {Cipher::digests(texts, password, other, "context"),
+                                  Cipher::digests(texts, password, salt, "another context"),
+                                  Cipher::digests(texts, "another password", salt, "context")}) {
+        ASSERT_TRUE(unrelated);
+        EXPECT_NE(unrelated->at(0), digests->at(0));
+    }
+    EXPECT_EQ(derived(), 2u);
+
+    Cipher::clearKeyCache();
+    EXPECT_EQ(Cipher::digests(texts, password, salt, "context"), digests);
+    EXPECT_EQ(Cipher::decrypt(sealed, password), "text");
+    EXPECT_EQ(derived(), 3u);
+
+    EXPECT_FALSE(Cipher::newKeySalt(QString()));
+    EXPECT_FALSE(Cipher::digests(texts, QString(), salt, "context"));
+    EXPECT_FALSE(Cipher::digests(texts, password, salt.left(16), "context"));
+    EXPECT_EQ(derived(), 3u);
+}
+
 TEST_F(CipherTest, KeyCacheIsSharedSafelyBetweenThreads)
 {
     Cipher::clearKeyCache();

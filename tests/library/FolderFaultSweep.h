@@ -46,6 +46,7 @@ enum class Operation { Hide, Restore, HideAgain };
 struct Scenario : SnapshotLibrary {
     explicit Scenario(Operation operation)
     {
+        HideService::setPassword(password); // as after an unlock: rows are found by keyed digests
         for (const auto& [path, bytes] : originals) {
             QDir().mkpath(FileSystem::parentPath(root + '/' + path));
             TestFiles::writeFile(root + '/' + path, bytes);
@@ -58,6 +59,7 @@ struct Scenario : SnapshotLibrary {
         }
         save();
     }
+    ~Scenario() { HideService::setPassword(QString()); }
 
     void start(Operation operation, FinishLog& log)
     {

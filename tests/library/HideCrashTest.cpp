@@ -138,7 +138,9 @@ struct Recovery {
     {
         library = run.support + QStringLiteral("/.Zovo");
         table = std::make_shared<HideTable>(QUrl::fromLocalFile(run.support), library);
+        HideService::setPassword(password); // rows are found by keyed digests
     }
+    ~Recovery() { HideService::setPassword(QString()); }
 
     void checkAndStartRestores()
     {

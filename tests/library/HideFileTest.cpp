@@ -4,7 +4,6 @@
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
 #include "EngineTest.h"
@@ -94,10 +93,10 @@ TEST_F(HideFileTest, HidesIntoASlotRecordsTheRowAndRestoresAndHidesAgain)
     EXPECT_EQ(decrypt(row->encryptPath()), copy);
     EXPECT_EQ(decrypt(row->title()), name);
     EXPECT_EQ(row->type(), "");
-    EXPECT_EQ(row->label(), "Documents");
+    EXPECT_EQ(row->label(), table->labelDigest("Documents", password));
     EXPECT_TRUE(row->state());
     EXPECT_TRUE(row->isShow());
-    EXPECT_EQ(row->MD5(), PasscodeService::MD5(origin));
+    EXPECT_EQ(row->MD5(), table->pathDigest(origin, password));
     EXPECT_EQ(row->rootFolderPath(), "");
     EXPECT_EQ(row->folderPath(), "");
     EXPECT_EQ(row->folderMD5(), "");
@@ -355,7 +354,7 @@ TEST_F(HideFileTest, AddedAsShownKeepsTheFileAndCanBeHiddenLater)
     const auto row = onlyRow();
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->state());
-    EXPECT_EQ(row->label(), "Media");
+    EXPECT_EQ(row->label(), table->labelDigest("Media", password));
     EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
     EXPECT_FALSE(FileSystem::exists(decrypt(row->encryptPath())));
 

@@ -6,7 +6,6 @@
 #include "Service/FileHiding.h"
 #include "Service/FolderHiding.h"
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 #include "EngineCalls.h"
 #include "EngineTest.h"
@@ -122,13 +121,13 @@ TEST_F(HideFolderTest, NestedTreeLiesFlatRestoresWithItsFoldersAndGoesBackIntoIt
         origins.insert(origin.mid(root.size() + 1));
         ids.insert(row->id());
         EXPECT_EQ(decrypt(row->rootFolderPath()), root);
-        EXPECT_EQ(row->folderMD5(), PasscodeService::MD5(root));
+        EXPECT_EQ(row->folderMD5(), table->pathDigest(root, password));
         EXPECT_EQ(decrypt(row->folderPath()), FileSystem::parentPath(origin));
         EXPECT_EQ(decrypt(row->title()), QFileInfo(origin).fileName());
         EXPECT_EQ(FileSystem::parentPath(decrypt(row->encryptPath())), copyRoot);
-        EXPECT_EQ(row->MD5(), PasscodeService::MD5(origin));
+        EXPECT_EQ(row->MD5(), table->pathDigest(origin, password));
         EXPECT_EQ(row->type(), "Folder");
-        EXPECT_EQ(row->label(), "Documents");
+        EXPECT_EQ(row->label(), table->labelDigest("Documents", password));
         EXPECT_TRUE(row->state());
         EXPECT_FALSE(row->fileID().isEmpty());
     }

@@ -1,5 +1,6 @@
 // Writers, readers and listers on one table object at once; meant to run under ThreadSanitizer too.
 #include "Model/HideTable.h"
+#include "Service/HideService.h"
 
 #include "TestTable.h"
 
@@ -18,6 +19,9 @@ TEST(HideTableConcurrency, WritersAndListersShareOneTable)
     TempSupportFolder folder;
     HideTable table(folder.url(), folder.library);
     ASSERT_TRUE(table.db());
+    HideService::setPassword(QStringLiteral("data password")); // labels are found by keyed digests
+    const QString media = filedUnder(table, QStringLiteral("Media"));
+    const QString documents = filedUnder(table, QStringLiteral("Documents"));
 
     constexpr int writers = 4;
     constexpr int rowsPerWriter = 25;
@@ -29,7 +33,7 @@ TEST(HideTableConcurrency, WritersAndListersShareOneTable)
     std::vector<std::thread> threads;
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([&, w] {
-            const QString label = w % 2 ? QStringLiteral("Media") : QStringLiteral("Documents");
+            const QString& label = w % 2 ? media : documents;
             const QString folderMD5 = w == 3 ? QStringLiteral("F") : QString();
             while (taken[w].size() < rowsPerWriter) {
                 const auto row = makeRow(table.nextId(), label, folderMD5);
@@ -69,6 +73,7 @@ TEST(HideTableConcurrency, WritersAndListersShareOneTable)
     EXPECT_EQ(table.nextId(), total);
     EXPECT_EQ(table.searchKey(HideTable::selectStatement(QString())).size(), total);
     EXPECT_GT(listings.load(), 0);
+    HideService::setPassword(QString());
 }
 
 TEST(HideTableConcurrency, EngineFlagsChangeWhileTheInterfaceReads)

@@ -1,5 +1,6 @@
 #include "Model/HideTable.h"
 #include "Platform/FileSystem.h"
+#include "Service/HideService.h"
 
 #include "TestFiles.h"
 #include "TestTable.h"
@@ -58,6 +59,10 @@ QList<qint64> ids(const Details& entries)
 
 class HideTableTest : public ::testing::Test {
 protected:
+    // Labels are found by digests keyed by the data password, as after an unlock.
+    void SetUp() override { HideService::setPassword(QStringLiteral("data password")); }
+    void TearDown() override { HideService::setPassword(QString()); }
+
     std::unique_ptr<HideTable> open() { return std::make_unique<HideTable>(folder.url(), folder.library); }
 
     void insertAll(HideTable& table, const QList<std::shared_ptr<HideTableRowInfo>>& rows)
@@ -243,15 +248,15 @@ TEST_F(HideTableTest, OutsideTextIsMatchedLiterally)
 {
     const auto table = open();
     const QString hostile = "a'; DROP TABLE Zovo;--";
-    const auto row = std::make_shared<HideTableRowInfo>(0, "1", "o", "e", "t", "", hostile, true, "", "", true,
-                                                        hostile, "");
+    const auto row = std::make_shared<HideTableRowInfo>(0, "1", "o", "e", "t", "", filedUnder(*table, hostile), true,
+                                                        "", "", true, hostile, "");
     ASSERT_TRUE(table->insert(*row).ok);
-    ASSERT_TRUE(table->insert(*makeRow(1, "a")).ok);
+    ASSERT_TRUE(table->insert(*makeRow(1, filedUnder(*table, "a"))).ok);
 
     EXPECT_EQ(ids(table->getDatailInfo(hostile, "pw")), QList<qint64>({0}));
     const auto byDigest = table->searchKey(HideTable::selectStatement("MD5 = ? AND isShow = 1"), {hostile});
     ASSERT_EQ(byDigest.size(), 1);
-    EXPECT_EQ(byDigest.first()->label(), hostile);
+    EXPECT_EQ(byDigest.first()->label(), filedUnder(*table, hostile));
     EXPECT_EQ(table->searchKey(HideTable::selectStatement(QString())).size(), 2);
 }
 
@@ -367,9 +372,10 @@ TEST_F(HideTableTest, UnusableLocationsGiveATableWithoutConnection)
 TEST_F(HideTableTest, DisplayListGroupsFolderRowsAfterTheFiles)
 {
     const auto table = open();
+    const QString documents = filedUnder(*table, "Documents");
     // File A, a row of folder F, file B, a second row of F (in another state), then a second folder G.
-    insertAll(*table, {makeRow(0), makeRow(1, "Documents", "F", false), makeRow(2), makeRow(3, "Documents", "F", true),
-                       makeRow(4, "Documents", "G", true)});
+    insertAll(*table, {makeRow(0, documents), makeRow(1, documents, "F", false), makeRow(2, documents),
+                       makeRow(3, documents, "F", true), makeRow(4, documents, "G", true)});
 
     const Details list = table->getDatailInfo("Documents", "pw");
     ASSERT_EQ(list.size(), 4);
@@ -425,9 +431,10 @@ TEST_F(HideTableTest, DisplayListGroupsFolderRowsAfterTheFiles)
 TEST_F(HideTableTest, DisplayListsSelectListedRowsByLabel)
 {
     const auto table = open();
-    insertAll(*table, {makeRow(0, "Documents"), makeRow(1, "Media"), makeRow(2, "all files"),
-                       makeRow(3, "Media", "", true, false), makeRow(4, ""), makeRow(5, "Other", "F"),
-                       makeRow(6, "Media", "F")});
+    const auto in = [&](const QString& title) { return filedUnder(*table, title); };
+    insertAll(*table, {makeRow(0, in("Documents")), makeRow(1, in("Media")), makeRow(2, in("all files")),
+                       makeRow(3, in("Media"), "", true, false), makeRow(4, in("")), makeRow(5, in("Other"), "F"),
+                       makeRow(6, in("Media"), "F")});
 
     struct Case {
         QString label;

@@ -50,6 +50,7 @@ int errorFor(Call call)
 struct Scenario : SnapshotLibrary {
     Scenario()
     {
+        HideService::setPassword(password); // as after an unlock: labels are found by keyed digests
         for (const auto& [path, bytes] : originals) {
             QDir().mkpath(FileSystem::parentPath(path));
             TestFiles::writeFile(path, bytes);
@@ -63,6 +64,7 @@ struct Scenario : SnapshotLibrary {
         }
         save();
     }
+    ~Scenario() { HideService::setPassword(QString()); }
 
     // Every file is at its origin unchanged, or its row is listed and hidden and restoring it on
     // its own (without faults) gives it back unchanged. A row off the list always says shown.

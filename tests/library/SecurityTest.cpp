@@ -1,9 +1,10 @@
 // A whole session against a support folder of its own: set a passcode, unlock, hide files and
-// folder trees whose names and contents carry a marker, list them, change the passcode, restore
-// half, lock. Then nothing stored in the support folder (database and its journal files, label
-// list, passcode store, library folder, any temporary name met on the way) shows the marker, a
-// passcode, the hint or the data password in plain text or in a path name; the library folder is
-// private; and nothing printed on the way shows a secret.
+// folder trees whose names and contents carry a marker under a label whose title carries it too,
+// list them, change the passcode, restore half, lock. Then nothing stored in the support folder
+// (database and its journal files, label list, passcode store, library folder, any temporary name
+// met on the way) shows the marker, a passcode, the hint or the data password in plain text or in
+// a path name, nor the MD5 digest of any hidden path, which anyone could compute from a guess; the
+// library folder is private; and nothing printed on the way shows a secret.
 
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
@@ -13,6 +14,8 @@
 #include "Service/CategoryService.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
+
+#include <QCryptographicHash>
 
 #include "Console.h"
 #include "EngineCalls.h"
@@ -58,7 +61,16 @@ std::vector<QByteArray> encodings(const QString& text)
 struct Secret {
     const char* what;
     QString text;
+    std::vector<QByteArray> forms = encodings(text);
 };
+
+// The MD5 digest of a path's UTF-8 text in the forms it could be stored in: raw, Base64, hex.
+Secret md5Of(const QString& path)
+{
+    const QByteArray raw = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5);
+    return {"the MD5 of a hidden path", QString::fromLatin1(raw.toBase64()),
+            {raw, raw.toBase64(), raw.toHex(), raw.toHex().toUpper()}};
+}
 
 // Every problem found under `root`: a path name or file holding a secret, or a file that is not
 // a regular file or folder.
@@ -72,7 +84,7 @@ QStringList findLeaks(const QString& root, const std::vector<Secret>& secrets)
         const QString relative = path.mid(root.size());
         for (const Secret& secret : secrets) {
             if (relative.contains(secret.text, Qt::CaseInsensitive))
-                leaks << QStringLiteral("%1 in the name %2").arg(secret.what, relative);
+                leaks << QStringLiteral("%1 in the name %2").arg(QString::fromLatin1(secret.what), relative);
         }
         struct stat st {};
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
@@ -83,7 +95,7 @@ QStringList findLeaks(const QString& root, const std::vector<Secret>& secrets)
             continue;
         const QByteArray bytes = TestFiles::readFile(path);
         for (const Secret& secret : secrets) {
-            for (const QByteArray& form : encodings(secret.text)) {
+            for (const QByteArray& form : secret.forms) {
                 if (bytes.contains(form)) {
                     leaks << QStringLiteral("%1 in the bytes of %2").arg(secret.what, relative);
                     break;
@@ -176,6 +188,7 @@ protected:
     const QString newPasscode = QStringLiteral("next-") + randomHex(6);
     const QString wrongPasscode = QStringLiteral("typo-") + randomHex(6);
     const QString hint = QStringLiteral("hint-") + randomHex(6);
+    const QString label = QStringLiteral("Clinic ") + marker;
 
     // The session, with everything it prints captured. Its files: two on their own and two trees,
     // with the marker in their names and contents, and one that a full disk keeps from hiding.
@@ -196,13 +209,14 @@ protected:
         ASSERT_EQ(dataPassword, passcode);
         table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
         ASSERT_TRUE(HideService::createLabelPlist(dataPassword).ok);
-        // A label's name carries no marker: rows are filed under a label's plain name.
-        ASSERT_TRUE(HideService::addLabel(QStringLiteral("Title"), dataPassword).ok);
+        ASSERT_TRUE(HideService::addLabel(label, dataPassword).ok);
 
         for (const QString& file : {note, photo})
-            ASSERT_EQ(EngineCalls::hide(table, file, dataPassword), (Outcome{true, ""}));
+            ASSERT_EQ(EngineCalls::hide(table, file, dataPassword, file == note ? label : "Documents"),
+                      (Outcome{true, ""}));
         for (const QString& root : {treeA, treeB})
-            ASSERT_EQ(EngineCalls::hideFolder(table, root, dataPassword), (Outcome{true, ""}));
+            ASSERT_EQ(EngineCalls::hideFolder(table, root, dataPassword, root == treeA ? label : "Documents"),
+                      (Outcome{true, ""}));
         // Failures print too: an item already listed, and a disk that fills up while hiding.
         EXPECT_FALSE(HideService::checkFile(table, QUrl::fromLocalFile(note), dataPassword));
         FaultInjection::failCall(Call::Write, 1, ENOSPC);
@@ -217,7 +231,11 @@ protected:
             }
         }
         EXPECT_EQ(decrypted, 2 * (2 + 2 * 3));
-        EXPECT_FALSE(CategoryService::getCatgory(*table, dataPassword).isEmpty());
+        EXPECT_EQ(table->getDatailInfo(label, dataPassword).size(), 2);
+        const auto categories = CategoryService::getCatgory(*table, dataPassword);
+        ASSERT_EQ(categories.size(), 6);
+        EXPECT_EQ(categories[4]->labelInfo->title, label);
+        EXPECT_FALSE(categories[4]->detailInfos.isEmpty());
 
         // A passcode change: the data password stays and comes back with the new passcode.
         ASSERT_TRUE(PasscodeService::updatePasscode(newPasscode, passcode).ok);
@@ -279,11 +297,15 @@ TEST_F(SecurityTest, NothingStoredOrPrintedGivesASecretAway)
         }
     }
 
-    const std::vector<Secret> stored = {{"the marker", marker},
-                                        {"the passcode", passcode},
-                                        {"the new passcode", newPasscode},
-                                        {"a mistyped passcode", wrongPasscode},
-                                        {"the hint", hint}};
+    std::vector<Secret> stored = {{"the marker", marker},
+                                  {"the passcode", passcode},
+                                  {"the new passcode", newPasscode},
+                                  {"a mistyped passcode", wrongPasscode},
+                                  {"the hint", hint}};
+    for (const QString& path : {treeA, treeB})
+        stored.push_back(md5Of(path));
+    for (const auto& [path, bytes] : originals)
+        stored.push_back(md5Of(path));
     // Every path the file layer touched under the support folder, temporary names included.
     for (const FaultInjection::Record& call : calls) {
         const QString path = QFile::decodeName(call.path);

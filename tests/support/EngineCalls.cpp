@@ -3,7 +3,6 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
-#include "Service/PasscodeService.h"
 
 #include "TestFiles.h"
 
@@ -158,10 +157,13 @@ std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTa
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> rowsOf(const std::shared_ptr<Zovo::HideTable>& table,
                                                             const QString& path, bool listedOnly)
 {
+    const std::optional<QString> digest = table->pathDigest(path, Zovo::HideService::password());
+    if (!digest)
+        return {};
     const auto rows = table->searchKey(
         Zovo::HideTable::selectStatement(listedOnly ? QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")
                                                     : QStringLiteral("\"MD5\" = ?")),
-        {Zovo::PasscodeService::MD5(path)});
+        {*digest});
     return {rows.begin(), rows.end()};
 }
 

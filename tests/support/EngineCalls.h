@@ -74,7 +74,8 @@ Outcome toggleFolder(const std::shared_ptr<Zovo::HideTable>& table, const std::s
 std::shared_ptr<Zovo::DetailInfo> folderEntry(const std::shared_ptr<Zovo::HideTable>& table, const QString& root,
                                              const QString& password);
 
-// The rows stored for a path (found by its digest), listed or, with listedOnly, listed ones only.
+// The rows stored for a path (found by its digest under the data password set in HideService),
+// listed or, with listedOnly, listed ones only.
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> rowsOf(const std::shared_ptr<Zovo::HideTable>& table,
                                                             const QString& path, bool listedOnly = false);
 // The one row rowsOf finds; null when there is none or more than one.

@@ -17,8 +17,8 @@
 #include <map>
 #include <memory>
 
-// A support folder with an open table of the given kind, the library folder set, and a folder
-// "user" to hide files from.
+// A support folder with an open table of the given kind, the library folder and the data password
+// set (as after an unlock), and a folder "user" to hide files from.
 template<class Table>
 class EngineTest : public ::testing::Test {
 protected:
@@ -32,8 +32,13 @@ protected:
         table = std::make_shared<Table>(folder.url(), folder.library);
         ASSERT_TRUE(table->db());
         Zovo::HideService::setHidePath(QUrl::fromLocalFile(folder.library));
+        Zovo::HideService::setPassword(password);
     }
-    void TearDown() override { Zovo::FaultInjection::reset(); }
+    void TearDown() override
+    {
+        Zovo::FaultInjection::reset();
+        Zovo::HideService::setPassword(QString());
+    }
 
     QString user(const QString& name = QString()) const
     {

@@ -2,6 +2,7 @@
 
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
+#include "Service/HideService.h"
 
 #include <QDir>
 
@@ -17,6 +18,11 @@ std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 i
 {
     const auto rows = table.searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
     return rows.size() == 1 ? rows.front() : nullptr;
+}
+
+QString filedUnder(Zovo::HideTable& table, const QString& title)
+{
+    return table.labelDigest(title, Zovo::HideService::password()).value_or(QString());
 }
 
 std::shared_ptr<Zovo::DetailInfo> makeEntry(qint64 id, bool status, bool isFolder)

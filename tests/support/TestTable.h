@@ -30,6 +30,10 @@ std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 i
 // An entry of the item page with no row and no children: a file entry or a folder entry.
 std::shared_ptr<Zovo::DetailInfo> makeEntry(qint64 id, bool status, bool isFolder);
 
+// What the "label" column holds for rows filed under the title, keyed by the data password set in
+// HideService, as the engine files them; "" (which no digest is) when none can be made.
+QString filedUnder(Zovo::HideTable& table, const QString& title);
+
 // A row with the fields that decide listing and grouping; the rest are derived from the id.
 std::shared_ptr<Zovo::HideTableRowInfo> makeRow(qint64 id, const QString& label = QStringLiteral("Documents"),
                                                 const QString& folderMD5 = QString(), bool state = true,
