@@ -120,8 +120,8 @@ struct WindowRun {
 WindowRun windowRun(Round& round)
 {
     RootAddViewController page;
-    page.hideTable = round.table;
-    page.currentCateogry = allFiles(*round.table);
+    page.setHideTable(round.table);
+    page.setCurrentCateogry(allFiles(*round.table));
     page.resize(600, 480);
     page.show();
     QCoreApplication::processEvents();

@@ -157,18 +157,18 @@ void RootAddViewController::handleURL(const QList<QUrl>& urls)
     if (HideBatch::refuseIfBusy())
         return;
     const QList<QUrl> items = HideService::handleURL(urls);
-    if (items.isEmpty() || !currentCateogry || !currentCateogry->labelInfo)
+    if (items.isEmpty() || !m_currentCateogry || !m_currentCateogry->labelInfo)
         return;
     if (HideService::password().isEmpty()) {
         emit lockRequested();
         return;
     }
-    const QString labelName = currentCateogry->labelInfo->title;
+    const QString labelName = m_currentCateogry->labelInfo->title;
     QList<HideBatch::Item> batch;
     batch.reserve(items.size());
     for (const QUrl& url : items)
-        batch.append(HideBatch::hideItem(hideTable, url, labelName));
-    const qsizetype labelId = currentCateogry->labelInfo->id;
+        batch.append(HideBatch::hideItem(m_hideTable, url, labelName));
+    const qsizetype labelId = m_currentCateogry->labelInfo->id;
     m_batch = HideBatch::start(this, std::move(batch), [this, labelId](const HideBatch::Report& report) {
         batchFinished(labelId, report);
     });

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 class BatchProgressView;
 class DestinationView;
@@ -46,8 +47,11 @@ public:
     QLabel* tipLabel = nullptr;
     BatchProgressView* progressView = nullptr;
 
-    std::shared_ptr<Zovo::HideTable> hideTable;
-    std::shared_ptr<Zovo::CategoryInfo> currentCateogry;
+    // Set by the library window before it shows the page or changes the category.
+    const std::shared_ptr<Zovo::CategoryInfo>& currentCateogry() const { return m_currentCateogry; }
+    void setCurrentCateogry(std::shared_ptr<Zovo::CategoryInfo> category) { m_currentCateogry = std::move(category); }
+    const std::shared_ptr<Zovo::HideTable>& hideTable() const { return m_hideTable; }
+    void setHideTable(std::shared_ptr<Zovo::HideTable> table) { m_hideTable = std::move(table); }
 
     // Texts and looks only; no registration for language changes of its own.
     void viewDidLoad() override;
@@ -77,6 +81,8 @@ signals:
 private:
     void batchFinished(qsizetype labelId, const HideBatch::Report& report);
 
+    std::shared_ptr<Zovo::CategoryInfo> m_currentCateogry;
+    std::shared_ptr<Zovo::HideTable> m_hideTable;
     QPointer<FileChooser> m_chooser;
     QPointer<HideBatch> m_batch;
 };

@@ -57,7 +57,7 @@ private slots:
         m_library = std::make_unique<TempLibrary>();
         QVERIFY(m_library->isValid());
         m_page = std::make_unique<RootAddViewController>();
-        m_page->hideTable = m_library->table;
+        m_page->setHideTable(m_library->table);
         m_page->resize(600, 480);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
@@ -217,9 +217,9 @@ private:
     {
         for (const auto& category : CategoryService::getCatgory(*m_library->table, TempLibrary::password)) {
             if (category->labelInfo->title == title)
-                m_page->currentCateogry = category;
+                m_page->setCurrentCateogry(category);
         }
-        QVERIFY(m_page->currentCateogry);
+        QVERIFY(m_page->currentCateogry());
     }
 
     // Drops the items on the page and waits for the batch's report.
