@@ -1,5 +1,6 @@
 #include "Utils/HideBatch.h"
 
+#include "Model/CategoryInfo.h"
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Utils/AppLog.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <latch>
 #include <utility>
 
 using Zovo::HideService;
@@ -156,7 +158,7 @@ QString HideBatch::failureText(const Report& report)
     if (report.failures.isEmpty())
         return {};
     if (report.total == 1)
-        return SettingInfo::valueOf(report.failures.front().message);
+        return reasonText(report.failures.front().message);
     QString text = SettingInfo::valueOf(QStringLiteral("Batch Fail Count"))
                        .arg(report.failures.size())
                        .arg(report.total);
@@ -174,8 +176,8 @@ QString HideBatch::failureText(const Report& report)
         if (concerned.size() > kNamesPerReason)
             line += QStringLiteral(", …");
         text += QStringLiteral("\n\n");
-        if (!reason.isEmpty())
-            text += SettingInfo::valueOf(reason) + QLatin1Char('\n');
+        if (const QString shown = reasonText(reason); !shown.isEmpty())
+            text += shown + QLatin1Char('\n');
         text += line;
     }
     return text;
@@ -222,14 +224,39 @@ HideBatch::Item HideBatch::changeStatusItem(const std::shared_ptr<Zovo::HideTabl
     return item;
 }
 
-HideBatch::Item HideBatch::deleteLabelFilesItem(const std::shared_ptr<Zovo::HideTable>& table, const QString& label)
+HideBatch::Item HideBatch::deleteLabelItem(const std::shared_ptr<Zovo::HideTable>& table,
+                                           const std::shared_ptr<Zovo::CategoryInfo>& category)
 {
     Item item;
-    item.name = label;
-    item.start = [table, label](const QString& password, const Progress& progress, const Finish& finish) {
+    item.name = category && category->labelInfo ? category->labelInfo->title : QString();
+    item.start = [table, category](const QString& password, const Progress& progress, const Finish& finish) {
         if (!table)
             return finish(false, kNoTable);
-        HideService::deleteLabelFiles(label, table, password, progress, finish);
+        if (!category || !category->labelInfo || !category->labelInfo->canModify)
+            return finish(false, QString());
+        // The removal finishes before it returns; the latch only guards against it not doing so.
+        auto outcome = std::make_shared<Zovo::Result>();
+        auto ended = std::make_shared<std::latch>(1);
+        HideService::deleteLabelFiles(category->labelInfo->title, table, password, progress,
+                                      [outcome, ended](bool ok, const QString& message) {
+                                          *outcome = {ok, message};
+                                          ended->count_down();
+                                      });
+        ended->wait();
+        if (!outcome->ok)
+            return finish(false, outcome->message);
+        const Zovo::Result removed = HideService::deleteLabel(*category);
+        finish(removed.ok, removed.message);
     };
     return item;
+}
+
+QString HideBatch::reasonText(const QString& message)
+{
+    // The label removal names the step that failed before the engine's own message.
+    for (const QString& step : {QStringLiteral("removeNoHideItem: "), QStringLiteral("removeHideItem: ")}) {
+        if (message.startsWith(step) && !SettingInfo::AllSettings().contains(message))
+            return message.size() > step.size() ? SettingInfo::valueOf(message.mid(step.size())) : QString();
+    }
+    return message.isEmpty() ? QString() : SettingInfo::valueOf(message);
 }

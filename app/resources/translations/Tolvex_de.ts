@@ -424,12 +424,12 @@
         <translation>Der Name des Objekts enthält Zeichen, die nicht gespeichert werden können. Benennen Sie es um und versuchen Sie es dann erneut.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>Einige Objekte des gelöschten Labels konnten nicht aus der Liste entfernt werden.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>Einige Objekte des Labels konnten nicht aus der Liste entfernt werden.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>Einige Objekte des gelöschten Labels konnten nicht wiederhergestellt werden. Sie bleiben verborgen und erscheinen unter „Alle Dateien“.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>Einige Objekte des Labels konnten nicht wiederhergestellt werden. Sie bleiben unter dem Label verborgen.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>

@@ -424,12 +424,12 @@
         <translation>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>Some items of the deleted label could not be removed from the list.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>Some items of the label could not be removed from the list.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>Some items of the label could not be restored. They remain hidden under the label.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>

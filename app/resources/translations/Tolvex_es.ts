@@ -424,12 +424,12 @@
         <translation>El nombre del elemento contiene caracteres que no se pueden guardar. Cámbiele el nombre y vuelva a intentarlo.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>No se han podido quitar de la lista algunos elementos de la etiqueta eliminada.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>No se han podido quitar de la lista algunos elementos de la etiqueta.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>No se han podido restaurar algunos elementos de la etiqueta eliminada. Siguen ocultos y aparecen en Todos los archivos.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>No se han podido restaurar algunos elementos de la etiqueta. Siguen ocultos en la etiqueta.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>

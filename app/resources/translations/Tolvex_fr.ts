@@ -424,12 +424,12 @@
         <translation>Le nom de l&apos;élément contient des caractères qui ne peuvent pas être enregistrés. Renommez-le, puis réessayez.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>Certains éléments de l&apos;étiquette supprimée n&apos;ont pas pu être retirés de la liste.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>Certains éléments de l&apos;étiquette n&apos;ont pas pu être retirés de la liste.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>Certains éléments de l&apos;étiquette supprimée n&apos;ont pas pu être restaurés. Ils restent masqués et figurent dans Tous les fichiers.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>Certains éléments de l&apos;étiquette n&apos;ont pas pu être restaurés. Ils restent masqués sous l&apos;étiquette.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>

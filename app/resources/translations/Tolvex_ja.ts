@@ -424,12 +424,12 @@
         <translation>項目の名前に保存できない文字が含まれています。名前を変更してから、もう一度お試しください。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>削除したラベルの一部の項目をリストから削除できませんでした。</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>ラベルの一部の項目をリストから削除できませんでした。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>削除したラベルの一部の項目を復元できませんでした。それらは隠されたまま「すべてのファイル」に表示されます。</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>ラベルの一部の項目を復元できませんでした。それらは隠されたままラベルに残ります。</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>

@@ -424,12 +424,12 @@
         <translation>項目名稱含有無法儲存的字元。請重新命名後再試一次。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>已刪除標籤中的部分項目無法從清單中移除。</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>標籤中的部分項目無法從清單中移除。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>已刪除標籤中的部分項目無法還原，這些項目仍保持隱藏，並列在「所有檔案」中。</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>標籤中的部分項目無法還原，這些項目仍隱藏在此標籤下。</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>
