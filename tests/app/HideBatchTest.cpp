@@ -259,6 +259,10 @@ private slots:
         QTest::newRow("names cut after five")
             << 9 << many << count.arg(7).arg(9) + "\n\n" + kind + "\n0.txt, 1.txt, 2.txt, 3.txt, 4.txt, …";
         QTest::newRow("no reason given") << 2 << QList{failure("a", "")} << count.arg(1).arg(2) + "\n\na";
+        QTest::newRow("step name taken off") << 1 << QList{failure("Trips", "removeHideItem: origan path had file")}
+                                             << SettingInfo::valueOf("origan path had file");
+        QTest::newRow("step with a text of its own")
+            << 1 << QList{failure("Trips", "removeNoHideItem: ")} << SettingInfo::valueOf("removeNoHideItem: ");
     }
 
     void failureTextCountsAndExplains()
