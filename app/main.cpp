@@ -1,4 +1,7 @@
 #include "AppDelegate.h"
+#include "Controller/PasswordAuthenticationWindowController.h"
+#include "Controller/PasswordFirstSetWindowController.h"
+#include "Controller/RootWindowViewController.h"
 
 #include "Utils/EngineBridge.h"
 #include "Utils/QuitSignals.h"
@@ -14,6 +17,9 @@ namespace {
 AppDelegate::Openers windowOpeners()
 {
     AppDelegate::Openers openers;
+    openers.firstSet = [] { PasswordFirstSetWindowController::openWindow(); };
+    openers.unlock = [] { PasswordAuthenticationWindowController::openWindow(); };
+    openers.library = [] { RootWindowViewController::openWindow(); };
     return openers;
 }
 

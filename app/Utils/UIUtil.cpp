@@ -65,6 +65,15 @@ QFont UIUtil::fontOf(const MyUI& myui, double pointSize)
     return font;
 }
 
+QString UIUtil::styleSheetColor(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
+}
+
 QColor UIUtil::colorOf(const MyUI& myui)
 {
     return colorFrom255(myui.red, myui.green, myui.blue, myui.alpha);

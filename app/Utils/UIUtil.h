@@ -71,5 +71,7 @@ public:
     static QFont fontOf(const MyUI& myui);
     static QFont fontOf(const MyUI& myui, double pointSize);
     static QColor colorOf(const MyUI& myui);
+    // The colour as a style sheet writes it, alpha included.
+    static QString styleSheetColor(const QColor& color);
     static QColor buttonColorOf(const MyUI& myui);
 };

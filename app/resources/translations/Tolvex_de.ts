@@ -527,5 +527,17 @@
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Einige Objekte dieses Labels konnten nicht wiederhergestellt oder aus der Liste entfernt werden, daher wurde das Label behalten.</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Das Passwort ist richtig, aber der Schlüssel zu Ihren verborgenen Dateien ließ sich nicht öffnen. Die Passwortdatei ist möglicherweise beschädigt.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Tolvex sperren</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Suche löschen</translation>
+    </message>
 </context>
 </TS>

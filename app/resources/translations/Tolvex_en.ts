@@ -527,5 +527,17 @@
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Some items of this label could not be restored or taken off the list, so the label was kept.</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Lock Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
 </context>
 </TS>

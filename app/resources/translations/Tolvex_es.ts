@@ -527,5 +527,17 @@
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Algunos elementos de esta etiqueta no se pudieron restaurar ni quitar de la lista, por lo que se ha conservado la etiqueta.</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>La contraseña es correcta, pero no se pudo abrir la clave de sus archivos ocultos. Es posible que el archivo de contraseñas esté dañado.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Bloquear Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Borrar búsqueda</translation>
+    </message>
 </context>
 </TS>

@@ -527,5 +527,17 @@
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Certains éléments de cette étiquette n&apos;ont pas pu être restaurés ou retirés de la liste ; l&apos;étiquette a donc été conservée.</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Le mot de passe est correct, mais la clé de vos fichiers masqués n’a pas pu être ouverte. Le fichier de mots de passe est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Verrouiller Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Effacer la recherche</translation>
+    </message>
 </context>
 </TS>

@@ -527,5 +527,17 @@
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>このラベルの一部の項目を復元できなかったか、リストから削除できなかったため、ラベルは残されました。</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>パスワードは正しいですが、隠したファイルの鍵を開けませんでした。パスワードファイルが破損している可能性があります。</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Tolvex をロック</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>検索をクリア</translation>
+    </message>
 </context>
 </TS>

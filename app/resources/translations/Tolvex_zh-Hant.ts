@@ -527,5 +527,17 @@
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>此標籤的部分項目無法還原或從清單中移除，因此保留了此標籤。</translation>
     </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>密碼正確，但無法開啟已隱藏檔案的金鑰。密碼檔案可能已損毀。</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>鎖定 Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>清除搜尋</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Controller/ChangeLanguage.h"
+#include "Controller/SuperViewController.h"
+
+#include <memory>
+
+namespace Ui {
+class RootViewController;
+}
+namespace Zovo {
+class HideTable;
+}
+class LeftCategoryTableView;
+class QLineEdit;
+class QProgressBar;
+class QTimer;
+class RootTabViewController;
+class UnlockBtn;
+
+// The library window's content: a top bar (search field, a note when an action was refused
+// because work runs, the progress indicator, the lock button), the category list on the left
+// and the page stack (RootTabViewController) on the right.
+//
+// Showing it opens the library: each showing counts one unlocked view
+// (PasscodeService::openStatus) and loads the category list; its going (closed by the user or by
+// the app) lowers the count again, which clears the data password when no other view holds the
+// library open. Invariant: each showing lowers the count exactly once, whatever happens between;
+// a window that goes while operations run is counted out once they have all ended, never
+// skipped, and a window shown again before then keeps its count. Minimising changes nothing.
+// The preview's scratch folder is removed whenever it goes.
+//
+// Busy is BusyCount: while it is above zero the indicator shows and the lock button refuses,
+// saying so beside the indicator and in a desktop notice. List loads show the indicator through
+// showLoading() without counting as busy.
+// Thread-safety: main thread only.
+class RootViewController : public SuperViewController, public ChangeLanguage {
+    Q_OBJECT
+
+public:
+    explicit RootViewController(QWidget* parent = nullptr);
+    ~RootViewController() override;
+
+    // Whether long operations run (BusyCount above zero).
+    static bool isHide();
+
+    // The library's one table object, shared with every other user of the library.
+    const std::shared_ptr<Zovo::HideTable>& hideTable() const { return m_hideTable; }
+    // Row of the category whose page shows; kept while the window is closed.
+    int currentCategoryIndex() const { return m_currentCategoryIndex; }
+    void setCurrentCategoryIndex(int index) { m_currentCategoryIndex = index; }
+
+    QLineEdit* searchField() const;
+    UnlockBtn* unlockBtn() const;
+    LeftCategoryTableView* leftCategoryTableView() const;
+    QWidget* bottomLeftView() const;
+    RootTabViewController* tabViewController() const;
+    QProgressBar* progressIndicator() const;
+    bool isProgressShown() const;
+    // The refusal note beside the indicator; empty while none shows.
+    QString refusalNote() const;
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+    // Every text and look of the window, in the current language.
+    void setView();
+    void resetView() override;
+
+    // Loads the category list and, when isClickEvent, shows the page of the current category.
+    void reloadData(bool isClickEvent);
+    // The lock button: closes the window (locking the library unless another view holds it
+    // open) and opens the unlock window; refused while operations run.
+    void unlockAction();
+    // Hands the search field to the item page's searchAction(QLineEdit*) slot, whichever page
+    // shows; nothing when the item page has no such slot.
+    void searchAction();
+
+    // Shows the indicator until the returned handle's last copy goes, without counting as busy;
+    // for list loads. The handle may be dropped on any thread.
+    [[nodiscard]] std::shared_ptr<void> showLoading();
+
+protected:
+    SuperViewController* shownPage() const override;
+
+private:
+    void updateProgress();
+    void showRefusal();
+    void hideRefusal();
+    // Counts this showing out of the unlocked views.
+    void releaseView();
+    void loadEnded();
+
+    const std::unique_ptr<Ui::RootViewController> m_ui;
+    const std::shared_ptr<Zovo::HideTable> m_hideTable;
+    int m_currentCategoryIndex = 0;
+    // Whether the current or last showing is counted among the unlocked views.
+    bool m_counted = false;
+    // Whether it went while operations ran and waits for them to end to be counted out.
+    bool m_releaseWhenIdle = false;
+    int m_loads = 0;
+    QTimer* m_refusalTimer = nullptr;
+};
