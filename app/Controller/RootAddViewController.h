@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/CategoryPage.h"
 #include "Controller/SuperViewController.h"
 #include "Utils/HideBatch.h"
 #include "View/DestinationViewDelegate.h"
@@ -34,7 +35,7 @@ class HideTable;
 // language changes only through the window, which runs its viewDidLoad again.
 //
 // Thread-safety: main thread only.
-class RootAddViewController : public SuperViewController, public DestinationViewDelegate {
+class RootAddViewController : public SuperViewController, public CategoryPage, public DestinationViewDelegate {
     Q_OBJECT
 
 public:
@@ -48,10 +49,13 @@ public:
     BatchProgressView* progressView = nullptr;
 
     // Set by the library window before it shows the page or changes the category.
-    const std::shared_ptr<Zovo::CategoryInfo>& currentCateogry() const { return m_currentCateogry; }
-    void setCurrentCateogry(std::shared_ptr<Zovo::CategoryInfo> category) { m_currentCateogry = std::move(category); }
+    const std::shared_ptr<Zovo::CategoryInfo>& currentCateogry() const override { return m_currentCateogry; }
+    void setCurrentCateogry(std::shared_ptr<Zovo::CategoryInfo> category) override
+    {
+        m_currentCateogry = std::move(category);
+    }
     const std::shared_ptr<Zovo::HideTable>& hideTable() const { return m_hideTable; }
-    void setHideTable(std::shared_ptr<Zovo::HideTable> table) { m_hideTable = std::move(table); }
+    void setHideTable(std::shared_ptr<Zovo::HideTable> table) override { m_hideTable = std::move(table); }
 
     // Texts and looks only; no registration for language changes of its own.
     void viewDidLoad() override;
