@@ -328,6 +328,8 @@ void RootViewController::clickEvent(int row)
     // A new click ends the running slide: the page it brings is settled before the next.
     m_ui->rootTabViewController->finishTransition();
     const quint64 generation = ++m_clickGeneration;
+    // Reloads asked for before it are stale too: this click brings a newer list and its page.
+    ++m_reloadGeneration;
     m_pendingRow = row;
     const int option = m_currentCategoryIndex > row ? RootTabViewController::SlideDown : RootTabViewController::SlideUp;
     const qsizetype labelId = category->labelInfo->id;
