@@ -24,15 +24,6 @@ constexpr int kButtonWidth = 160;
 constexpr int kButtonHeight = 40;
 constexpr int kPictureSize = 96;
 
-QString rgba(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF());
-}
-
 } // namespace
 
 RootAddViewController::RootAddViewController(QWidget* parent) : SuperViewController(parent)
@@ -106,9 +97,9 @@ void RootAddViewController::setView()
                                          "border-radius: %3px; }"
                                          "QPushButton:pressed { background-color: %4; }"
                                          "QPushButton:focus { border: 2px solid %5; }")
-                              .arg(rgba(UIUtil::colorOf(buttonFont)), rgba(fill))
+                              .arg(UIUtil::styleSheetColor(UIUtil::colorOf(buttonFont)), UIUtil::styleSheetColor(fill))
                               .arg(kButtonHeight / 2)
-                              .arg(rgba(fill.darker(115)), rgba(fill.darker(160))));
+                              .arg(UIUtil::styleSheetColor(fill.darker(115)), UIUtil::styleSheetColor(fill.darker(160))));
     addBtn->setAccessibleName(add);
 
     tipLabel->setText(SettingInfo::valueOf(QStringLiteral("Drag and drop here")) + QLatin1Char('\n') +

@@ -257,11 +257,7 @@ void RootViewController::setView()
 
     const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
     m_ui->progressIndicator->setAccessibleName(working);
-    m_ui->progressIndicator->setStyleSheet(
-        QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: %1; }"
-                       "QProgressBar::chunk { border-radius: 3px; background: %2; }")
-            .arg(UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_main_horiline_board_color"))),
-                 UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_set_btn_board_color")))));
+    UIUtil::setProgressStyle(m_ui->progressIndicator);
     m_ui->refusalLabel->setText(working);
     UIUtil::setTextAttribute(m_ui->refusalLabel, UIInfo::nsMyUI(QStringLiteral("hide_set_search_font")),
                              Qt::AlignRight);

@@ -2,6 +2,8 @@
 
 #include "Utils/HideBatch.h"
 #include "Utils/SettingInfo.h"
+#include "Utils/UIInfo.h"
+#include "Utils/UIUtil.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -24,7 +26,9 @@ BatchProgressView::BatchProgressView(QWidget* parent)
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bar->setRange(0, kSteps);
     m_bar->setTextVisible(false);
-    m_bar->setFixedHeight(8);
+    m_bar->setFixedHeight(6);
+    UIUtil::setProgressStyle(m_bar);
+    UIUtil::setTextAttribute(m_label, UIInfo::nsMyUI(QStringLiteral("hide_set_search_font")), Qt::AlignCenter);
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     hide();

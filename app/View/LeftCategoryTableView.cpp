@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 
 LeftCategoryTableView::LeftCategoryTableView(QWidget* parent) : QListView(parent)
@@ -56,12 +57,12 @@ void LeftCategoryTableView::mousePressEvent(QMouseEvent* event)
     const QModelIndex pressed = indexAt(event->position().toPoint());
     const QModelIndex before = currentIndex();
     QListView::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || !pressed.isValid())
-        return;
-    // The view would make an unselectable row current: keep the keyboard where it was.
-    if (!isSelectable(pressed) && selectionModel())
+    const bool chooses = event->button() == Qt::LeftButton && isSelectable(pressed);
+    // A right click or a press on an unselectable row leaves the keyboard where it was.
+    if (!chooses && pressed.isValid() && selectionModel())
         selectionModel()->setCurrentIndex(before, QItemSelectionModel::NoUpdate);
-    emit rowChosen(pressed.row());
+    if (event->button() == Qt::LeftButton && pressed.isValid())
+        emit rowChosen(pressed.row());
 }
 
 void LeftCategoryTableView::keyPressEvent(QKeyEvent* event)
@@ -97,6 +98,10 @@ QItemSelectionModel::SelectionFlags LeftCategoryTableView::selectionCommand(cons
     // Dragging over the rows selects nothing (a row is chosen by a press or a key only), and a
     // press on a row that can't be selected keeps the selection it had.
     if ((event && event->type() == QEvent::MouseMove) || (index.isValid() && !isSelectable(index)))
+        return QItemSelectionModel::NoUpdate;
+    // Only a left press chooses a row; a right one opens the menu on it.
+    if (event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QItemSelectionModel::NoUpdate;
     return QListView::selectionCommand(index, event);
 }

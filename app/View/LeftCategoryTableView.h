@@ -8,8 +8,8 @@
 // in rightClickedRow, frames that row unless it is the last one (the add entry), and pops up the
 // list's menu; without a menu nothing happens. The owner sets maxRow after each load and takes the
 // frame away when its menu closes. A left press on a row, and a move of the current row with the
-// keys, are told as rowChosen; the keys skip rows that can't be selected, and a press on such a row
-// leaves the current row where it was. Thread-safety: main thread only.
+// keys, are told as rowChosen; the keys skip rows that can't be selected, and a press on such a row,
+// like any right press, leaves the selection and the current row where they were. Thread-safety: main thread only.
 class LeftCategoryTableView : public QListView {
     Q_OBJECT
 

@@ -143,6 +143,12 @@ private slots:
         press(2); // the current row again: shown again
         QCOMPARE(m_clicks, (QList<int>{2, 2}));
 
+        // A right press opens a menu on its row and chooses nothing.
+        QTest::mouseClick(m_table->viewport(), Qt::RightButton, {}, m_table->visualRect(m_dd->index(4)).center());
+        QCOMPARE(m_clicks, (QList<int>{2, 2}));
+        QCOMPARE(m_table->currentIndex().row(), 2);
+        QCOMPARE(m_dd->selectedRow(), 2);
+
         m_clicks.clear();
         m_table->setCurrentIndex(m_dd->index(5));
         QTest::keyClick(m_table.get(), Qt::Key_Down);
