@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,19 +139,13 @@ WindowRun windowRun(Round& round)
             });
     });
     QTimer::singleShot(std::chrono::minutes(10), &loop, &QEventLoop::quit);
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        result.longestStall = std::max(result.longestStall, sinceTick.nsecsElapsed() / 1e9);
-        sinceTick.restart();
-    });
+    StallMeter stalls;
     const auto start = std::chrono::steady_clock::now();
-    ticker.start();
-    sinceTick.start();
+    stalls.start();
     page.processURL(round.files);
     loop.exec();
     result.seconds = seconds(start);
+    result.longestStall = stalls.longest();
     return result;
 }
 

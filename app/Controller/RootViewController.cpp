@@ -258,6 +258,7 @@ void RootViewController::setView()
     const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
     m_ui->progressIndicator->setAccessibleName(working);
     UIUtil::setProgressStyle(m_ui->progressIndicator);
+    m_ui->leftCategoryTableView->setAccessibleName(SettingInfo::valueOf(QStringLiteral("Categories")));
     m_ui->refusalLabel->setText(working);
     UIUtil::setTextAttribute(m_ui->refusalLabel, UIInfo::nsMyUI(QStringLiteral("hide_set_search_font")),
                              Qt::AlignRight);

@@ -14,7 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import appdriver  # noqa: E402
-from passcode_road_test import Texts  # noqa: E402
+from passcode_road_test import Texts, home_env  # noqa: E402
 
 PASSCODE = "correct horse 7"
 # Enough data that the batch is still running when the drop has been taken.
@@ -107,15 +107,8 @@ def main(binary, resources, shots):
         with open(path, "wb") as f:
             f.write(os.urandom(FILE_BYTES))
         dropped.append(path)
-    env = {
-        "HOME": home,
-        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-        "LANG": "C.UTF-8",
-        "LANGUAGE": "en",
-    }
     try:
-        with appdriver.App.launch([binary], shots=shots, env=env) as app:
+        with appdriver.App.launch([binary], shots=shots, env=home_env(home, "en")) as app:
             drive(app, text, dropped)
             assert app.wait_exit() == 0
     finally:

@@ -539,5 +539,9 @@
         <source>Clear search</source>
         <translation>Suche löschen</translation>
     </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Kategorien und Labels</translation>
+    </message>
 </context>
 </TS>

@@ -539,5 +539,9 @@
         <source>Clear search</source>
         <translation>Clear search</translation>
     </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Categories and labels</translation>
+    </message>
 </context>
 </TS>

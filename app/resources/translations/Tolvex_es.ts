@@ -539,5 +539,9 @@
         <source>Clear search</source>
         <translation>Borrar búsqueda</translation>
     </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Categorías y etiquetas</translation>
+    </message>
 </context>
 </TS>

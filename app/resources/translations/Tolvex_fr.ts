@@ -539,5 +539,9 @@
         <source>Clear search</source>
         <translation>Effacer la recherche</translation>
     </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Catégories et étiquettes</translation>
+    </message>
 </context>
 </TS>

@@ -539,5 +539,9 @@
         <source>Clear search</source>
         <translation>検索をクリア</translation>
     </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>カテゴリとラベル</translation>
+    </message>
 </context>
 </TS>

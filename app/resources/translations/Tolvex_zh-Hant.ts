@@ -539,5 +539,9 @@
         <source>Clear search</source>
         <translation>清除搜尋</translation>
     </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>類別與標籤</translation>
+    </message>
 </context>
 </TS>
