@@ -478,6 +478,8 @@ void RootViewController::deleteCategory(const std::shared_ptr<Zovo::CategoryInfo
     HideBatch::start(this, {HideBatch::deleteLabelItem(m_hideTable, category)}, [this](const HideBatch::Report& report) {
         if (report.ok()) {
             m_currentCategoryIndex = 0;
+            // A preview's decrypted copy may belong to an item that is back in its place now.
+            SupportFolder::removeScratch();
         } else {
             const QString reason = HideBatch::failureText(report);
             const bool itemsStep = report.failures.front().message.startsWith(QStringLiteral("remove"));
