@@ -25,7 +25,7 @@ class LeftCategoryTableView;
 // The entries are the library's shared objects, kept by reference and never changed. The list
 // shown (filterCategories) changes only through filterCategory() and setFilterCategories(); a
 // new list of the same rows (same ids, same order) updates the rows in place, so the selection
-// and a rename in progress survive a reload.
+// and a rename in progress survive a reload; a list of other rows abandons the rename.
 //
 // Thread-safety: main thread only.
 class DetailCategoryDD : public QAbstractListModel {

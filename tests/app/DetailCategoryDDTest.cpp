@@ -188,9 +188,15 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(m_edits, (QList<std::pair<int, QString>>{{4, QStringLiteral("Travel")}}));
 
+        m_table->edit(m_dd->index(4));
+        field = m_table->findChild<EditTextField*>();
+        QVERIFY(field);
+        QTest::keyClicks(field, QStringLiteral("Half"));
         fresh.insert(6, entry(6, QStringLiteral("New Label"), true, QStringLiteral("Folder")));
         m_dd->setFilterCategories(fresh);
         QCOMPARE(resets.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_edits.size(), 1); // abandoned, not renamed to "Half"
         QCOMPARE(m_dd->rowCount(), 8);
         QCOMPARE(m_dd->rowOfLabel(6), 6);
         QCOMPARE(m_dd->rowOfLabel(-1), 7);
