@@ -3,7 +3,6 @@
 #include "Utils/SettingInfo.h"
 #include "Utils/UIInfo.h"
 #include "View/CategoryCellView.h"
-#include "View/EditTextField.h"
 #include "View/LeftCategoryTableView.h"
 #include "View/ListRole.h"
 
@@ -55,11 +54,6 @@ void DetailCategoryDD::setFilterCategories(Categories shown)
         if (!m_filterCategories.isEmpty())
             emit dataChanged(index(0), index(int(m_filterCategories.size()) - 1));
         return;
-    }
-    // Other rows: a rename in progress is abandoned, not ended with what has been typed so far.
-    if (m_table) {
-        for (EditTextField* field : m_table->findChildren<EditTextField*>())
-            field->cancelEditing();
     }
     beginResetModel();
     m_filterCategories = std::move(shown);
