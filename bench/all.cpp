@@ -94,6 +94,8 @@ const char* refLabel(const std::string& ref)
         return "cp -r";
     if (ref == "cp_r_sync")
         return "cp -r + syncfs";
+    if (ref == "engine")
+        return "engine alone";
     return ref.c_str();
 }
 
@@ -130,6 +132,7 @@ int main(int argc, char** argv)
         {"bench_list", {"10000", "10", rounds}},
         {"bench_passcode", {"5"}},
         {"bench_preview", {folder, rounds}},
+        {"bench_add_page", {folder, "1000", rounds}},
     };
     const QString loadBefore = loadAverage();
     std::map<std::string, Figure> figures;
@@ -195,6 +198,8 @@ int main(int argc, char** argv)
         {"preview_folder_20000", "preview folder, 20,000 files"},
         {"preview_folder_20000_ui_stall", "  longest UI stall"},
         {"preview_construct", "construct a preview widget"},
+        {"add_page_drop", "drop on the add page until listed"},
+        {"add_page_drop_ui_stall", "  longest UI stall"},
     };
     std::vector<std::pair<std::string, QString>> rows;
     for (const Row& row : order)
@@ -274,6 +279,12 @@ int main(int argc, char** argv)
             std::printf("%-32s the UI thread stalls under 0.1 s: %.3f s (%s)\n", name.c_str(), figure.seconds,
                         verdict(figure.seconds < 0.1));
     }
+    if (const double vsEngine = ratio("add_page_drop", "engine"); vsEngine >= 0)
+        std::printf("%-20s the window adds under 10 %% to the engine's time: %.1f %% (%s)\n", "add_page_drop",
+                    100 * (vsEngine - 1), verdict(vsEngine < 1.1));
+    if (figures.count("add_page_drop_ui_stall"))
+        std::printf("%-32s the UI thread stalls under 0.1 s: %.3f s (%s)\n", "add_page_drop_ui_stall",
+                    figures["add_page_drop_ui_stall"].seconds, verdict(figures["add_page_drop_ui_stall"].seconds < 0.1));
     if (figures.count("hide") && figures.count("age_encrypt"))
         std::printf("hide against age -r on the same file: %.2f x its time (hide also fsyncs, records and "
                     "removes the original)\n",

@@ -39,16 +39,21 @@ class Texts:
         return self.translated.get(english, english)
 
 
-def road(binary, resources, shots, code):
-    text = Texts(resources, code)
-    home = tempfile.mkdtemp(prefix=f"road-{code}-")
-    env = {
+def home_env(home, code):
+    """The environment of a user whose home is `home`, in the language `code`."""
+    return {
         "HOME": home,
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
         "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
         "LANG": LANGUAGES[code],
         "LANGUAGE": code,
     }
+
+
+def road(binary, resources, shots, code):
+    text = Texts(resources, code)
+    home = tempfile.mkdtemp(prefix=f"road-{code}-")
+    env = home_env(home, code)
     try:
         with appdriver.App.launch([binary], shots=shots, env=env) as app:
             drive(app, text)
