@@ -3,6 +3,7 @@
 #include "Model/CategoryInfo.h"
 #include "Model/HideTable.h"
 #include "Service/HideService.h"
+#include "Utils/BusyCount.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/UIInfo.h"
@@ -145,7 +146,7 @@ FileChooser* RootAddViewController::chooser() const
 
 void RootAddViewController::handleURL(const QList<QUrl>& urls)
 {
-    if (HideBatch::refuseIfBusy())
+    if (BusyCount::refuseIfBusy())
         return;
     const QList<QUrl> items = HideService::handleURL(urls);
     if (items.isEmpty() || !m_currentCateogry || !m_currentCateogry->labelInfo)

@@ -13,6 +13,7 @@
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/HideBatch.h"
+#include "Utils/LibraryLock.h"
 #include "Utils/NamedImage.h"
 #include "Utils/NotificationService.h"
 #include "Utils/SettingInfo.h"
@@ -231,7 +232,7 @@ void RootViewController::releaseView()
 {
     m_counted = false;
     m_releaseWhenIdle = false;
-    PasscodeService::closeStatus();
+    LibraryLock::closeStatus();
 }
 
 void RootViewController::setView()
@@ -396,7 +397,7 @@ void RootViewController::showHiddenItems(qsizetype labelId)
 
 bool RootViewController::refuseLabelWork()
 {
-    if (HideBatch::refuseIfBusy())
+    if (BusyCount::refuseIfBusy())
         return true;
     if (HideService::password().isEmpty()) {
         unlockAction();
@@ -539,12 +540,8 @@ void RootViewController::addItem()
 
 void RootViewController::unlockAction()
 {
-    if (BusyCount::isBusy()) {
-        BusyCount::refuse();
-        NotificationService::showNotification(QStringLiteral("Show"), SettingInfo::valueOf(QStringLiteral("Working")),
-                                              QString());
+    if (BusyCount::refuseIfBusy())
         return;
-    }
     if (RootWindowViewController* controller = RootWindowViewController::window())
         controller->closeWindow();
     PasswordAuthenticationWindowController::openWindow();

@@ -5,7 +5,6 @@
 #include "Model/HideTable.h"
 #include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
-#include "Utils/NotificationService.h"
 #include "Utils/SettingInfo.h"
 
 #include <QCoreApplication>
@@ -141,16 +140,6 @@ double HideBatch::fraction() const
     if (m_total == 0)
         return 1.0;
     return std::clamp((m_finishedCount + m_partialSum) / m_total, 0.0, 1.0);
-}
-
-bool HideBatch::refuseIfBusy()
-{
-    if (!BusyCount::isBusy())
-        return false;
-    NotificationService::showNotification(QStringLiteral("Show"), SettingInfo::valueOf(QStringLiteral("Working")),
-                                          QString());
-    BusyCount::refuse();
-    return true;
 }
 
 QString HideBatch::failureText(const Report& report)

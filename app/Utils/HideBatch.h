@@ -75,10 +75,6 @@ public:
     // report; watch it for progress.
     static HideBatch* start(QObject* receiver, QList<Item> items, Done done);
 
-    // The refusal of every new action while work runs: the "Working" notice and the busy
-    // count's refused(). True when refused.
-    static bool refuseIfBusy();
-
     // The alert text for a report with failures: the reason alone for a batch of one,
     // otherwise how many failed and each reason (looked up) with the names it concerns.
     static QString failureText(const Report& report);

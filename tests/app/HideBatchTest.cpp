@@ -228,15 +228,6 @@ private slots:
         QVERIFY(report->ok());
     }
 
-    void refusalWhileBusy()
-    {
-        QVERIFY(!HideBatch::refuseIfBusy());
-        QSignalSpy refused(BusyCount::instance(), &BusyCount::refused);
-        BusyCount::Token token = BusyCount::raise();
-        QVERIFY(HideBatch::refuseIfBusy());
-        QCOMPARE(refused.size(), 1);
-    }
-
     void failureTextCountsAndExplains_data()
     {
         QTest::addColumn<int>("total");

@@ -543,5 +543,17 @@
         <source>Categories and labels</source>
         <translation>Kategorien und Labels</translation>
     </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Ihr Passwort wurde geändert, aber der neue Passworthinweis konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>Das neue Passwort konnte nicht im Schlüsselbund gespeichert werden. Die alte Kopie dort wurde daher entfernt.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>Das neue Passwort konnte nicht im Schlüsselbund gespeichert werden, und die alte Kopie dort ließ sich auch nicht entfernen. Um sie zu entfernen, öffnen Sie die Schlüsselbund-Einstellungen und klicken Sie auf „Schließen“.</translation>
+    </message>
 </context>
 </TS>

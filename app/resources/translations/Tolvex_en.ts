@@ -543,5 +543,17 @@
         <source>Categories and labels</source>
         <translation>Categories and labels</translation>
     </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Your password was changed, but the new password hint could not be saved.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>Your new password could not be kept in the keyring, so the old copy there was removed.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</translation>
+    </message>
 </context>
 </TS>

@@ -543,5 +543,17 @@
         <source>Categories and labels</source>
         <translation>Categorías y etiquetas</translation>
     </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Se ha cambiado la contraseña, pero no se pudo guardar la nueva pista de contraseña.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>No se pudo guardar la nueva contraseña en el llavero, así que se eliminó la copia antigua que había allí.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>No se pudo guardar la nueva contraseña en el llavero, ni tampoco eliminar la copia antigua que hay allí. Para eliminarla, abra Ajustes del llavero y haga clic en Cerrar.</translation>
+    </message>
 </context>
 </TS>

@@ -543,5 +543,17 @@
         <source>Categories and labels</source>
         <translation>Catégories et étiquettes</translation>
     </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Votre mot de passe a été modifié, mais le nouvel indice du mot de passe n’a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>Le nouveau mot de passe n’a pas pu être conservé dans le trousseau ; l’ancienne copie qui s’y trouvait a donc été supprimée.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>Le nouveau mot de passe n’a pas pu être conservé dans le trousseau, et l’ancienne copie qui s’y trouve n’a pas pu être supprimée non plus. Pour la supprimer, ouvrez Réglages du trousseau et cliquez sur Fermer.</translation>
+    </message>
 </context>
 </TS>

@@ -543,5 +543,17 @@
         <source>Categories and labels</source>
         <translation>カテゴリとラベル</translation>
     </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>パスワードは変更しましたが、新しいパスワードのヒントを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>新しいパスワードをキーリングに保存できなかったため、キーリングにあった古いコピーを削除しました。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>新しいパスワードをキーリングに保存できず、キーリングにある古いコピーも削除できませんでした。削除するには、「キーリングの設定」を開いて「閉じる」をクリックしてください。</translation>
+    </message>
 </context>
 </TS>

@@ -543,5 +543,17 @@
         <source>Categories and labels</source>
         <translation>類別與標籤</translation>
     </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>密碼已變更，但無法儲存新的密碼提示。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>無法將新密碼保存在金鑰圈中，因此已移除其中的舊副本。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>無法將新密碼保存在金鑰圈中，也無法移除其中的舊副本。若要移除，請開啟「金鑰圈設定」並按一下「關閉」。</translation>
+    </message>
 </context>
 </TS>
