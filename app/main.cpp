@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
+#include "Controller/PasswordAdvancedSettingWindowController.h"
 #include "Controller/PasswordAuthenticationWindowController.h"
+#include "Controller/PasswordChangeWindowController.h"
 #include "Controller/PasswordFirstSetWindowController.h"
 #include "Controller/RootWindowViewController.h"
 
@@ -20,6 +22,8 @@ AppDelegate::Openers windowOpeners()
     openers.firstSet = [] { PasswordFirstSetWindowController::openWindow(); };
     openers.unlock = [] { PasswordAuthenticationWindowController::openWindow(); };
     openers.library = [] { RootWindowViewController::openWindow(); };
+    openers.changePasscode = [] { PasswordChangeWindowController::openWindow(); };
+    openers.keychainOption = [] { PasswordAdvancedSettingWindowController::openWindow(); };
     return openers;
 }
 

@@ -95,6 +95,8 @@ const char* refLabel(const std::string& ref)
         return "cp -r";
     if (ref == "cp_r_sync")
         return "cp -r + syncfs";
+    if (ref == "engine")
+        return "engine alone";
     return ref.c_str();
 }
 
@@ -132,6 +134,7 @@ int main(int argc, char** argv)
         {"bench_passcode", {"5"}},
         {"bench_preview", {folder, rounds}},
         {"bench_item_page", {"10000", rounds}},
+        {"bench_add_page", {folder, "1000", rounds}},
     };
     const QString loadBefore = loadAverage();
     std::map<std::string, Figure> figures;
@@ -202,6 +205,8 @@ int main(int argc, char** argv)
         {"item_page_shown_warm", "item page shown again"},
         {"item_page_search_letter", "item page, one search letter"},
         {"item_page_scroll_slowest_frame", "item page scroll, slowest frame"},
+        {"add_page_drop", "drop on the add page until listed"},
+        {"add_page_drop_ui_stall", "  longest UI stall"},
     };
     std::vector<std::pair<std::string, QString>> rows;
     for (const Row& row : order)
@@ -290,6 +295,12 @@ int main(int argc, char** argv)
             std::printf("%-32s %s: %.4f s (%s)\n", name, goal, figures[name].seconds,
                         verdict(figures[name].seconds < limit));
     }
+    if (const double vsEngine = ratio("add_page_drop", "engine"); vsEngine >= 0)
+        std::printf("%-20s the window adds under 10 %% to the engine's time: %.1f %% (%s)\n", "add_page_drop",
+                    100 * (vsEngine - 1), verdict(vsEngine < 1.1));
+    if (figures.count("add_page_drop_ui_stall"))
+        std::printf("%-32s the UI thread stalls under 0.1 s: %.3f s (%s)\n", "add_page_drop_ui_stall",
+                    figures["add_page_drop_ui_stall"].seconds, verdict(figures["add_page_drop_ui_stall"].seconds < 0.1));
     if (figures.count("hide") && figures.count("age_encrypt"))
         std::printf("hide against age -r on the same file: %.2f x its time (hide also fsyncs, records and "
                     "removes the original)\n",

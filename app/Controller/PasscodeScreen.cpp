@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -24,6 +26,26 @@ QString buttonColor(qreal alpha = 1.0)
 {
     return themeColor("hide_set_btn_board_color", alpha);
 }
+
+// Clicks on a check box's words toggle the box.
+class WordsToggleBox : public QObject {
+public:
+    WordsToggleBox(QLabel* words, QAbstractButton* box) : QObject(words), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_box && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_box->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractButton> m_box;
+};
 
 } // namespace
 
@@ -82,4 +104,24 @@ void PasscodeScreen::setLinkButton(QAbstractButton* button, const QString& title
                                          "text-align: left; }"
                                          "QPushButton:hover { text-decoration: underline; }"
                                          "QPushButton:focus { text-decoration: underline; }"));
+}
+
+void PasscodeScreen::setKeychainChoice(QAbstractButton* box, QLabel* words, QLabel* riskTip)
+{
+    QPalette palette = riskTip->palette();
+    palette.setColor(QPalette::WindowText, UIInfo::nsColor(QStringLiteral("hide_set_password_textfield_font")));
+    riskTip->setText(SettingInfo::valueOf(QStringLiteral("risk tip")));
+    riskTip->setPalette(palette);
+
+    const QString keep = SettingInfo::valueOf(QStringLiteral("Save Tolvex Passcode in your Keychain."));
+    words->setText(keep);
+    words->setPalette(palette);
+    box->setAccessibleName(keep);
+    if (!words->findChild<WordsToggleBox*>(QString(), Qt::FindDirectChildrenOnly))
+        words->installEventFilter(new WordsToggleBox(words, box));
+}
+
+void PasscodeScreen::alertError(const QString& textKey)
+{
+    UIUtil::dialogAlert(QStringLiteral("Error"), textKey);
 }

@@ -24,4 +24,12 @@ public:
     static void setFramedButton(QAbstractButton* button, const QString& title);
     // A borderless button whose title reads like a link.
     static void setLinkButton(QAbstractButton* button, const QString& title);
+    // The user default that says the user keeps a copy in the keyring.
+    static inline const QString storedInKeychainKey = QStringLiteral("isStoredInKeychain");
+
+    // The alert titled "Error" with the text of a string key.
+    static void alertError(const QString& textKey);
+    // The keyring choice: the box, its words beside it (a click on them toggles the box, as a
+    // check box's own label would) and the warning line under them.
+    static void setKeychainChoice(QAbstractButton* box, QLabel* words, QLabel* riskTip);
 };

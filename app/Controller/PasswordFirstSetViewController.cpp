@@ -12,26 +12,14 @@
 #include "Utils/KeychainAccess.h"
 #include "Utils/PasscodeRules.h"
 #include "Utils/SettingInfo.h"
-#include "Utils/UIInfo.h"
-#include "Utils/UIUtil.h"
 
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
 
-#include <QMouseEvent>
 
 using Zovo::HideService;
 using Zovo::PasscodeService;
-
-namespace {
-
-void alertError(const QString& textKey)
-{
-    UIUtil::dialogAlert(QStringLiteral("Error"), textKey);
-}
-
-} // namespace
 
 PasswordFirstSetViewController::PasswordFirstSetViewController(QWidget* parent)
     : SuperViewController(parent)
@@ -49,8 +37,6 @@ PasswordFirstSetViewController::PasswordFirstSetViewController(QWidget* parent)
     connect(m_ui->enterTextField3, &QLineEdit::returnPressed, this, &PasswordFirstSetViewController::confirmAction);
     connect(m_ui->confirmBtn, &QAbstractButton::clicked, this, &PasswordFirstSetViewController::confirmAction);
     m_ui->confirmBtn->setAutoDefault(true);
-    // The box's words toggle it too, as a check box's own label would.
-    m_ui->checkLabel->installEventFilter(this);
 }
 
 PasswordFirstSetViewController::~PasswordFirstSetViewController() = default;
@@ -59,7 +45,7 @@ void PasswordFirstSetViewController::viewDidLoad()
 {
     SuperViewController::viewDidLoad();
     if (!m_genericPwd)
-        m_genericPwd = new KeychainAccess(QStringLiteral(ZOVO_BUNDLE_ID), this);
+        m_genericPwd = KeychainAccess::make(this);
     setView();
 }
 
@@ -80,12 +66,6 @@ void PasswordFirstSetViewController::setView()
     setTip(m_ui->tipTextField2, again);
     setTip(m_ui->tipTextField3, hint);
 
-    const QColor textColor = UIInfo::nsColor(QStringLiteral("hide_set_password_textfield_font"));
-    m_ui->tipLabel->setText(SettingInfo::valueOf(QStringLiteral("risk tip")));
-    QPalette palette = m_ui->tipLabel->palette();
-    palette.setColor(QPalette::WindowText, textColor);
-    m_ui->tipLabel->setPalette(palette);
-
     m_pair1->setUp();
     m_pair2->setUp();
     setTextField(m_ui->enterTextField3, false);
@@ -94,11 +74,7 @@ void PasswordFirstSetViewController::setView()
     m_ui->enterTextField3->setAccessibleName(hint);
 
     PasscodeScreen::setFramedButton(m_ui->confirmBtn, SettingInfo::valueOf(QStringLiteral("Create Library")));
-
-    const QString keep = SettingInfo::valueOf(QStringLiteral("Save Tolvex Passcode in your Keychain."));
-    m_ui->checkLabel->setText(keep);
-    m_ui->checkLabel->setPalette(palette);
-    m_ui->checkBtn->setAccessibleName(keep);
+    PasscodeScreen::setKeychainChoice(m_ui->checkBtn, m_ui->checkLabel, m_ui->tipLabel);
 }
 
 void PasswordFirstSetViewController::resetView()
@@ -124,15 +100,15 @@ void PasswordFirstSetViewController::confirmAction()
     const QString repeated = m_pair2->text();
     const QString hint = m_ui->enterTextField3->text();
     if (passcode.isEmpty() || repeated.isEmpty()) {
-        alertError(QStringLiteral("Please enter the password."));
+        PasscodeScreen::alertError(QStringLiteral("Please enter the password."));
         return;
     }
     if (PasscodeRules::isHintTooLong(hint)) {
-        alertError(QStringLiteral("Hint is too long"));
+        PasscodeScreen::alertError(QStringLiteral("Hint is too long"));
         return;
     }
     if (passcode != repeated) {
-        alertError(QStringLiteral("Please reenter the password."));
+        PasscodeScreen::alertError(QStringLiteral("Please reenter the password."));
         return;
     }
     if (PasscodeService::checkHadHideInfo())
@@ -144,7 +120,7 @@ void PasswordFirstSetViewController::confirmAction()
         [this, passcode, hint](const Zovo::Result& result) {
             if (!result.ok) {
                 m_work->end();
-                alertError(QStringLiteral("Create library fail."));
+                PasscodeScreen::alertError(QStringLiteral("Create library fail."));
                 return;
             }
             created(passcode, hint);
@@ -166,7 +142,7 @@ void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
     // The store exists now: a keyring failure is reported, and the library still opens.
     m_genericPwd->read(m_account, [this, passcode](const KeychainAccess::Result& found) {
         if (!found.ok) {
-            alertError(found.error);
+            PasscodeScreen::alertError(found.error);
             openLibrary();
             return;
         }
@@ -176,9 +152,9 @@ void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
         }
         m_genericPwd->store(passcode, m_account, [this](const KeychainAccess::Result& stored) {
             if (stored.ok)
-                Zovo::UserDefaults::setBool(QStringLiteral("isStoredInKeychain"), true);
+                Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true);
             else
-                alertError(stored.error);
+                PasscodeScreen::alertError(stored.error);
             openLibrary();
         });
     });
@@ -198,14 +174,4 @@ void PasswordFirstSetViewController::openLibrary()
 bool PasswordFirstSetViewController::isWorking() const
 {
     return m_work->isRunning();
-}
-
-bool PasswordFirstSetViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ui->checkLabel && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_ui->checkBtn->click();
-        return true;
-    }
-    return SuperViewController::eventFilter(watched, event);
 }

@@ -52,9 +52,6 @@ public:
     // The keyring accessor; null until the view has loaded.
     KeychainAccess* genericPwd() const { return m_genericPwd; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void created(const QString& passcode, const QString& hint);
     void keepInKeychain(const QString& passcode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/CategoryPage.h"
 #include "Controller/SuperViewController.h"
 #include "DataSource/ItemEntry.h"
 #include "View/DestinationViewDelegate.h"
@@ -54,7 +55,7 @@ class WatchDetailCategoryDD;
 // the page it shows, which sets every text and look again.
 //
 // Thread-safety: main thread only.
-class RootWatchViewController : public SuperViewController, public DestinationViewDelegate {
+class RootWatchViewController : public SuperViewController, public DestinationViewDelegate, public CategoryPage {
     Q_OBJECT
 
 public:
@@ -69,10 +70,10 @@ public:
     ~RootWatchViewController() override;
 
     // Set by the library window before it shows the page or changes the category.
-    const std::shared_ptr<Zovo::CategoryInfo>& currentCateogry() const { return m_currentCateogry; }
-    void setCurrentCateogry(std::shared_ptr<Zovo::CategoryInfo> category);
+    const std::shared_ptr<Zovo::CategoryInfo>& currentCateogry() const override { return m_currentCateogry; }
+    void setCurrentCateogry(std::shared_ptr<Zovo::CategoryInfo> category) override;
     const std::shared_ptr<Zovo::HideTable>& hideTable() const { return m_hideTable; }
-    void setHideTable(std::shared_ptr<Zovo::HideTable> table);
+    void setHideTable(std::shared_ptr<Zovo::HideTable> table) override;
     int currentCategoryIndex() const { return 0; }
 
     // Loads the current category's list on a worker; with isReload the shown list is rebuilt

@@ -142,7 +142,8 @@ private slots:
         RootWindowViewController::openWindow();
         RootViewController* library = RootWindowViewController::window()->contentController();
         QWidget* window = RootWindowViewController::window()->loadedWindow();
-        QVERIFY(!library->isProgressShown());
+        // The category list's load shows the indicator a moment.
+        QTRY_VERIFY(!library->isProgressShown());
         auto operation = std::make_unique<BusyCount::Token>(BusyCount::raise());
         QVERIFY(library->isProgressShown());
         QElapsedTimer clock;

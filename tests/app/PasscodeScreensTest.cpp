@@ -1,5 +1,6 @@
 #include "OffscreenTest.h"
 #include "Console.h"
+#include "PasscodeScreenTesting.h"
 #include "PrivateBus.h"
 #include "ScratchDefaults.h"
 #include "TestFiles.h"
@@ -36,16 +37,9 @@
 
 using Zovo::HideService;
 using Zovo::PasscodeService;
+using namespace PasscodeScreenTesting;
 
 namespace {
-
-// Five letters with a combining accent, five emoji (a family of three joined by zero-width
-// joiners, hands with a skin tone), five flags and five plain letters: 20 characters as anyone
-// reads them, 58 UTF-16 units.
-const QString twentySeen = QString::fromUtf16(u"e\u0301a\u0308o\u0302u\u0300i\u0327")
-                           + QString::fromUtf8("👨‍👩‍👧👍🏿👋🏻✌🏼👏🏾") + QString::fromUtf8("🇩🇪🇯🇵🇫🇷🇪🇸🇹🇼")
-                           + QStringLiteral("abcde");
-const QString twentyOneSeen = twentySeen + QStringLiteral("f");
 
 const QString passcode = QStringLiteral("correct horse");
 
@@ -60,21 +54,9 @@ QLineEdit* visibleField(QWidget* screen, int pair)
     return nullptr;
 }
 
-void type(QLineEdit* field, const QString& text)
-{
-    field->clear();
-    // keyClicks can't type what takes several code points; the field gets it as a paste would.
-    field->insert(text);
-}
-
 QWidget* windowOf(SuperWindowController* controller)
 {
     return controller ? controller->loadedWindow() : nullptr;
-}
-
-bool shows(SuperWindowController* controller)
-{
-    return controller && controller->loadedWindow()->isVisible();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 """The first road of a new user, in English and in German, through the real program: first
 set-up with a hint, the library window, the tray menu, lock, the hint under the unlock screen,
-unlock, quit. A screenshot after every step; every control must have an accessible name.
+unlock, a passcode and hint change (which locks), unlock with the new passcode only, the keyring
+option, quit. A screenshot after every step; every control must have an accessible name.
 Usage (inside scripts/desktop-session):
     /usr/bin/python3 passcode_road_test.py <Tolvex> <resources folder> <shots folder>"""
 
@@ -18,6 +19,8 @@ import appdriver  # noqa: E402
 LANGUAGES = {"en": "C.UTF-8", "de": "de_DE.UTF-8"}
 PASSCODE = "correct horse 7"
 HINT = "first cat"
+NEW_PASSCODE = "battery staple 8"
+NEW_HINT = "second cat"
 
 
 class Texts:
@@ -36,16 +39,21 @@ class Texts:
         return self.translated.get(english, english)
 
 
-def road(binary, resources, shots, code):
-    text = Texts(resources, code)
-    home = tempfile.mkdtemp(prefix=f"road-{code}-")
-    env = {
+def home_env(home, code):
+    """The environment of a user whose home is `home`, in the language `code`."""
+    return {
         "HOME": home,
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),
         "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
         "LANG": LANGUAGES[code],
         "LANGUAGE": code,
     }
+
+
+def road(binary, resources, shots, code):
+    text = Texts(resources, code)
+    home = tempfile.mkdtemp(prefix=f"road-{code}-")
+    env = home_env(home, code)
     try:
         with appdriver.App.launch([binary], shots=shots, env=env) as app:
             drive(app, text)
@@ -103,7 +111,70 @@ def drive(app, text):
         app.window(text("Tolvex"))
         app.wait_no_window(text("Authentication Password"))
 
+    change_passcode(app, text)
+    keyring_option(app, text)
     app.tray_menu().choose(text("Quit Tolvex"))
+
+
+def change_passcode(app, text):
+    with app.step("change passcode"):
+        app.tray_menu().choose(text("Change Password"))
+        change = app.window(text("Zovo Password"))
+        passcodes = change.find_all("password text")
+        assert len(passcodes) == 3, passcodes
+        passcodes[0].type(PASSCODE)
+        passcodes[1].type(NEW_PASSCODE)
+        passcodes[2].type(NEW_PASSCODE)
+        hint = change.find("text", text("Password hint."))
+        assert hint.text == HINT, hint.text
+        hint.type(NEW_HINT)
+    missing = app.unnamed_controls()
+    assert not missing, missing
+
+    with app.step("passcode changed"):
+        change.find("push button", "OK").press()
+        done = app.window(role="alert")
+        assert done.find("label", text("Modify successfully"), showing=False)
+
+    with app.step("locked after the change"):
+        done.find("push button", text("Confirm")).press()
+        unlock = app.window(text("Authentication Password"))
+        app.wait_no_window(text("Tolvex"))
+        app.wait_no_window(text("Zovo Password"))
+        tip = app.popup(unlock.find("push button", text("Password Tip")).press)
+        assert tip.find("label", NEW_HINT, showing=False) or tip.find(description=NEW_HINT, showing=False)
+    app.key("Escape")
+
+    with app.step("old passcode refused"):
+        unlock.find("password text").type(PASSCODE)
+        app.key("Return")
+        refusal = app.window(role="alert")
+        assert refusal.find("label", text("Enter the password again."), showing=False)
+        refusal.find("push button", text("Confirm")).press()
+        app.wait_no_window(role="alert")
+
+    with app.step("unlocked with the new passcode"):
+        unlock.find("password text").type(NEW_PASSCODE)
+        app.key("Return")
+        app.window(text("Tolvex"))
+        app.wait_no_window(text("Authentication Password"))
+
+
+def keyring_option(app, text):
+    with app.step("keyring option"):
+        app.tray_menu().choose(text("Keychain Settings"))
+        option = app.window(text("Zovo Password"))
+        box = option.find("check box", text("Save Tolvex Passcode in your Keychain."))
+        assert box.checked
+    missing = app.unnamed_controls()
+    assert not missing, missing
+
+    with app.step("keyring copy removed"):
+        box.press().wait_checked(False)
+        option.find("push button", text("Close")).press()
+        app.wait_no_window(text("Zovo Password"))
+        app.tray_menu().choose(text("Keychain Settings"))
+        assert not app.window(text("Zovo Password")).find("check box", text("Save Tolvex Passcode in your Keychain.")).checked
 
 
 def main(binary, resources, shots):
