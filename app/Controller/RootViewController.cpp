@@ -114,6 +114,7 @@ RootViewController::RootViewController(QWidget* parent)
     items->setHideTable(m_hideTable);
     connect(items, &RootWatchViewController::loadingChanged, this,
             [this](bool loading) { m_itemLoading = loading ? showLoading() : nullptr; });
+    connect(items, &RootWatchViewController::lockRequested, this, &RootViewController::unlockAction);
     m_ui->rootTabViewController->setPages(m_addPage, items);
     new UnlockBtnCell(m_ui->unlockBtn);
     m_ui->unlockBtn->setIcon(NamedImage::icon(QStringLiteral("Status")));

@@ -1,7 +1,6 @@
 #include "Controller/RootWatchViewController.h"
 #include "ui_RootWatchViewController.h"
 
-#include "AppDelegate.h"
 #include "DataSource/WatchDetailCategoryDD.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
@@ -10,6 +9,7 @@
 #include "Utils/SupportFolder.h"
 #include "Utils/UIInfo.h"
 #include "Utils/UIUtil.h"
+#include "View/BatchProgressView.h"
 #include "View/DetailDetailCellView.h"
 #include "View/FileChooser.h"
 #include "View/ListRole.h"
@@ -23,6 +23,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <utility>
 
 namespace {
 
@@ -70,10 +72,22 @@ RootWatchViewController::RootWatchViewController(QWidget* parent)
     connect(m_detailDD, &QAbstractItemModel::dataChanged, this, &RootWatchViewController::selectTicked);
     connect(m_detailDD, &QAbstractItemModel::layoutChanged, this, &RootWatchViewController::selectTicked);
     connect(m_rowDelegate, &ItemRowDelegate::checkClicked, this, &RootWatchViewController::clickAction);
+    connect(m_rowDelegate, &ItemRowDelegate::switchClicked, this,
+            qOverload<const QModelIndex&>(&RootWatchViewController::recoverAction));
+
+    m_progressView = new BatchProgressView(this);
+    m_progressView->setMinimumWidth(120);
+    m_ui->bottomLayout->insertWidget(0, m_progressView, 1);
+    connect(m_ui->converBtn, &QPushButton::clicked, this, &RootWatchViewController::convertAction);
+    connect(m_converMenu, &QMenu::triggered, this, &RootWatchViewController::converPopAction);
 
     connect(m_ui->addBtn, &QPushButton::clicked, this, &RootWatchViewController::itemAddAction);
     connect(m_ui->selectAllBtn, &QPushButton::clicked, this, [this] { selectAllAction(m_ui->selectAllBtn); });
     connect(m_sortMenu, &QMenu::triggered, this, &RootWatchViewController::sortByAction);
+    connect(BusyCount::instance(), &BusyCount::busyChanged, this, [this](bool busy) {
+        if (!busy && std::exchange(m_reloadWhenIdle, false))
+            viewWillAppear();
+    });
     // Named from the start: a screen reader finds the page's controls before it first shows.
     updateSelctAllTitle(StatePicture::Off);
     setView();
@@ -228,11 +242,11 @@ void RootWatchViewController::viewDidLoad()
 void RootWatchViewController::viewWillAppear()
 {
     SuperViewController::viewWillAppear();
-    if (BusyCount::isBusy()) {
-        // The list would show items half moved; it is loaded when the work has ended.
-        AppDelegate::alertWorkingLater();
+    // While work runs the list would show items half moved: the old one stays, with the window's
+    // busy indicator, and the new one loads once the work has ended.
+    m_reloadWhenIdle = BusyCount::isBusy();
+    if (m_reloadWhenIdle)
         return;
-    }
     removeTemp();
     initData(true);
 }
@@ -240,6 +254,7 @@ void RootWatchViewController::viewWillAppear()
 void RootWatchViewController::viewWillDisappear()
 {
     SuperViewController::viewWillDisappear();
+    m_reloadWhenIdle = false;
     removeTemp();
 }
 
@@ -414,7 +429,183 @@ void RootWatchViewController::addAction()
 
 void RootWatchViewController::processURL(const QList<QUrl>& urls)
 {
-    Q_UNUSED(urls);
+    handleURL(urls);
+}
+
+void RootWatchViewController::handleURL(const QList<QUrl>& urls)
+{
+    if (BusyCount::refuseIfBusy())
+        return;
+    QList<HideBatch::Item> batch = HideBatch::hideItems(m_hideTable, urls, m_currentCateogry);
+    if (batch.isEmpty())
+        return;
+    untickAll();
+    startBatch(std::move(batch), {});
+}
+
+void RootWatchViewController::recoverAction(const QModelIndex& index)
+{
+    ItemEntry* entry = m_detailDD->entry(index);
+    if (!entry || entry->isChild() || m_detailDD->isProcessing(entry->info.get()) || BusyCount::refuseIfBusy())
+        return;
+    // What the click asks for is what the switch showed: off (or partly) turns on.
+    const bool hide = entry->hiddenState() != 1;
+    untickAll();
+    if (!m_hideTable || !refresh(*entry, hide) || entry->hiddenState() == (hide ? 1 : 0)) {
+        // Gone from the list or switched elsewhere already: the list shows how things are.
+        initData(true);
+        return;
+    }
+    changeEntries({entry});
+}
+
+void RootWatchViewController::convertAction()
+{
+    if (!m_hideTable || BusyCount::refuseIfBusy())
+        return;
+    const std::vector<ItemEntry*> entries = entriesToChange(true, true);
+    untickAll();
+    changeEntries(entries);
+}
+
+void RootWatchViewController::converPopAction(QAction* chosen)
+{
+    if (!chosen || BusyCount::refuseIfBusy())
+        return;
+    switch (chosen->data().toInt()) {
+    case HideAllTag: {
+        const std::vector<ItemEntry*> entries = entriesToChange(true, false);
+        untickAll();
+        changeEntries(entries);
+        break;
+    }
+    case HideSelectedTag:
+    case UnhideSelectedTag: {
+        const std::vector<ItemEntry*> entries = entriesToChange(chosen->data().toInt() == HideSelectedTag, true);
+        untickAll();
+        changeEntries(entries);
+        break;
+    }
+    case RemoveTag:
+        removeTicked();
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<ItemEntry*> RootWatchViewController::entriesToChange(bool hide, bool tickedOnly)
+{
+    std::vector<ItemEntry*> chosen;
+    if (!m_hideTable)
+        return chosen;
+    for (ItemEntry* entry : m_detailDD->shownEntries()) {
+        if (tickedOnly && entry->info->check != 1)
+            continue;
+        if (refresh(*entry, hide) && entry->hiddenState() != (hide ? 1 : 0))
+            chosen.push_back(entry);
+    }
+    return chosen;
+}
+
+bool RootWatchViewController::refresh(ItemEntry& entry, bool hide)
+{
+    const Zovo::HideTable::TableData rows = m_hideTable->tableData();
+    const auto refreshFile = [&rows](Zovo::DetailInfo& file) {
+        const auto stored = file.hideInfo ? rows.value(file.hideInfo->id()) : nullptr;
+        if (!stored || !stored->isShow())
+            return false;
+        file.hideInfo->setState(stored->state());
+        file.hideInfo->setEncryptPath(stored->encryptPath());
+        file.status = stored->state();
+        return true;
+    };
+    if (!entry.isFolder())
+        return refreshFile(*entry.info);
+    bool listed = false;
+    for (const auto& child : entry.children)
+        listed = refreshFile(*child->info) || listed;
+    // The engine restores a folder whose files are all hidden and hides one whose files are all
+    // shown; one partly hidden goes the way its own state says.
+    entry.info->status = !hide;
+    return listed;
+}
+
+void RootWatchViewController::untickAll()
+{
+    m_detailDD->setAllChecks(0);
+    updateSelctAllTitle(StatePicture::Off);
+}
+
+void RootWatchViewController::changeEntries(const std::vector<ItemEntry*>& entries)
+{
+    if (entries.empty()) {
+        initData(true);
+        return;
+    }
+    QList<HideBatch::Item> items;
+    for (const ItemEntry* entry : entries)
+        items.append(HideBatch::changeStatusItem(m_hideTable, entry->info, entry->shownName));
+    startBatch(std::move(items), entries);
+}
+
+void RootWatchViewController::removeTicked()
+{
+    std::vector<ItemEntry*> ticked;
+    for (ItemEntry* entry : m_detailDD->shownEntries()) {
+        if (entry->info->check == 1)
+            ticked.push_back(entry);
+    }
+    untickAll();
+    QList<std::shared_ptr<Zovo::DetailInfo>> shown;
+    bool anyHidden = false;
+    for (ItemEntry* entry : ticked) {
+        if (!m_hideTable || !refresh(*entry, false))
+            continue;
+        if (entry->hiddenState() != 0)
+            anyHidden = true;
+        shown << entry->info;
+    }
+    if (anyHidden) {
+        UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Please unhide selected items"));
+        initData(true);
+        return;
+    }
+    if (shown.isEmpty()) {
+        initData(true);
+        return;
+    }
+    HideBatch::Item item;
+    item.name = shown.size() == 1 ? ticked.front()->shownName : QString();
+    item.start = [table = m_hideTable, shown](const QString&, const HideBatch::Progress&,
+                                              const HideBatch::Finish& finish) {
+        const Zovo::Result removed = Zovo::HideService::removeNoHideItem(table, shown);
+        finish(removed.ok, removed.ok ? QString() : removed.message);
+    };
+    startBatch({item}, ticked);
+}
+
+bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries)
+{
+    if (Zovo::HideService::password().isEmpty()) {
+        emit lockRequested();
+        return false;
+    }
+    QSet<const Zovo::DetailInfo*> moving;
+    for (const ItemEntry* entry : entries)
+        moving.insert(entry->info.get());
+    m_detailDD->setProcessing(std::move(moving));
+    m_batch = HideBatch::start(this, std::move(items), [this](const HideBatch::Report& report) {
+        initData(true);
+        // What changed is shown first; what failed is told over it.
+        if (!report.ok())
+            UIUtil::dialogAlert(QStringLiteral("Fail"), HideBatch::failureText(report));
+        if (report.locked)
+            emit lockRequested();
+        emit batchEnded(report);
+    });
+    m_progressView->follow(m_batch);
+    return true;
 }
 
 void RootWatchViewController::watchClickAction(const std::shared_ptr<Zovo::DetailInfo>& row)

@@ -3,10 +3,12 @@
 #include "Controller/CategoryPage.h"
 #include "Controller/SuperViewController.h"
 #include "DataSource/ItemEntry.h"
+#include "Utils/HideBatch.h"
 #include "View/DestinationViewDelegate.h"
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -23,6 +25,7 @@ namespace Ui {
 class RootWatchViewController;
 }
 
+class BatchProgressView;
 class ConvertBtn;
 class DetailDetailCellView;
 class HideBtn;
@@ -47,12 +50,22 @@ class WatchDetailCategoryDD;
 //
 // Loads: each load reads the list and decrypts every shown name and path off the UI thread; a
 // load that arrives after a newer one was started is dropped, so the list shown always belongs
-// to the last request. Every load unticks everything and turns select-all off. Loads show the
+// to the last request. A page shown while work runs keeps its list until the work has ended, then
+// loads. Every load unticks everything and turns select-all off. Loads show the
 // window's progress indicator (loadingChanged) but never count as work: they don't hold quit or
 // close back.
 //
 // The page doesn't follow language changes by itself: the library window reruns viewDidLoad of
 // the page it shows, which sets every text and look again.
+//
+// Actions: drops and the chooser hide items into the category; a row's switch hides its item
+// again or restores it; the hide button hides the ticked items that are shown; the pull-down hides
+// every shown item, hides or restores the ticked ones, or takes the ticked ones off the list. Each
+// runs as one batch (HideBatch), refused while any work runs, and ends with a reload and one report
+// of what failed. Items are chosen by their state now, not as the list was loaded: rows are brought
+// up to what the table holds first, so an item hidden or restored elsewhere since is left alone.
+// Every action unticks everything. The page never calls the engine while the library is locked: it
+// asks for the lock screen instead (lockRequested).
 //
 // Thread-safety: main thread only.
 class RootWatchViewController : public SuperViewController, public DestinationViewDelegate, public CategoryPage {
@@ -93,6 +106,17 @@ public:
 
     // Drops on the drop area.
     void processURL(const QList<QUrl>& urls) override;
+    // Hides files and folders into the current category; each is checked against it.
+    void handleURL(const QList<QUrl>& urls);
+    // A row's switch was clicked: hides its item again or restores it.
+    void recoverAction(const QModelIndex& index);
+    // The hide button: hides every ticked shown entry that is not hidden.
+    void convertAction();
+    // An item of the action pull-down was chosen (its data is its tag).
+    void converPopAction(QAction* chosen);
+    // The running batch of this page; null when none runs.
+    HideBatch* batch() const { return m_batch; }
+    BatchProgressView* progressView() const { return m_progressView; }
 
     // The add button and the drop area's double click: a chooser of files and folders.
     void addAction();
@@ -139,6 +163,10 @@ signals:
     void loadingChanged(bool loading);
     // A load was stored (and shown, when it asked to be).
     void listLoaded();
+    // The data password is gone: the window locks.
+    void lockRequested();
+    // A batch of this page has ended and reported.
+    void batchEnded(const HideBatch::Report& report);
 
 private:
     void setView();
@@ -148,6 +176,17 @@ private:
     QMenu* makeSortMenu();
     QMenu* makeConverMenu();
     void showChosen(const QList<QUrl>& urls);
+    // The shown entries to switch to hidden (or shown), after bringing their rows up to date;
+    // ticked ones only when tickedOnly.
+    std::vector<ItemEntry*> entriesToChange(bool hide, bool tickedOnly);
+    // Brings an entry's rows up to what the table holds, and readies a folder entry for a change
+    // to hidden (or shown). False when it is no longer listed.
+    bool refresh(ItemEntry& entry, bool hide);
+    void untickAll();
+    // Starts the batch unless the library is locked; reloads and reports when it ends.
+    bool startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries);
+    void changeEntries(const std::vector<ItemEntry*>& entries);
+    void removeTicked();
     // Keys of the folders expanded now, so a new list opens them again.
     QSet<QString> expandedFolders() const;
     void expandFolders(const QSet<QString>& keys);
@@ -158,6 +197,8 @@ private:
     QActionGroup* m_sortKeys = nullptr;
     QActionGroup* m_sortDirections = nullptr;
     QMenu* m_converMenu = nullptr;
+    BatchProgressView* m_progressView = nullptr;
+    QPointer<HideBatch> m_batch;
 
     std::shared_ptr<Zovo::CategoryInfo> m_currentCateogry;
     std::shared_ptr<Zovo::HideTable> m_hideTable;
@@ -166,6 +207,8 @@ private:
     // The entries of a load not yet shown.
     std::optional<ItemEntry::List> m_loaded;
     quint64 m_loadGeneration = 0;
+    // Shown while work ran: loads when it has ended.
+    bool m_reloadWhenIdle = false;
     int m_loadsRunning = 0;
 
     QHash<int, QString> m_sortDict;

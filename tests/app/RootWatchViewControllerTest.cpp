@@ -282,7 +282,7 @@ private slots:
         page.findChild<FileChooser*>()->reject();
     }
 
-    void aPageShownWhileWorkKeepsItsListAndSaysSo()
+    void aPageShownWhileWorkLoadsWhenTheWorkHasEnded()
     {
         RootWatchViewController page;
         page.setHideTable(m_table);
@@ -291,14 +291,23 @@ private slots:
         {
             BusyCount::Token work = BusyCount::raise();
             page.show();
-            QTRY_COMPARE(m_alerts.size(), 1);
-            QCOMPARE(m_alerts.front(), SettingInfo::valueOf(QStringLiteral("Working")));
+            QTest::qWait(100);
             QCOMPARE(loaded.size(), 0);
-            page.hide();
+            QCOMPARE(page.detailDD()->rowCount(), 0);
         }
-        page.show();
         QVERIFY(loaded.wait());
         QCOMPARE(page.detailDD()->rowCount(), 4);
+        QVERIFY(m_alerts.isEmpty());
+
+        // Gone meanwhile: nothing to load.
+        {
+            BusyCount::Token work = BusyCount::raise();
+            page.hide();
+            page.show();
+            page.hide();
+        }
+        QTest::qWait(100);
+        QCOMPARE(loaded.size(), 1);
     }
 
 private:
