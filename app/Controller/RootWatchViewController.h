@@ -33,7 +33,6 @@ class NewDestinationView;
 class OutlineView;
 class QAction;
 class QActionGroup;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -87,7 +86,6 @@ public:
     void setCurrentCateogry(std::shared_ptr<Zovo::CategoryInfo> category) override;
     const std::shared_ptr<Zovo::HideTable>& hideTable() const { return m_hideTable; }
     void setHideTable(std::shared_ptr<Zovo::HideTable> table) override;
-    int currentCategoryIndex() const { return 0; }
 
     // Loads the current category's list on a worker; with isReload the shown list is rebuilt
     // when it arrives.
