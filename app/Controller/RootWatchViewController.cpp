@@ -451,7 +451,7 @@ void RootWatchViewController::recoverAction(const QModelIndex& index)
     // What the click asks for is what the switch showed: off (or partly) turns on.
     const bool hide = entry->hiddenState() != 1;
     untickAll();
-    if (!m_hideTable || !refresh(*entry, hide) || entry->hiddenState() == (hide ? 1 : 0)) {
+    if (!m_hideTable || !entry->syncWith(m_hideTable->tableData(), hide) || entry->hiddenState() == (hide ? 1 : 0)) {
         // Gone from the list or switched elsewhere already: the list shows how things are.
         initData(true);
         return;
@@ -499,36 +499,14 @@ std::vector<ItemEntry*> RootWatchViewController::entriesToChange(bool hide, bool
     std::vector<ItemEntry*> chosen;
     if (!m_hideTable)
         return chosen;
+    const Zovo::HideTable::TableData rows = m_hideTable->tableData();
     for (ItemEntry* entry : m_detailDD->shownEntries()) {
         if (tickedOnly && entry->info->check != 1)
             continue;
-        if (refresh(*entry, hide) && entry->hiddenState() != (hide ? 1 : 0))
+        if (entry->syncWith(rows, hide) && entry->hiddenState() != (hide ? 1 : 0))
             chosen.push_back(entry);
     }
     return chosen;
-}
-
-bool RootWatchViewController::refresh(ItemEntry& entry, bool hide)
-{
-    const Zovo::HideTable::TableData rows = m_hideTable->tableData();
-    const auto refreshFile = [&rows](Zovo::DetailInfo& file) {
-        const auto stored = file.hideInfo ? rows.value(file.hideInfo->id()) : nullptr;
-        if (!stored || !stored->isShow())
-            return false;
-        file.hideInfo->setState(stored->state());
-        file.hideInfo->setEncryptPath(stored->encryptPath());
-        file.status = stored->state();
-        return true;
-    };
-    if (!entry.isFolder())
-        return refreshFile(*entry.info);
-    bool listed = false;
-    for (const auto& child : entry.children)
-        listed = refreshFile(*child->info) || listed;
-    // The engine restores a folder whose files are all hidden and hides one whose files are all
-    // shown; one partly hidden goes the way its own state says.
-    entry.info->status = !hide;
-    return listed;
 }
 
 void RootWatchViewController::untickAll()
@@ -559,8 +537,9 @@ void RootWatchViewController::removeTicked()
     untickAll();
     QList<std::shared_ptr<Zovo::DetailInfo>> shown;
     bool anyHidden = false;
+    const Zovo::HideTable::TableData rows = m_hideTable ? m_hideTable->tableData() : Zovo::HideTable::TableData();
     for (ItemEntry* entry : ticked) {
-        if (!m_hideTable || !refresh(*entry, false))
+        if (!entry->syncWith(rows, false))
             continue;
         if (entry->hiddenState() != 0)
             anyHidden = true;

@@ -177,9 +177,6 @@ private:
     // The shown entries to switch to hidden (or shown), after bringing their rows up to date;
     // ticked ones only when tickedOnly.
     std::vector<ItemEntry*> entriesToChange(bool hide, bool tickedOnly);
-    // Brings an entry's rows up to what the table holds, and readies a folder entry for a change
-    // to hidden (or shown). False when it is no longer listed.
-    bool refresh(ItemEntry& entry, bool hide);
     void untickAll();
     // Starts the batch unless the library is locked; reloads and reports when it ends.
     bool startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries);

@@ -120,3 +120,25 @@ int ItemEntry::hiddenState() const
         return 0;
     return hidden == qsizetype(children.size()) ? 1 : -1;
 }
+
+bool ItemEntry::syncWith(const Zovo::HideTable::TableData& rows, bool hide)
+{
+    const auto syncFile = [&rows](Zovo::DetailInfo& file) {
+        const auto stored = file.hideInfo ? rows.value(file.hideInfo->id()) : nullptr;
+        if (!stored || !stored->isShow())
+            return false;
+        file.hideInfo->setState(stored->state());
+        file.hideInfo->setEncryptPath(stored->encryptPath());
+        file.status = stored->state();
+        return true;
+    };
+    if (!info->isFolder)
+        return syncFile(*info);
+    bool listed = false;
+    for (const auto& child : children)
+        listed = syncFile(*child->info) || listed;
+    // The engine restores a folder whose files are all hidden and hides one whose files are all
+    // shown; one partly hidden goes the way its own state says.
+    info->status = !hide;
+    return listed;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/DetailInfo.h"
+#include "Model/HideTable.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,11 @@ public:
     // 1 while hidden, 0 while back in its place; a folder entry -1 while only some of its files are
     // hidden. Read live from the rows.
     int hiddenState() const;
+    // Brings the entry's rows up to what the table holds (rows: its committed rows by id), as
+    // another list may have hidden or restored the item since this one was loaded, and readies a
+    // folder entry for a change to hidden (hide) or shown. False when it is no longer listed.
+    // Only while no operation runs: the engine may be changing the rows otherwise.
+    bool syncWith(const Zovo::HideTable::TableData& rows, bool hide);
 
     std::shared_ptr<Zovo::DetailInfo> info;
     ItemEntry* parent = nullptr;
