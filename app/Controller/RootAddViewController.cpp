@@ -148,18 +148,13 @@ void RootAddViewController::handleURL(const QList<QUrl>& urls)
 {
     if (BusyCount::refuseIfBusy())
         return;
-    const QList<QUrl> items = HideService::handleURL(urls);
-    if (items.isEmpty() || !m_currentCateogry || !m_currentCateogry->labelInfo)
+    QList<HideBatch::Item> batch = HideBatch::hideItems(m_hideTable, urls, m_currentCateogry);
+    if (batch.isEmpty())
         return;
     if (HideService::password().isEmpty()) {
         emit lockRequested();
         return;
     }
-    const QString labelName = m_currentCateogry->labelInfo->title;
-    QList<HideBatch::Item> batch;
-    batch.reserve(items.size());
-    for (const QUrl& url : items)
-        batch.append(HideBatch::hideItem(m_hideTable, url, labelName));
     const qsizetype labelId = m_currentCateogry->labelInfo->id;
     m_batch = HideBatch::start(this, std::move(batch), [this, labelId](const HideBatch::Report& report) {
         batchFinished(labelId, report);

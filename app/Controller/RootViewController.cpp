@@ -7,6 +7,7 @@
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/RootAddViewController.h"
 #include "Controller/RootTabViewController.h"
+#include "Controller/RootWatchViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "DataSource/DetailCategoryDD.h"
 #include "Utils/AppLog.h"
@@ -109,10 +110,12 @@ RootViewController::RootViewController(QWidget* parent)
     m_addPage = new RootAddViewController;
     connect(m_addPage, &RootAddViewController::convert, this, &RootViewController::showHiddenItems);
     connect(m_addPage, &RootAddViewController::lockRequested, this, &RootViewController::unlockAction);
-    // The item page: a placeholder until the item list is plugged in here.
-    auto* itemPage = new SuperViewController;
-    itemPage->setAutoFillBackground(true);
-    m_ui->rootTabViewController->setPages(m_addPage, itemPage);
+    auto* items = new RootWatchViewController;
+    items->setHideTable(m_hideTable);
+    connect(items, &RootWatchViewController::loadingChanged, this,
+            [this](bool loading) { m_itemLoading = loading ? showLoading() : nullptr; });
+    connect(items, &RootWatchViewController::lockRequested, this, &RootViewController::unlockAction);
+    m_ui->rootTabViewController->setPages(m_addPage, items);
     new UnlockBtnCell(m_ui->unlockBtn);
     m_ui->unlockBtn->setIcon(NamedImage::icon(QStringLiteral("Status")));
     QSizePolicy keepRoom = m_ui->progressIndicator->sizePolicy();

@@ -144,6 +144,8 @@ private:
     // Whether it went while operations ran and waits for them to end to be counted out.
     bool m_releaseWhenIdle = false;
     int m_loads = 0;
+    // Held while the item page loads its list.
+    std::shared_ptr<void> m_itemLoading;
     QTimer* m_refusalTimer = nullptr;
 
     DetailCategoryDD* m_cateDD = nullptr;

@@ -197,6 +197,19 @@ HideBatch::Item HideBatch::hideItem(const std::shared_ptr<Zovo::HideTable>& tabl
     return item;
 }
 
+QList<HideBatch::Item> HideBatch::hideItems(const std::shared_ptr<Zovo::HideTable>& table, const QList<QUrl>& urls,
+                                           const std::shared_ptr<Zovo::CategoryInfo>& category)
+{
+    QList<Item> items;
+    if (!category || !category->labelInfo)
+        return items;
+    const QList<QUrl> kept = HideService::handleURL(urls);
+    items.reserve(kept.size());
+    for (const QUrl& url : kept)
+        items.append(hideItem(table, url, category->labelInfo->title));
+    return items;
+}
+
 HideBatch::Item HideBatch::changeStatusItem(const std::shared_ptr<Zovo::HideTable>& table,
                                             const std::shared_ptr<Zovo::DetailInfo>& entry, const QString& name)
 {

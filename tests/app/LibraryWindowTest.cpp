@@ -5,7 +5,9 @@
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/RootTabViewController.h"
 #include "Controller/RootViewController.h"
+#include "Controller/RootWatchViewController.h"
 #include "Controller/RootWindowViewController.h"
+#include "DataSource/WatchDetailCategoryDD.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/SettingInfo.h"
@@ -226,6 +228,14 @@ private slots:
         RootWindowViewController::openWindow();
         RootViewController* library = RootWindowViewController::window()->contentController();
         RootTabViewController* tabs = library->tabViewController();
+        // The window's own item page works on its table and takes its search.
+        auto* watch = qobject_cast<RootWatchViewController*>(tabs->itemPage());
+        QVERIFY(watch);
+        QCOMPARE(watch->hideTable(), library->hideTable());
+        QTest::keyClicks(library->searchField(), QStringLiteral("q"));
+        QCOMPARE(watch->detailDD()->keyword(), QStringLiteral("q"));
+        library->searchField()->clear();
+
         auto* add = new SearchPage;
         auto* items = new SearchPage;
         tabs->setPages(add, items);

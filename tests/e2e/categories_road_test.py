@@ -29,7 +29,8 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def drive(app, text, dropped):
+def set_up_library(app, text):
+    """The first set-up with PASSCODE; the library window it opens."""
     with app.step("first set-up"):
         setup = app.window(text("Zovo Password"))
         for field in setup.find_all("password text"):
@@ -37,6 +38,30 @@ def drive(app, text, dropped):
         setup.find("push button", text("Create Library")).press()
         library = app.window(text("Tolvex"))
         app.wait_no_window(text("Zovo Password"))
+    return library
+
+
+def run(binary, resources, shots, prefix, prepare, drive):
+    """A road through the program of a user whose home is a new temporary folder, in English:
+    prepare(home) makes the user's files, drive(app, text, made) takes the road with what it made;
+    then every control must have an accessible name, and the program quits."""
+    shutil.rmtree(shots, ignore_errors=True)
+    text = Texts(resources, "en")
+    home = tempfile.mkdtemp(prefix=prefix)
+    try:
+        made = prepare(home)
+        with appdriver.App.launch([binary], shots=shots, env=home_env(home, "en")) as app:
+            drive(app, text, made)
+            missing = app.unnamed_controls()
+            assert not missing, missing
+            app.tray_menu().choose(text("Quit Tolvex"))
+            assert app.wait_exit() == 0
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def drive(app, text, dropped):
+    library = set_up_library(app, text)
     with app.step("add page"):
         library.find("list item", text("All Files"))
         library.find("push button", text("Add"))
@@ -90,15 +115,9 @@ def drive(app, text, dropped):
         library.wait_gone("list item", "Trips", timeout=300)
         appdriver.wait_until(lambda: all(os.path.exists(p) for p in dropped), "the files to be restored", timeout=300)
         assert {path: digest(path) for path in dropped} == sums
-    missing = app.unnamed_controls()
-    assert not missing, missing
-    app.tray_menu().choose(text("Quit Tolvex"))
 
 
-def main(binary, resources, shots):
-    shutil.rmtree(shots, ignore_errors=True)
-    text = Texts(resources, "en")
-    home = tempfile.mkdtemp(prefix="categories-road-")
+def make_files(home):
     files = os.path.join(home, "files")
     os.makedirs(files)
     dropped = []
@@ -107,12 +126,11 @@ def main(binary, resources, shots):
         with open(path, "wb") as f:
             f.write(os.urandom(FILE_BYTES))
         dropped.append(path)
-    try:
-        with appdriver.App.launch([binary], shots=shots, env=home_env(home, "en")) as app:
-            drive(app, text, dropped)
-            assert app.wait_exit() == 0
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
+    return dropped
+
+
+def main(binary, resources, shots):
+    run(binary, resources, shots, "categories-road-", make_files, drive)
     print(f"categories road: passed, screenshots in {shots}")
 
 
