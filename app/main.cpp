@@ -1,4 +1,9 @@
 #include "AppDelegate.h"
+#include "Controller/PasswordAdvancedSettingWindowController.h"
+#include "Controller/PasswordAuthenticationWindowController.h"
+#include "Controller/PasswordChangeWindowController.h"
+#include "Controller/PasswordFirstSetWindowController.h"
+#include "Controller/RootWindowViewController.h"
 
 #include "Utils/EngineBridge.h"
 #include "Utils/QuitSignals.h"
@@ -14,6 +19,11 @@ namespace {
 AppDelegate::Openers windowOpeners()
 {
     AppDelegate::Openers openers;
+    openers.firstSet = [] { PasswordFirstSetWindowController::openWindow(); };
+    openers.unlock = [] { PasswordAuthenticationWindowController::openWindow(); };
+    openers.library = [] { RootWindowViewController::openWindow(); };
+    openers.changePasscode = [] { PasswordChangeWindowController::openWindow(); };
+    openers.keychainOption = [] { PasswordAdvancedSettingWindowController::openWindow(); };
     return openers;
 }
 

@@ -3,9 +3,11 @@
 // Helpers shared by the benchmark programs (header only: every .cpp here is a program of its own).
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +29,33 @@ inline double seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// The longest time the UI thread went without handling events, from start() on: the longest gap
+// between the ticks of a 1 ms timer, which is what a person feels. note() counts a call made
+// outside the event loop up to now.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            note();
+            m_sinceTick.restart();
+        });
+    }
+    void start()
+    {
+        m_ticker.start();
+        m_sinceTick.start();
+    }
+    void note() { m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e9); }
+    double longest() const { return m_longest; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+};
 
 // A figure from /proc/self/status ("VmHWM:", "VmRSS:"), in MiB.
 inline double statusMiB(const char* key)

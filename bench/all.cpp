@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,8 @@ const char* refLabel(const std::string& ref)
         return "cp -r";
     if (ref == "cp_r_sync")
         return "cp -r + syncfs";
+    if (ref == "engine")
+        return "engine alone";
     return ref.c_str();
 }
 
@@ -130,6 +133,8 @@ int main(int argc, char** argv)
         {"bench_list", {"10000", "10", rounds}},
         {"bench_passcode", {"5"}},
         {"bench_preview", {folder, rounds}},
+        {"bench_item_page", {"10000", rounds}},
+        {"bench_add_page", {folder, "1000", rounds}},
     };
     const QString loadBefore = loadAverage();
     std::map<std::string, Figure> figures;
@@ -195,6 +200,13 @@ int main(int argc, char** argv)
         {"preview_folder_20000", "preview folder, 20,000 files"},
         {"preview_folder_20000_ui_stall", "  longest UI stall"},
         {"preview_construct", "construct a preview widget"},
+        {"item_page_shown_cold", "item page shown, first after unlock"},
+        {"item_page_unlock_to_shown", "  unlock to item page shown"},
+        {"item_page_shown_warm", "item page shown again"},
+        {"item_page_search_letter", "item page, one search letter"},
+        {"item_page_scroll_slowest_frame", "item page scroll, slowest frame"},
+        {"add_page_drop", "drop on the add page until listed"},
+        {"add_page_drop_ui_stall", "  longest UI stall"},
     };
     std::vector<std::pair<std::string, QString>> rows;
     for (const Row& row : order)
@@ -274,6 +286,21 @@ int main(int argc, char** argv)
             std::printf("%-32s the UI thread stalls under 0.1 s: %.3f s (%s)\n", name.c_str(), figure.seconds,
                         verdict(figure.seconds < 0.1));
     }
+    const std::tuple<const char*, const char*, double> pageGoals[] = {
+        {"item_page_shown_cold", "10,000 items shown under 0.5 s", 0.5},
+        {"item_page_search_letter", "a search letter under 50 ms", 0.05},
+        {"item_page_scroll_slowest_frame", "no scroll frame over 16 ms", 0.016}};
+    for (const auto& [name, goal, limit] : pageGoals) {
+        if (figures.count(name))
+            std::printf("%-32s %s: %.4f s (%s)\n", name, goal, figures[name].seconds,
+                        verdict(figures[name].seconds < limit));
+    }
+    if (const double vsEngine = ratio("add_page_drop", "engine"); vsEngine >= 0)
+        std::printf("%-20s the window adds under 10 %% to the engine's time: %.1f %% (%s)\n", "add_page_drop",
+                    100 * (vsEngine - 1), verdict(vsEngine < 1.1));
+    if (figures.count("add_page_drop_ui_stall"))
+        std::printf("%-32s the UI thread stalls under 0.1 s: %.3f s (%s)\n", "add_page_drop_ui_stall",
+                    figures["add_page_drop_ui_stall"].seconds, verdict(figures["add_page_drop_ui_stall"].seconds < 0.1));
     if (figures.count("hide") && figures.count("age_encrypt"))
         std::printf("hide against age -r on the same file: %.2f x its time (hide also fsyncs, records and "
                     "removes the original)\n",

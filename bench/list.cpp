@@ -143,14 +143,8 @@ int main(int argc, char** argv)
     const int sessions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
-    const QString support = dir.filePath("support"), library = support + "/.Zovo";
-    QDir().mkpath(support);
-    if (!useScratchPasscodeStore(dir.path(), support + "/HideInfo.plist"))
-        return 1;
-    HideService::setHidePath(QUrl::fromLocalFile(library));
-    if (!PasscodeService::createHideInfo(passcode, QString()).ok)
+    QString support, library;
+    if (!makeScratchLibrary(dir, passcode, support, library))
         return 1;
 
     auto start = std::chrono::steady_clock::now();

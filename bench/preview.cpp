@@ -14,12 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -83,18 +81,11 @@ Measured measure(const QString& path, const std::function<bool(MyQLPreviewView&)
     QCoreApplication::processEvents();
 
     Measured result;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        result.longestStall = std::max(result.longestStall, sinceTick.nsecsElapsed() / 1e9);
-        sinceTick.restart();
-    });
+    StallMeter stalls;
     const auto start = std::chrono::steady_clock::now();
-    ticker.start();
-    sinceTick.start();
+    stalls.start();
     view.setPreviewItem(QVQuickLookItem(QUrl::fromLocalFile(path), QString()));
-    result.longestStall = std::max(result.longestStall, sinceTick.nsecsElapsed() / 1e9); // the call itself
+    stalls.note(); // the call itself
     while (seconds(start) < 60) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (ready(view)) {
@@ -103,6 +94,7 @@ Measured measure(const QString& path, const std::function<bool(MyQLPreviewView&)
             break;
         }
     }
+    result.longestStall = stalls.longest();
     return result;
 }
 

@@ -16,18 +16,10 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
-
-QString rgba(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF());
-}
 
 // A field's look lives in its style sheet; each styling step replaces its own part of it.
 void setFieldStyle(QLineEdit* field, const char* part, const QString& rules)
@@ -140,8 +132,9 @@ void SuperViewController::setTextField(QLineEdit* textField, bool isHidden)
     textField->setHidden(isHidden);
     setFieldStyle(textField, "tolvexFieldColours",
                   QStringLiteral("color: %1; background-color: %2; ")
-                      .arg(rgba(UIInfo::nsColor(QStringLiteral("hide_set_text_color"))),
-                           rgba(UIInfo::nsColor(QStringLiteral("hide_set_entertextfield_bg_color")))));
+                      .arg(UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_set_text_color"))),
+                           UIUtil::styleSheetColor(
+                               UIInfo::nsColor(QStringLiteral("hide_set_entertextfield_bg_color")))));
     // The same box as the secure field's frame takes, so the two fields of a pair line up.
     if (textField->property("tolvexFieldFrame").toString().isEmpty())
         setFieldStyle(textField, "tolvexFieldFrame",
@@ -155,7 +148,7 @@ void SuperViewController::setSecureTextField(QLineEdit* textField, bool isHidden
     // the size of its plain twin.
     setFieldStyle(textField, "tolvexFieldFrame",
                   QStringLiteral("border: 2px solid %1; border-radius: 4px; background-clip: padding; ")
-                      .arg(rgba(UIInfo::nsColor(QStringLiteral("hide_set_view_color")))));
+                      .arg(UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_set_view_color")))));
 }
 
 void SuperViewController::setPasswordShow(QAbstractButton* btn, bool status)
@@ -209,11 +202,15 @@ void SuperViewController::setSearchTitle(QLineEdit* search)
     search->setPlaceholderText(placeholder);
     search->setClearButtonEnabled(true);
     search->setAccessibleName(placeholder);
+    // Qt's clear button carries no name of its own.
+    for (QToolButton* clear : search->findChildren<QToolButton*>())
+        clear->setAccessibleName(SettingInfo::valueOf(QStringLiteral("Clear search")));
     UIUtil::autoSizeTextField(search, placeholder, UIInfo::nsMyUI(QStringLiteral("hide_set_search_font")),
                               Qt::AlignLeft);
     search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 5px; "
                                          "background: transparent; padding: 0 4px; }")
-                              .arg(rgba(UIInfo::nsColor(QStringLiteral("hide_search_board_color")))));
+                              .arg(UIUtil::styleSheetColor(
+                                  UIInfo::nsColor(QStringLiteral("hide_search_board_color")))));
 }
 
 void SuperViewController::setDestination(DestinationView* destinationView, DestinationViewDelegate* delegate)

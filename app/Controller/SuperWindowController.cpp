@@ -1,11 +1,15 @@
 #include "Controller/SuperWindowController.h"
 
+#include "AppDelegate.h"
 #include "Controller/SuperViewController.h"
+#include "Utils/SettingInfo.h"
 #include "Utils/NamedImage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -67,6 +71,29 @@ void SuperWindowController::closeWindow()
     m_closingByApp = true;
     m_window->close();
     m_closingByApp = false;
+}
+
+void SuperWindowController::setScreen(SuperViewController* content, const QString& titleKey)
+{
+    setContentViewController(content);
+    setWindow(SettingInfo::valueOf(titleKey));
+    if (AppDelegate* app = AppDelegate::shared())
+        app->installMenu(loadedWindow());
+}
+
+void SuperWindowController::centerWindow()
+{
+    QWidget* window = loadedWindow();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 void SuperWindowController::setWindow(const QString& title)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Controller/SuperViewController.h"
+
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -8,8 +11,6 @@
 
 #include <memory>
 #include <optional>
-
-class SuperViewController;
 
 // The base of the app's window controllers: it makes its window when first asked (loadWindow, then
 // windowDidLoad), shows one content controller in it and gives it the app's chrome. The user's
@@ -36,12 +37,50 @@ public:
     void showWindow();
     // Hides the window without asking windowShouldClose.
     void closeWindow();
+    // Moves the window to the middle of its screen, sized to its content first unless it has been
+    // given a size.
+    void centerWindow();
 
     // The app's window chrome, then the title; nothing while no window has loaded. The window
     // can also be moved by dragging its background.
     void setWindow(const QString& title);
 
 protected:
+    // The one controller of a window class, made on first use and kept until the application
+    // object goes, just before it (no widget may outlive it). These serve the class-wide
+    // window() and openWindow() of each window.
+    template<class Controller>
+    static Controller* loaded()
+    {
+        Controller* controller = slot<Controller>().get();
+        return controller && controller->isWindowLoaded() ? controller : nullptr;
+    }
+    template<class Controller>
+    static Controller& made()
+    {
+        std::unique_ptr<Controller>& controller = slot<Controller>();
+        if (!controller) {
+            controller = std::make_unique<Controller>();
+            qAddPostRoutine([] { slot<Controller>().reset(); });
+        }
+        return *controller;
+    }
+    // Shows the window centred, making the controller and its window on first use.
+    template<class Controller>
+    static Controller& open()
+    {
+        Controller& controller = made<Controller>();
+        controller.centerWindow();
+        controller.showWindow();
+        // Again: a screen sets its texts as it shows, which may resize the window.
+        controller.centerWindow();
+        return controller;
+    }
+
+    // For windowDidLoad: the window's one screen, its title (a string key) and the
+    // application's menu and shortcuts.
+    void setScreen(SuperViewController* content, const QString& titleKey);
+
     // Makes the window; a plain top-level widget unless a subclass makes another.
     virtual std::unique_ptr<QWidget> loadWindow();
     // Runs once the window exists: the place to set its content and title.
@@ -54,6 +93,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template<class Controller>
+    static std::unique_ptr<Controller>& slot()
+    {
+        static std::unique_ptr<Controller> controller;
+        return controller;
+    }
+
     std::unique_ptr<QWidget> m_window;
     QPointer<SuperViewController> m_content;
     bool m_closingByApp = false;

@@ -1,5 +1,8 @@
 #include "Utils/BusyCount.h"
 
+#include "Utils/NotificationService.h"
+#include "Utils/SettingInfo.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -105,4 +108,14 @@ void BusyCount::refuse()
     if (!onUiThread())
         failOffUiThread("refuse");
     emit instance()->refused();
+}
+
+bool BusyCount::refuseIfBusy()
+{
+    if (!isBusy())
+        return false;
+    refuse();
+    NotificationService::showNotification(QStringLiteral("Show"), SettingInfo::valueOf(QStringLiteral("Working")),
+                                          QString());
+    return true;
 }

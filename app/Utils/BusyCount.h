@@ -51,6 +51,9 @@ public:
     // Says that an action was just refused because work is running, so the window showing the
     // count can say so too (a desktop notice is lost where no notification server runs).
     static void refuse();
+    // While operations run: refuse(), the "Working" desktop notice, and true; else false. For
+    // actions that are refused while busy.
+    static bool refuseIfBusy();
 
 signals:
     void countChanged(int count);

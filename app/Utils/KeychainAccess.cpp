@@ -34,6 +34,28 @@ const QString& KeychainAccess::passwordAccount()
 
 KeychainAccess::KeychainAccess(QString service, QObject* parent) : QObject(parent), m_service(std::move(service)) {}
 
+namespace {
+
+KeychainAccess::Maker& installedMaker()
+{
+    static KeychainAccess::Maker made;
+    return made;
+}
+
+} // namespace
+
+KeychainAccess* KeychainAccess::make(QObject* parent)
+{
+    if (installedMaker())
+        return installedMaker()(parent);
+    return new KeychainAccess(QStringLiteral(ZOVO_BUNDLE_ID), parent);
+}
+
+void KeychainAccess::setMaker(Maker maker)
+{
+    installedMaker() = std::move(maker);
+}
+
 QString KeychainAccess::errorKey(QKeychain::Error error, const QString& detail)
 {
     switch (error) {

@@ -18,6 +18,8 @@
 // timeout fails with "Keychain no answer". The password is never written anywhere but the
 // keyring: no insecure fallback file, and nothing of it in a log.
 //
+// A subclass that answers otherwise (tests' fake keyring) keeps the same contract.
+//
 // Thread-safety: UI thread only.
 class KeychainAccess : public QObject {
     Q_OBJECT
@@ -39,15 +41,21 @@ public:
 
     explicit KeychainAccess(QString service = QStringLiteral(ZOVO_BUNDLE_ID), QObject* parent = nullptr);
 
+    // The accessor a screen holds, for the application's service: the keyring's own unless
+    // tests have put another maker in place (an empty maker puts the keyring's back).
+    using Maker = std::function<KeychainAccess*(QObject* parent)>;
+    static KeychainAccess* make(QObject* parent);
+    static void setMaker(Maker maker);
+
     const QString& service() const { return m_service; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
     // The stored text, or none when no item exists.
-    void read(const QString& account, Done done);
+    virtual void read(const QString& account, Done done);
     // Creates the item or replaces its value.
-    void store(const QString& value, const QString& account, Done done);
+    virtual void store(const QString& value, const QString& account, Done done);
     // Deletes the item; an item that doesn't exist counts as removed.
-    void remove(const QString& account, Done done);
+    virtual void remove(const QString& account, Done done);
 
     // The string key shown for a keyring failure; empty for NoError.
     static QString errorKey(QKeychain::Error error, const QString& detail);

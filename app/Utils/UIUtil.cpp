@@ -2,6 +2,7 @@
 
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
+#include "Utils/UIInfo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cmath>
@@ -63,6 +65,23 @@ QFont UIUtil::fontOf(const MyUI& myui, double pointSize)
     if (myui.weight >= 100 && myui.weight <= 1000)
         font.setWeight(QFont::Weight(int(myui.weight)));
     return font;
+}
+
+QString UIUtil::styleSheetColor(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
+}
+
+void UIUtil::setProgressStyle(QProgressBar* bar)
+{
+    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: %1; }"
+                                      "QProgressBar::chunk { border-radius: 3px; background: %2; }")
+                           .arg(styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_main_horiline_board_color"))),
+                                styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_set_btn_board_color")))));
 }
 
 QColor UIUtil::colorOf(const MyUI& myui)

@@ -14,6 +14,7 @@
 
 class QAbstractButton;
 class QMessageBox;
+class QProgressBar;
 class QWidget;
 
 // Text with the look a theme entry gives it.
@@ -71,5 +72,9 @@ public:
     static QFont fontOf(const MyUI& myui);
     static QFont fontOf(const MyUI& myui, double pointSize);
     static QColor colorOf(const MyUI& myui);
+    // The colour as a style sheet writes it, alpha included.
+    static QString styleSheetColor(const QColor& color);
+    // A slim progress bar in the theme's line and button colours.
+    static void setProgressStyle(QProgressBar* bar);
     static QColor buttonColorOf(const MyUI& myui);
 };

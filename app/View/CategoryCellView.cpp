@@ -68,7 +68,9 @@ QWidget* CategoryCellView::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void CategoryCellView::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* field = qobject_cast<EditTextField*>(editor)) {
+    auto* field = qobject_cast<EditTextField*>(editor);
+    // A refresh of the row while the user types must not take the typed name away.
+    if (field && !field->isModified()) {
         field->setText(index.data(Qt::EditRole).toString());
         field->selectAll();
     }

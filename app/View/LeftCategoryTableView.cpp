@@ -1,6 +1,8 @@
 #include "View/LeftCategoryTableView.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 
 LeftCategoryTableView::LeftCategoryTableView(QWidget* parent) : QListView(parent)
@@ -43,4 +45,63 @@ void LeftCategoryTableView::contextMenuEvent(QContextMenuEvent* event)
         setFramedRow(m_rightClickedRow);
     m_menu->popup(viewport()->mapToGlobal(point));
     event->accept();
+}
+
+bool LeftCategoryTableView::isSelectable(const QModelIndex& index) const
+{
+    return index.isValid() && (index.flags() & Qt::ItemIsSelectable);
+}
+
+void LeftCategoryTableView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const QModelIndex before = currentIndex();
+    QListView::mousePressEvent(event);
+    const bool chooses = event->button() == Qt::LeftButton && isSelectable(pressed);
+    // A right click or a press on an unselectable row leaves the keyboard where it was.
+    if (!chooses && pressed.isValid() && selectionModel())
+        selectionModel()->setCurrentIndex(before, QItemSelectionModel::NoUpdate);
+    if (event->button() == Qt::LeftButton && pressed.isValid())
+        emit rowChosen(pressed.row());
+}
+
+void LeftCategoryTableView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before && isSelectable(after))
+        emit rowChosen(after.row());
+}
+
+QModelIndex LeftCategoryTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex target = QListView::moveCursor(cursorAction, modifiers);
+    if (!model() || isSelectable(target))
+        return target;
+    // Step back towards where the cursor came from until a row can be selected.
+    const int from = currentIndex().isValid() ? currentIndex().row() : 0;
+    const int step = target.row() > from ? -1 : 1;
+    for (int row = target.row(); row >= 0 && row < model()->rowCount(rootIndex()); row += step) {
+        const QModelIndex candidate = model()->index(row, modelColumn(), rootIndex());
+        if (isSelectable(candidate))
+            return candidate;
+        if (row == from)
+            break;
+    }
+    return currentIndex();
+}
+
+QItemSelectionModel::SelectionFlags LeftCategoryTableView::selectionCommand(const QModelIndex& index,
+                                                                          const QEvent* event) const
+{
+    // Dragging over the rows selects nothing (a row is chosen by a press or a key only), and a
+    // press on a row that can't be selected keeps the selection it had.
+    if ((event && event->type() == QEvent::MouseMove) || (index.isValid() && !isSelectable(index)))
+        return QItemSelectionModel::NoUpdate;
+    // Only a left press chooses a row; a right one opens the menu on it.
+    if (event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QItemSelectionModel::NoUpdate;
+    return QListView::selectionCommand(index, event);
 }

@@ -7,7 +7,9 @@
 // The category list. A right click (or the Menu key on the current row) remembers the row under it
 // in rightClickedRow, frames that row unless it is the last one (the add entry), and pops up the
 // list's menu; without a menu nothing happens. The owner sets maxRow after each load and takes the
-// frame away when its menu closes. Thread-safety: main thread only.
+// frame away when its menu closes. A left press on a row, and a move of the current row with the
+// keys, are told as rowChosen; the keys skip rows that can't be selected, and a press on such a row,
+// like any right press, leaves the selection and the current row where they were. Thread-safety: main thread only.
 class LeftCategoryTableView : public QListView {
     Q_OBJECT
 
@@ -25,11 +27,20 @@ public:
     int framedRow() const { return m_framedRow; }
     void clearRightClickFrame();
 
+signals:
+    void rowChosen(int row);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     void setFramedRow(int row);
+    bool isSelectable(const QModelIndex& index) const;
 
     QPointer<QMenu> m_menu;
     int m_rightClickedRow = -1;

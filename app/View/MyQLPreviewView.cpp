@@ -2,6 +2,7 @@
 
 #include "Utils/UIInfo.h"
 #include "Utils/UIUtil.h"
+#include "View/FileIcon.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,18 +46,6 @@ void refuseFocus(QWidget* widget)
     widget->setFocusPolicy(Qt::NoFocus);
     for (QWidget* child : widget->findChildren<QWidget*>())
         child->setFocusPolicy(Qt::NoFocus);
-}
-
-QIcon iconOf(const QMimeType& mime)
-{
-    QIcon icon = QIcon::fromTheme(mime.iconName());
-    if (icon.isNull())
-        icon = QIcon::fromTheme(mime.genericIconName());
-    if (icon.isNull()) {
-        const bool folder = mime.inherits(QStringLiteral("inode/directory"));
-        icon = QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
-    }
-    return icon;
 }
 
 // The model's own provider knows only theme icons, and without a theme shows none; this one falls
@@ -182,14 +171,14 @@ void MyQLPreviewView::showInformation(const QString& name, const QString& messag
     m_item.reset();
     release();
     setAccessibleName(name);
-    showIcon(iconOf(QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension)), name, message);
+    showIcon(FileIcon::forType(QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension)), name, message);
 }
 
 QIcon MyQLPreviewView::fileIcon(const QString& path)
 {
     const QFileInfo info(path);
     QMimeDatabase mimes;
-    return iconOf(info.exists() ? mimes.mimeTypeForFile(info)
+    return FileIcon::forType(info.exists() ? mimes.mimeTypeForFile(info)
                                 : mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension));
 }
 
@@ -229,7 +218,7 @@ void MyQLPreviewView::load()
         if (mime.inherits(QStringLiteral("text/plain")) && showText(path))
             return;
     }
-    showIcon(iconOf(mime), title, {});
+    showIcon(FileIcon::forType(mime), title, {});
 }
 
 void MyQLPreviewView::release()

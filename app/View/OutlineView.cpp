@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 OutlineView::OutlineView(QWidget* parent) : QTreeView(parent)
 {
@@ -42,4 +43,12 @@ void OutlineView::leaveEvent(QEvent* event)
 {
     QTreeView::leaveEvent(event);
     viewport()->unsetCursor();
+}
+
+void OutlineView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (background.canConvert<QBrush>())
+        painter->fillRect(rect, background.value<QBrush>());
+    QTreeView::drawBranches(painter, rect, index);
 }

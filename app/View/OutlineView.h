@@ -5,7 +5,8 @@
 // The outline of the item page and of the tray popover: one row height for all rows (so long lists
 // scroll smoothly), no header, and the pointing hand over the buttons a row's delegate draws. A
 // click on such a button is the button's: it still emits clicked(), but not rowClicked(), the
-// signal for a click on the row itself. Thread-safety: main thread only.
+// signal for a click on the row itself. A row's background fills the whole row, its
+// indentation included. Thread-safety: main thread only.
 class OutlineView : public QTreeView {
     Q_OBJECT
 
@@ -19,6 +20,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // The row's background (Qt::BackgroundRole) also fills its expand arrow's column.
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
     bool overRowButton(const QPoint& point) const;

@@ -12,6 +12,7 @@
 #include "Service/ItemRemoval.h"
 
 #include <QDir>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <sodium.h>
@@ -202,19 +203,27 @@ QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
         entries.append(entry);
     }
 
+    // Linear in the entries times the folders among them: a drop of thousands of files must not
+    // compare every pair.
+    QHash<QString, qsizetype> firstIndex;
+    QList<std::pair<QString, QString>> folders; // path, prefix of what lies inside
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (entry.path.isEmpty())
+            continue;
+        if (!firstIndex.contains(entry.path))
+            firstIndex.insert(entry.path, i);
+        if (entry.isFolder)
+            folders.append({entry.path, entry.path == QLatin1String("/") ? entry.path : entry.path + QLatin1Char('/')});
+    }
+
     QList<QUrl> kept;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
-        bool inside = false;
-        for (qsizetype j = 0; j < entries.size() && !inside && !entry.path.isEmpty(); ++j) {
-            if (j == i)
-                continue;
-            const Entry& other = entries[j];
-            if (other.path == entry.path)
-                inside = j < i; // of two equal entries the first is kept
-            else if (other.isFolder)
-                inside = entry.path.startsWith(other.path == QLatin1String("/") ? other.path : other.path + QLatin1Char('/'));
-        }
+        // Of two equal entries the first is kept.
+        bool inside = !entry.path.isEmpty() && firstIndex.value(entry.path) < i;
+        for (qsizetype f = 0; f < folders.size() && !inside && !entry.path.isEmpty(); ++f)
+            inside = folders[f].first != entry.path && entry.path.startsWith(folders[f].second);
         if (!inside)
             kept.append(urls[i]);
     }

@@ -74,6 +74,15 @@ private slots:
         BusyCount::refuse();
         QCOMPARE(refused.size(), 1);
     }
+
+    void refusalWhileBusy()
+    {
+        QVERIFY(!BusyCount::refuseIfBusy());
+        QSignalSpy refused(BusyCount::instance(), &BusyCount::refused);
+        BusyCount::Token token = BusyCount::raise();
+        QVERIFY(BusyCount::refuseIfBusy());
+        QCOMPARE(refused.size(), 1);
+    }
 };
 
 QTEST_MAIN(BusyCountTest)

@@ -89,6 +89,10 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::CheckBox);
         QVERIFY(accessible->state().checked);
+        // A screen reader toggles without a click; the state and picture follow.
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(button.state(), 0);
+        QCOMPARE(button.picture(), QStringLiteral("Off"));
     }
 
     void selectAllTitleTakesTheThemeFont()

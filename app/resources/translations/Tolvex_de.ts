@@ -428,12 +428,12 @@
         <translation>Der Name des Objekts enthält Zeichen, die nicht gespeichert werden können. Benennen Sie es um und versuchen Sie es dann erneut.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>Einige Objekte des gelöschten Labels konnten nicht aus der Liste entfernt werden.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>Einige Objekte des Labels konnten nicht aus der Liste entfernt werden.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>Einige Objekte des gelöschten Labels konnten nicht wiederhergestellt werden. Sie bleiben verborgen und erscheinen unter „Alle Dateien“.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>Einige Objekte des Labels konnten nicht wiederhergestellt werden. Sie bleiben unter dem Label verborgen.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>
@@ -498,6 +498,66 @@
     <message>
         <source>Hide password</source>
         <translation>Passwort verbergen</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%1 von %2 Objekten konnten nicht verarbeitet werden.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 von %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>Das Objekt konnte nicht gelesen werden. Es wurde möglicherweise verschoben oder gelöscht.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>Es gibt bereits ein Label mit diesem Namen. Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Geben Sie einen Namen für das Label ein.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>Dieser Name ist reserviert. Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>Die Liste der Kategorien und Labels konnte nicht gelesen werden. Sperren Sie Tolvex und entsperren Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Einige Objekte dieses Labels konnten nicht wiederhergestellt oder aus der Liste entfernt werden, daher wurde das Label behalten.</translation>
+    </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Das Passwort ist richtig, aber der Schlüssel zu Ihren verborgenen Dateien ließ sich nicht öffnen. Die Passwortdatei ist möglicherweise beschädigt.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Tolvex sperren</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Suche löschen</translation>
+    </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Kategorien und Labels</translation>
+    </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Ihr Passwort wurde geändert, aber der neue Passworthinweis konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>Das neue Passwort konnte nicht im Schlüsselbund gespeichert werden. Die alte Kopie dort wurde daher entfernt.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>Das neue Passwort konnte nicht im Schlüsselbund gespeichert werden, und die alte Kopie dort ließ sich auch nicht entfernen. Um sie zu entfernen, öffnen Sie die Schlüsselbund-Einstellungen und klicken Sie auf „Schließen“.</translation>
     </message>
 </context>
 </TS>

@@ -428,12 +428,12 @@
         <translation>The item&apos;s name contains characters that cannot be stored. Rename it, then try again.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>Some items of the deleted label could not be removed from the list.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>Some items of the label could not be removed from the list.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>Some items of the label could not be restored. They remain hidden under the label.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>
@@ -498,6 +498,66 @@
     <message>
         <source>Hide password</source>
         <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%1 of %2 items could not be completed.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 of %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>The item could not be read. It may have been moved or deleted.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>A label with this name already exists. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Enter a name for the label.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>This name is reserved. Choose another name.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Some items of this label could not be restored or taken off the list, so the label was kept.</translation>
+    </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Lock Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Categories and labels</translation>
+    </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Your password was changed, but the new password hint could not be saved.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>Your new password could not be kept in the keyring, so the old copy there was removed.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</translation>
     </message>
 </context>
 </TS>

@@ -428,12 +428,12 @@
         <translation>El nombre del elemento contiene caracteres que no se pueden guardar. Cámbiele el nombre y vuelva a intentarlo.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>No se han podido quitar de la lista algunos elementos de la etiqueta eliminada.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>No se han podido quitar de la lista algunos elementos de la etiqueta.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>No se han podido restaurar algunos elementos de la etiqueta eliminada. Siguen ocultos y aparecen en Todos los archivos.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>No se han podido restaurar algunos elementos de la etiqueta. Siguen ocultos en la etiqueta.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>
@@ -498,6 +498,66 @@
     <message>
         <source>Hide password</source>
         <translation>Ocultar contraseña</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>No se pudieron completar %1 de %2 elementos.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 de %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>No se pudo leer el elemento. Es posible que se haya movido o eliminado.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>Ya existe una etiqueta con este nombre. Elija otro nombre.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Escriba un nombre para la etiqueta.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>Este nombre está reservado. Elija otro nombre.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>No se pudo leer la lista de categorías y etiquetas. Bloquee Tolvex y vuelva a desbloquearlo.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Algunos elementos de esta etiqueta no se pudieron restaurar ni quitar de la lista, por lo que se ha conservado la etiqueta.</translation>
+    </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>La contraseña es correcta, pero no se pudo abrir la clave de sus archivos ocultos. Es posible que el archivo de contraseñas esté dañado.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Bloquear Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Borrar búsqueda</translation>
+    </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Categorías y etiquetas</translation>
+    </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Se ha cambiado la contraseña, pero no se pudo guardar la nueva pista de contraseña.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>No se pudo guardar la nueva contraseña en el llavero, así que se eliminó la copia antigua que había allí.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>No se pudo guardar la nueva contraseña en el llavero, ni tampoco eliminar la copia antigua que hay allí. Para eliminarla, abra Ajustes del llavero y haga clic en Cerrar.</translation>
     </message>
 </context>
 </TS>

@@ -428,12 +428,12 @@
         <translation>Le nom de l&apos;élément contient des caractères qui ne peuvent pas être enregistrés. Renommez-le, puis réessayez.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>Certains éléments de l&apos;étiquette supprimée n&apos;ont pas pu être retirés de la liste.</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>Certains éléments de l&apos;étiquette n&apos;ont pas pu être retirés de la liste.</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>Certains éléments de l&apos;étiquette supprimée n&apos;ont pas pu être restaurés. Ils restent masqués et figurent dans Tous les fichiers.</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>Certains éléments de l&apos;étiquette n&apos;ont pas pu être restaurés. Ils restent masqués sous l&apos;étiquette.</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>
@@ -498,6 +498,66 @@
     <message>
         <source>Hide password</source>
         <translation>Masquer le mot de passe</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%1 éléments sur %2 n&apos;ont pas pu être traités.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1 (%2 sur %3)</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>Impossible de lire l&apos;élément. Il a peut-être été déplacé ou supprimé.</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>Une étiquette porte déjà ce nom. Choisissez-en un autre.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>Saisissez un nom pour l&apos;étiquette.</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>Ce nom est réservé. Choisissez-en un autre.</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>Impossible de lire la liste des catégories et des étiquettes. Verrouillez Tolvex, puis déverrouillez-le à nouveau.</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>Certains éléments de cette étiquette n&apos;ont pas pu être restaurés ou retirés de la liste ; l&apos;étiquette a donc été conservée.</translation>
+    </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>Le mot de passe est correct, mais la clé de vos fichiers masqués n’a pas pu être ouverte. Le fichier de mots de passe est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Verrouiller Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Effacer la recherche</translation>
+    </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>Catégories et étiquettes</translation>
+    </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>Votre mot de passe a été modifié, mais le nouvel indice du mot de passe n’a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>Le nouveau mot de passe n’a pas pu être conservé dans le trousseau ; l’ancienne copie qui s’y trouvait a donc été supprimée.</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>Le nouveau mot de passe n’a pas pu être conservé dans le trousseau, et l’ancienne copie qui s’y trouve n’a pas pu être supprimée non plus. Pour la supprimer, ouvrez Réglages du trousseau et cliquez sur Fermer.</translation>
     </message>
 </context>
 </TS>

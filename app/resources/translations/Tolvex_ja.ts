@@ -428,12 +428,12 @@
         <translation>項目の名前に保存できない文字が含まれています。名前を変更してから、もう一度お試しください。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>削除したラベルの一部の項目をリストから削除できませんでした。</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>ラベルの一部の項目をリストから削除できませんでした。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>削除したラベルの一部の項目を復元できませんでした。それらは隠されたまま「すべてのファイル」に表示されます。</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>ラベルの一部の項目を復元できませんでした。それらは隠されたままラベルに残ります。</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>
@@ -498,6 +498,66 @@
     <message>
         <source>Hide password</source>
         <translation>パスワードを隠す</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%2 件中 %1 件の項目を処理できませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1（%3 件中 %2 件）</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>項目を読み取れませんでした。移動または削除された可能性があります。</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>同じ名前のラベルがすでにあります。別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>ラベルの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>この名前は予約されています。別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>カテゴリとラベルの一覧を読み取れませんでした。Tolvex をロックしてから、もう一度ロックを解除してください。</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>このラベルの一部の項目を復元できなかったか、リストから削除できなかったため、ラベルは残されました。</translation>
+    </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>パスワードは正しいですが、隠したファイルの鍵を開けませんでした。パスワードファイルが破損している可能性があります。</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>Tolvex をロック</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>検索をクリア</translation>
+    </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>カテゴリとラベル</translation>
+    </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>パスワードは変更しましたが、新しいパスワードのヒントを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>新しいパスワードをキーリングに保存できなかったため、キーリングにあった古いコピーを削除しました。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>新しいパスワードをキーリングに保存できず、キーリングにある古いコピーも削除できませんでした。削除するには、「キーリングの設定」を開いて「閉じる」をクリックしてください。</translation>
     </message>
 </context>
 </TS>

@@ -428,12 +428,12 @@
         <translation>項目名稱含有無法儲存的字元。請重新命名後再試一次。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be removed from the list.</source>
-        <translation>已刪除標籤中的部分項目無法從清單中移除。</translation>
+        <source>Some items of the label could not be removed from the list.</source>
+        <translation>標籤中的部分項目無法從清單中移除。</translation>
     </message>
     <message>
-        <source>Some items of the deleted label could not be restored. They remain hidden and are listed under All Files.</source>
-        <translation>已刪除標籤中的部分項目無法還原，這些項目仍保持隱藏，並列在「所有檔案」中。</translation>
+        <source>Some items of the label could not be restored. They remain hidden under the label.</source>
+        <translation>標籤中的部分項目無法還原，這些項目仍隱藏在此標籤下。</translation>
     </message>
     <message>
         <source>The items could not be removed from the list.</source>
@@ -498,6 +498,66 @@
     <message>
         <source>Hide password</source>
         <translation>隱藏密碼</translation>
+    </message>
+    <message>
+        <source>%1 of %2 items could not be completed.</source>
+        <translation>%2 個項目中有 %1 個無法完成。</translation>
+    </message>
+    <message>
+        <source>%1 (%2 of %3)</source>
+        <translation>%1（%2/%3）</translation>
+    </message>
+    <message>
+        <source>The item could not be read. It may have been moved or deleted.</source>
+        <translation>無法讀取此項目。它可能已被移動或刪除。</translation>
+    </message>
+    <message>
+        <source>A label with this name already exists. Choose another name.</source>
+        <translation>已有同名的標籤。請選擇其他名稱。</translation>
+    </message>
+    <message>
+        <source>Enter a name for the label.</source>
+        <translation>請輸入標籤名稱。</translation>
+    </message>
+    <message>
+        <source>This name is reserved. Choose another name.</source>
+        <translation>此名稱已保留。請選擇其他名稱。</translation>
+    </message>
+    <message>
+        <source>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</source>
+        <translation>無法讀取類別與標籤清單。請鎖定 Tolvex 後再重新解鎖。</translation>
+    </message>
+    <message>
+        <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
+        <translation>此標籤的部分項目無法還原或從清單中移除，因此保留了此標籤。</translation>
+    </message>
+    <message>
+        <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
+        <translation>密碼正確，但無法開啟已隱藏檔案的金鑰。密碼檔案可能已損毀。</translation>
+    </message>
+    <message>
+        <source>Lock Tolvex</source>
+        <translation>鎖定 Tolvex</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>清除搜尋</translation>
+    </message>
+    <message>
+        <source>Categories and labels</source>
+        <translation>類別與標籤</translation>
+    </message>
+    <message>
+        <source>Your password was changed, but the new password hint could not be saved.</source>
+        <translation>密碼已變更，但無法儲存新的密碼提示。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, so the old copy there was removed.</source>
+        <translation>無法將新密碼保存在金鑰圈中，因此已移除其中的舊副本。</translation>
+    </message>
+    <message>
+        <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
+        <translation>無法將新密碼保存在金鑰圈中，也無法移除其中的舊副本。若要移除，請開啟「金鑰圈設定」並按一下「關閉」。</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,74 @@
+#include "Controller/StatusView/PasswordTipViewController.h"
+
+#include "ui_PasswordTipViewController.h"
+
+#include "AppDelegate.h"
+#include "Utils/SettingInfo.h"
+#include "Utils/UIInfo.h"
+#include "Utils/UIUtil.h"
+
+#include "Platform/UserDefaults.h"
+
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kGap = 4;
+
+} // namespace
+
+PasswordTipViewController::PasswordTipViewController(QWidget* parent)
+    : QFrame(parent, Qt::Popup), m_ui(std::make_unique<Ui::PasswordTipViewController>())
+{
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedWidth(kWidth);
+    setObjectName(QStringLiteral("PasswordTipViewController"));
+    setStyleSheet(QStringLiteral("#PasswordTipViewController { background: #ffffff; border: 1px solid %1; "
+                                 "border-radius: 6px; }")
+                      .arg(UIInfo::nsColor(QStringLiteral("hide_main_horiline_board_color")).name()));
+}
+
+PasswordTipViewController::~PasswordTipViewController() = default;
+
+void PasswordTipViewController::viewWillAppear()
+{
+    // Only whether a hint was saved is read from the defaults; the hint shown is the one in
+    // memory, which the change screen replaces without touching the defaults.
+    if (!Zovo::UserDefaults::string(QStringLiteral(ZOVO_BUNDLE_ID "Hint")))
+        return;
+    m_ui->tipTextField->setText(SettingInfo::valueOf(QStringLiteral("Password Tip")));
+    const QString hint = AppDelegate::globalHint().value_or(QString());
+    m_ui->tipDescTextField->setText(hint);
+    m_ui->tipDescTextField->setToolTip(hint);
+    m_ui->tipDescTextField->setAccessibleDescription(hint);
+    const MyUI font = UIInfo::nsMyUI(QStringLiteral("hide_hint_font"));
+    UIUtil::setTextAttribute(m_ui->tipTextField, font, Qt::AlignCenter);
+    UIUtil::setTextAttribute(m_ui->tipDescTextField, font, Qt::AlignCenter);
+}
+
+void PasswordTipViewController::showBelow(const QWidget* anchor)
+{
+    viewWillAppear();
+    adjustSize();
+    QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + kGap));
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+    }
+    move(at);
+    show();
+}
+
+QString PasswordTipViewController::title() const
+{
+    return m_ui->tipTextField->text();
+}
+
+QString PasswordTipViewController::hint() const
+{
+    return m_ui->tipDescTextField->text();
+}

@@ -1,0 +1,264 @@
+#include "Utils/HideBatch.h"
+
+#include "Model/CategoryInfo.h"
+#include "Model/DetailInfo.h"
+#include "Model/HideTable.h"
+#include "Utils/AppLog.h"
+#include "Utils/EngineBridge.h"
+#include "Utils/SettingInfo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <latch>
+#include <utility>
+
+using Zovo::HideService;
+
+namespace {
+
+const QString kPasswordEmpty = QStringLiteral("password empty");
+const QString kKindError = QStringLiteral("kind error");
+const QString kUnreadable = QStringLiteral("cannot read item");
+const QString kNoTable = QStringLiteral("get table fail");
+// Names listed under one reason in a report; more would make the alert taller than a screen.
+constexpr int kNamesPerReason = 5;
+
+QString nameOf(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+} // namespace
+
+HideBatch::HideBatch(QList<Item> items, QObject* receiver, Done done)
+    : QObject(QCoreApplication::instance()),
+      m_total(int(items.size())),
+      m_items(std::make_shared<const QList<Item>>(std::move(items))),
+      m_receiver(receiver),
+      m_done(std::move(done)),
+      m_finished(m_total, false),
+      m_partial(m_total, 0.0f)
+{
+    m_report.total = m_total;
+}
+
+HideBatch* HideBatch::start(QObject* receiver, QList<Item> items, Done done)
+{
+    // Owned by the application, not the screen: the batch must outlive a screen closed while
+    // files are still moving, so the count stays raised until the engine has finished.
+    auto* batch = new HideBatch(std::move(items), receiver, std::move(done));
+    batch->m_token = BusyCount::raise();
+    if (batch->m_total == 0)
+        QMetaObject::invokeMethod(batch, &HideBatch::report, Qt::QueuedConnection);
+    else
+        batch->run();
+    return batch;
+}
+
+void HideBatch::run()
+{
+    // Made here, on the UI thread, where the batch is watched; called from any thread.
+    auto started = EngineBridge::onUiThread(this, [this](int index) { itemStarted(index); });
+    auto progressed = EngineBridge::onUiThread(this, [this](int index, float value) { itemProgress(index, value); });
+    auto finished = EngineBridge::onUiThread(
+        this, [this](int index, bool ok, const QString& message, bool locked) { itemFinished(index, ok, message, locked); });
+    EngineBridge::run(
+        this,
+        [items = m_items, started, progressed, finished] {
+            for (int index = 0; index < items->size(); ++index) {
+                // Read for each item: a lock may clear it while the batch runs.
+                const QString password = HideService::password();
+                if (password.isEmpty()) {
+                    for (int left = index; left < items->size(); ++left)
+                        finished(left, false, kPasswordEmpty, true);
+                    return;
+                }
+                started(index);
+                const Item& item = items->at(index);
+                item.start(
+                    password, [progressed, index](float value) { progressed(index, value); },
+                    [finished, index](bool ok, const QString& message) { finished(index, ok, message, false); });
+            }
+        },
+        [] {});
+}
+
+void HideBatch::itemStarted(int index)
+{
+    m_currentName = m_items->at(index).name;
+    emit progressChanged();
+}
+
+void HideBatch::itemProgress(int index, float fraction)
+{
+    if (m_finished[index])
+        return;
+    const float clamped = std::clamp(fraction, 0.0f, 1.0f);
+    m_partialSum += clamped - m_partial[index];
+    m_partial[index] = clamped;
+    emit progressChanged();
+}
+
+void HideBatch::itemFinished(int index, bool ok, const QString& message, bool locked)
+{
+    if (m_finished[index]) {
+        qCWarning(lcTolvex) << "an operation finished twice; the second report was ignored";
+        return;
+    }
+    m_finished[index] = true;
+    m_partialSum -= m_partial[index];
+    m_partial[index] = 0;
+    ++m_finishedCount;
+    if (ok)
+        ++m_report.succeeded;
+    else
+        m_report.failures.append({index, m_items->at(index).name, message});
+    m_report.locked = m_report.locked || locked;
+    emit progressChanged();
+    if (m_finishedCount == m_total)
+        report();
+}
+
+void HideBatch::report()
+{
+    if (std::exchange(m_reported, true))
+        return;
+    // Lowered first, so the report may start the next action or lock.
+    m_token.release();
+    if (m_receiver && m_done)
+        m_done(m_report);
+    emit finished();
+    deleteLater();
+}
+
+double HideBatch::fraction() const
+{
+    if (m_total == 0)
+        return 1.0;
+    return std::clamp((m_finishedCount + m_partialSum) / m_total, 0.0, 1.0);
+}
+
+QString HideBatch::failureText(const Report& report)
+{
+    if (report.failures.isEmpty())
+        return {};
+    if (report.total == 1)
+        return reasonText(report.failures.front().message);
+    QString text = SettingInfo::valueOf(QStringLiteral("Batch Fail Count"))
+                       .arg(report.failures.size())
+                       .arg(report.total);
+    // One paragraph per reason, in the order first met, with the names it concerns.
+    QList<QString> reasons;
+    QHash<QString, QStringList> names;
+    for (const Failure& failure : report.failures) {
+        if (!names.contains(failure.message))
+            reasons.append(failure.message);
+        names[failure.message].append(failure.name);
+    }
+    for (const QString& reason : reasons) {
+        const QStringList& concerned = names[reason];
+        QString line = concerned.mid(0, kNamesPerReason).join(QStringLiteral(", "));
+        if (concerned.size() > kNamesPerReason)
+            line += QStringLiteral(", …");
+        text += QStringLiteral("\n\n");
+        if (const QString shown = reasonText(reason); !shown.isEmpty())
+            text += shown + QLatin1Char('\n');
+        text += line;
+    }
+    return text;
+}
+
+HideBatch::Item HideBatch::hideItem(const std::shared_ptr<Zovo::HideTable>& table, const QUrl& url,
+                                    const QString& labelName)
+{
+    const QString path = HideService::handleURLToString(url);
+    Item item;
+    item.name = nameOf(path.isEmpty() ? url.toString() : path);
+    item.start = [table, url, path, labelName](const QString& password, const Progress& progress,
+                                               const Finish& finish) {
+        if (!table)
+            return finish(false, kNoTable);
+        const QFileInfo info(path);
+        // A link is hidden as the link itself, whatever it points to (or fails to).
+        if (path.isEmpty() || !(info.isSymLink() || info.exists()))
+            return finish(false, kUnreadable);
+        if (!HideService::checkLabel(labelName, url))
+            return finish(false, kKindError);
+        const QString label = HideService::getLabel(labelName, url);
+        if (info.isDir() && !info.isSymLink())
+            HideService::hideNewFolder(table, url, QStringLiteral("Folder"), label, true, password, progress, finish);
+        else
+            HideService::hideNewFile(table, url, QString(), label, true, password, progress, finish);
+    };
+    return item;
+}
+
+QList<HideBatch::Item> HideBatch::hideItems(const std::shared_ptr<Zovo::HideTable>& table, const QList<QUrl>& urls,
+                                           const std::shared_ptr<Zovo::CategoryInfo>& category)
+{
+    QList<Item> items;
+    if (!category || !category->labelInfo)
+        return items;
+    const QList<QUrl> kept = HideService::handleURL(urls);
+    items.reserve(kept.size());
+    for (const QUrl& url : kept)
+        items.append(hideItem(table, url, category->labelInfo->title));
+    return items;
+}
+
+HideBatch::Item HideBatch::changeStatusItem(const std::shared_ptr<Zovo::HideTable>& table,
+                                            const std::shared_ptr<Zovo::DetailInfo>& entry, const QString& name)
+{
+    Item item;
+    item.name = name;
+    item.start = [table, entry](const QString& password, const Progress& progress, const Finish& finish) {
+        if (!table)
+            return finish(false, kNoTable);
+        if (entry && entry->isFolder)
+            HideService::changeFolderStatus(table, entry, password, progress, finish);
+        else
+            HideService::changeFileStatus(table, entry ? entry->hideInfo : nullptr, password, progress, finish);
+    };
+    return item;
+}
+
+HideBatch::Item HideBatch::deleteLabelItem(const std::shared_ptr<Zovo::HideTable>& table,
+                                           const std::shared_ptr<Zovo::CategoryInfo>& category)
+{
+    Item item;
+    item.name = category && category->labelInfo ? category->labelInfo->title : QString();
+    item.start = [table, category](const QString& password, const Progress& progress, const Finish& finish) {
+        if (!table)
+            return finish(false, kNoTable);
+        if (!category || !category->labelInfo || !category->labelInfo->canModify)
+            return finish(false, QString());
+        // The removal finishes before it returns; the latch only guards against it not doing so.
+        auto outcome = std::make_shared<Zovo::Result>();
+        auto ended = std::make_shared<std::latch>(1);
+        HideService::deleteLabelFiles(category->labelInfo->title, table, password, progress,
+                                      [outcome, ended](bool ok, const QString& message) {
+                                          *outcome = {ok, message};
+                                          ended->count_down();
+                                      });
+        ended->wait();
+        if (!outcome->ok)
+            return finish(false, outcome->message);
+        const Zovo::Result removed = HideService::deleteLabel(*category);
+        finish(removed.ok, removed.message);
+    };
+    return item;
+}
+
+QString HideBatch::reasonText(const QString& message)
+{
+    // The label removal names the step that failed before the engine's own message.
+    for (const QString& step : {QStringLiteral("removeNoHideItem: "), QStringLiteral("removeHideItem: ")}) {
+        if (message.startsWith(step) && !SettingInfo::AllSettings().contains(message))
+            return message.size() > step.size() ? SettingInfo::valueOf(message.mid(step.size())) : QString();
+    }
+    return message.isEmpty() ? QString() : SettingInfo::valueOf(message);
+}
