@@ -5,6 +5,7 @@
 #include "Controller/PasscodeWork.h"
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordFieldPair.h"
+#include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Controller/StatusView/PasswordTipViewController.h"
 #include "Utils/EngineBridge.h"
@@ -16,6 +17,8 @@
 
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
+
+#include <utility>
 
 using Zovo::HideService;
 using Zovo::PasscodeService;
@@ -94,12 +97,20 @@ void PasswordAuthenticationViewController::confirmAction()
 
 PasswordAuthenticationViewController::Check PasswordAuthenticationViewController::check(const QString& passcode)
 {
-    if (!PasscodeService::checkPasscode(passcode))
-        return {Outcome::Wrong, QString()};
-    const std::optional<QString> kept = PasscodeService::getOPassword(passcode);
-    if (!kept)
-        return {Outcome::DataPasswordUnreadable, QString()};
-    return {Outcome::Unlocked, kept->isEmpty() ? passcode : *kept};
+    using Status = PasscodeService::Unlock::Status;
+    PasscodeService::Unlock unlocked = PasscodeService::unlock(passcode, RootViewController::libraryTable());
+    switch (unlocked.status) {
+    case Status::Unlocked:
+        return {Outcome::Unlocked, std::move(unlocked.dataPassword)};
+    case Status::StoreDamaged:
+        return {Outcome::StoreDamaged, QString()};
+    case Status::WrongDataPassword:
+        return {Outcome::DataPasswordUnknown, QString()};
+    case Status::WrongPasscode:
+    case Status::NoStore:
+        break;
+    }
+    return {Outcome::Wrong, QString()};
 }
 
 void PasswordAuthenticationViewController::checked(const Check& result)
@@ -109,7 +120,10 @@ void PasswordAuthenticationViewController::checked(const Check& result)
     case Outcome::Wrong:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Enter the password again."));
         return;
-    case Outcome::DataPasswordUnreadable:
+    case Outcome::StoreDamaged:
+        UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Passcode store damaged"));
+        return;
+    case Outcome::DataPasswordUnknown:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Data password unreadable"));
         return;
     case Outcome::Unlocked:

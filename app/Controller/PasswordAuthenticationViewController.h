@@ -21,9 +21,11 @@ class PasswordFieldPair;
 // button shows the hint popup under it.
 //
 // The data password is the one the store keeps under the passcode when there is one, else the
-// typed passcode. A store whose kept data password won't open with a passcode that is right is
-// refused: unlocking with the passcode instead would list nothing and encrypt new items under a
-// second key. The check (key derivations) runs off the UI thread; meanwhile confirm is disabled
+// typed passcode (PasscodeService::unlock, which falls back on the store's previous copy). A store
+// that can't be read, or whose kept data password won't open with a passcode that is right, is
+// refused as damaged; so is a data password that the library doesn't take: unlocking with it would
+// list nothing and encrypt new items under a second key. The check (key derivations) runs off the
+// UI thread; meanwhile confirm is disabled
 // and further confirms are ignored. Both passcode fields are emptied whenever the screen goes
 // (closed, or unlocked), but not when its window is minimised.
 // Thread-safety: main thread only.
@@ -54,12 +56,12 @@ public:
     PasswordTipViewController* tipPopup() const { return m_pop; }
 
 private:
-    enum class Outcome { Wrong, DataPasswordUnreadable, Unlocked };
+    enum class Outcome { Wrong, StoreDamaged, DataPasswordUnknown, Unlocked };
     struct Check {
         Outcome outcome = Outcome::Wrong;
         QString dataPassword;
     };
-    // Runs on a worker: two key derivations.
+    // Runs on a worker: a few key derivations.
     static Check check(const QString& passcode);
     void checked(const Check& result);
 

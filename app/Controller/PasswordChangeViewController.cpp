@@ -8,6 +8,7 @@
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordChangeWindowController.h"
 #include "Controller/PasswordFieldPair.h"
+#include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
@@ -175,7 +176,11 @@ PasswordChangeViewController::Change PasswordChangeViewController::changePasswor
 {
     if (PasscodeService::checkPasscode(newPasscode))
         return Change::SameAsOld;
-    return PasscodeService::updatePasscode(newPasscode, oldPasscode).ok ? Change::Changed : Change::Refused;
+    // The library must take the data password carried over, so that a store which lost its kept
+    // one can't hand a wrong one on to the new passcode.
+    return PasscodeService::updatePasscode(newPasscode, oldPasscode, RootViewController::libraryTable()).ok
+        ? Change::Changed
+        : Change::Refused;
 }
 
 void PasswordChangeViewController::changed(Change result, const QString& newPasscode, const QString& hint)

@@ -48,13 +48,6 @@ namespace {
 
 constexpr int kUnlockBtnPadding = 44;
 
-std::shared_ptr<Zovo::HideTable> openTable()
-{
-    const QString support = SupportFolder::path();
-    const QString library = HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
-    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
-}
-
 void fill(QWidget* widget, const char* colorKey)
 {
     QPalette palette = widget->palette();
@@ -89,7 +82,7 @@ Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
 } // namespace
 
 RootViewController::RootViewController(QWidget* parent)
-    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(openTable())
+    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(libraryTable())
 {
     m_ui->setupUi(this);
     m_ui->leftCategoryTableView->setVerticalScrollBar(new InvisibleScroller);
@@ -141,6 +134,13 @@ RootViewController::RootViewController(QWidget* parent)
     connect(busy, &BusyCount::refused, this, &RootViewController::showRefusal);
     connect(m_ui->unlockBtn, &QAbstractButton::clicked, this, &RootViewController::unlockAction);
     connect(m_ui->searchField, &QLineEdit::textChanged, this, &RootViewController::searchAction);
+}
+
+std::shared_ptr<Zovo::HideTable> RootViewController::libraryTable()
+{
+    const QString support = SupportFolder::path();
+    const QString library = HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
+    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
 }
 
 RootViewController::~RootViewController() = default;

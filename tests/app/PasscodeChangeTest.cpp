@@ -23,7 +23,9 @@
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
 
+#include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
+#include "Platform/SealedText.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
@@ -198,6 +200,25 @@ private slots:
         QVERIFY(lockedBehindUnlock());
         QVERIFY(PasscodeService::checkPasscode(oldPasscode));
         QVERIFY(visibleField(screen, QStringLiteral("oldPassword"))->text().isEmpty());
+    }
+
+    // A store that gives a data password the library doesn't take (one put in its place, say)
+    // doesn't pass it on to the new passcode: the change is refused and the store stays as it was.
+    void dataPasswordTheLibraryRefusesIsNotPassedOn()
+    {
+        QVERIFY(RootViewController::libraryTable()->labelDigest(QStringLiteral("Documents"), oldPasscode));
+        const QString store = HideService::handleURLToString(PasscodeService::plistPath());
+        QVERIFY(rewriteStore(store, [](QVariantMap& kept) {
+            kept.insert(QStringLiteral("oPasscode"), *Zovo::SealedText::seal(QStringLiteral("another"), oldPasscode));
+        }));
+        const QByteArray before = TestFiles::readFile(store);
+        PasswordChangeViewController* screen = openChange();
+        fill(screen, oldPasscode, newPasscode, newPasscode, storedHint);
+        QVERIFY(confirm(screen));
+
+        QCOMPARE(m_alerts, QStringList{alert("Fail", "Failed to modify the password")});
+        QVERIFY(lockedBehindUnlock());
+        QCOMPARE(TestFiles::readFile(store), before);
     }
 
     // Files hidden before the change come back byte for byte after it: the data password stays,

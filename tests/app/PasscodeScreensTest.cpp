@@ -10,6 +10,7 @@
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordFirstSetViewController.h"
 #include "Controller/PasswordFirstSetWindowController.h"
+#include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Controller/StatusView/PasswordTipViewController.h"
 #include "Utils/EngineBridge.h"
@@ -18,11 +19,10 @@
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
 
-#include "Platform/Cipher.h"
-#include "Platform/KeyedArchive.h"
 #include "Platform/SealedText.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
+#include "Model/HideTable.h"
 #include "Service/PasscodeService.h"
 
 #include <QDir>
@@ -63,7 +63,10 @@ QWidget* windowOf(SuperWindowController* controller)
 
 // The passcode screens on a real passcode store in a temporary data folder, alerts recorded
 // instead of shown. The session bus is one of the test's own on which no keyring runs, so
-// keeping the passcode in the keyring fails at once.
+// keeping the passcode in the keyring fails at once. The library's table is the process's one
+// (HideTable::main): it outlives each test's data folder and stays keyed under the first data
+// password it took, so every unlock that gets as far as the library has `passcode` for its data
+// password.
 class PasscodeScreensTest : public QObject {
     Q_OBJECT
 
@@ -238,26 +241,70 @@ private slots:
     // the typed passcode, encrypts the items.
     void keptDataPasswordWins()
     {
-        QVERIFY(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok);
-        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), QStringLiteral("first")).ok);
+        QVERIFY(PasscodeService::createHideInfo(passcode, QString()).ok);
+        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), passcode).ok);
 
         QVERIFY(unlockWith(QStringLiteral("second")));
         QVERIFY(m_alerts.isEmpty());
-        QCOMPARE(HideService::password(), QStringLiteral("first"));
+        QCOMPARE(HideService::password(), passcode);
         QVERIFY(shows(RootWindowViewController::window()));
     }
 
-    // A right passcode with a kept data password that won't open: unlocking with the passcode
-    // would list nothing and encrypt new items under a second key, so it stays locked.
-    void keptDataPasswordThatWontOpenRefuses()
+    // A right passcode on a damaged store: its previous copy stands in for it; without a good copy
+    // the store is said to be damaged; and a data password that the library doesn't take (a kept
+    // one lost) is refused, since unlocking with it would list nothing and encrypt new items under
+    // a second key.
+    void damagedStoreUnlocksFromItsCopyOrStaysLocked_data()
     {
-        QVERIFY(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok);
-        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), QStringLiteral("first")).ok);
-        sealKeptPasswordUnder(QStringLiteral("someone else"));
-        QVERIFY(PasscodeService::checkPasscode(QStringLiteral("second")));
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("refusal"); // empty: unlocked with the kept data password
+
+        QTest::newRow("kept one sealed under another, copy whole") << int(Damage::KeptSealedElsewhere) << "";
+        QTest::newRow("kept one sealed under another in the copy too")
+            << int(Damage::KeptSealedElsewhereInBoth) << "Passcode store damaged";
+        QTest::newRow("store emptied, no copy") << int(Damage::EmptiedWithoutCopy) << "Passcode store damaged";
+        QTest::newRow("kept one gone from both") << int(Damage::KeptRemovedFromBoth) << "Data password unreadable";
+    }
+
+    void damagedStoreUnlocksFromItsCopyOrStaysLocked()
+    {
+        QFETCH(int, damage);
+        QFETCH(QString, refusal);
+        QVERIFY(PasscodeService::createHideInfo(passcode, QString()).ok);
+        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), passcode).ok);
+        QVERIFY(RootViewController::libraryTable()->labelDigest(QStringLiteral("Documents"), passcode));
+        const QString store = HideService::handleURLToString(PasscodeService::plistPath());
+        const QString copy = store + QStringLiteral(".previous");
+        const auto sealElsewhere = [](QVariantMap& kept) {
+            kept.insert(QStringLiteral("oPasscode"), *Zovo::SealedText::seal(QStringLiteral("data"), "someone else"));
+        };
+        const auto removeKept = [](QVariantMap& kept) { QVERIFY(kept.remove(QStringLiteral("oPasscode"))); };
+        switch (Damage(damage)) {
+        case Damage::KeptSealedElsewhere:
+            QVERIFY(rewriteStore(store, sealElsewhere));
+            break;
+        case Damage::KeptSealedElsewhereInBoth:
+            QVERIFY(rewriteStore(store, sealElsewhere));
+            QVERIFY(rewriteStore(copy, sealElsewhere));
+            break;
+        case Damage::EmptiedWithoutCopy:
+            QVERIFY(TestFiles::writeFile(store, QByteArray()));
+            QVERIFY(QFile::remove(copy));
+            break;
+        case Damage::KeptRemovedFromBoth:
+            QVERIFY(rewriteStore(store, removeKept));
+            QVERIFY(rewriteStore(copy, removeKept));
+            break;
+        }
 
         QVERIFY(unlockWith(QStringLiteral("second")));
-        QCOMPARE(m_alerts, QStringList{SettingInfo::valueOf(QStringLiteral("Data password unreadable"))});
+        if (refusal.isEmpty()) {
+            QVERIFY(m_alerts.isEmpty());
+            QCOMPARE(HideService::password(), passcode);
+            QVERIFY(shows(RootWindowViewController::window()));
+            return;
+        }
+        QCOMPARE(m_alerts, QStringList{SettingInfo::valueOf(refusal)});
         QCOMPARE(HideService::password(), QString());
         QCOMPARE(PasscodeService::passNumber(), 0);
         QVERIFY(shows(PasswordAuthenticationWindowController::window()));
@@ -385,24 +432,8 @@ private:
         return QTest::qWaitFor([screen] { return !screen->isChecking(); }, 15000);
     }
 
-    // Replaces the data password the store keeps with one sealed under another passcode.
-    static void sealKeptPasswordUnder(const QString& other)
-    {
-        const QString path = HideService::handleURLToString(PasscodeService::plistPath());
-        const std::optional<QByteArray> archive =
-            Zovo::Cipher::decrypt(TestFiles::readFile(path), PasscodeService::plistPassword());
-        QVERIFY(archive);
-        std::optional<QVariantMap> store = Zovo::KeyedArchive::unarchive(*archive);
-        QVERIFY(store && store->contains(QStringLiteral("oPasscode")));
-        const std::optional<QString> sealed = Zovo::SealedText::seal(QStringLiteral("data"), other);
-        QVERIFY(sealed);
-        store->insert(QStringLiteral("oPasscode"), *sealed);
-        const std::optional<QByteArray> rewritten = Zovo::KeyedArchive::archive(*store);
-        QVERIFY(rewritten);
-        const std::optional<QByteArray> encrypted = Zovo::Cipher::encrypt(*rewritten, PasscodeService::plistPassword());
-        QVERIFY(encrypted);
-        QVERIFY(TestFiles::writeFile(path, *encrypted));
-    }
+    enum class Damage { KeptSealedElsewhere, KeptSealedElsewhereInBoth, EmptiedWithoutCopy, KeptRemovedFromBoth };
+
 
     QTemporaryDir m_home;
     ScratchDefaults m_defaults;

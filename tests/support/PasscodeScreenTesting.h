@@ -1,9 +1,19 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include "Controller/SuperWindowController.h"
+
+#include "Platform/Cipher.h"
+#include "Platform/KeyedArchive.h"
+#include "Service/PasscodeService.h"
 
 #include <QLineEdit>
 #include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
 
 // What the passcode screens' widget tests share.
 namespace PasscodeScreenTesting {
@@ -26,6 +36,21 @@ inline void type(QLineEdit* field, const QString& text)
 inline bool shows(SuperWindowController* controller)
 {
     return controller && controller->loadedWindow()->isVisible();
+}
+
+// Changes the dictionary in the store file at path (the passcode store or its previous copy) and
+// seals it back as the store is sealed; false when it can't be read or written.
+inline bool rewriteStore(const QString& path, const std::function<void(QVariantMap&)>& change)
+{
+    const QString storePassword = Zovo::PasscodeService::plistPassword();
+    const std::optional<QByteArray> archive = Zovo::Cipher::decrypt(TestFiles::readFile(path), storePassword);
+    std::optional<QVariantMap> store = archive ? Zovo::KeyedArchive::unarchive(*archive) : std::nullopt;
+    if (!store)
+        return false;
+    change(*store);
+    const std::optional<QByteArray> rewritten = Zovo::KeyedArchive::archive(*store);
+    const std::optional<QByteArray> sealed = rewritten ? Zovo::Cipher::encrypt(*rewritten, storePassword) : std::nullopt;
+    return sealed && TestFiles::writeFile(path, *sealed);
 }
 
 } // namespace PasscodeScreenTesting

@@ -536,6 +536,10 @@
         <translation>Das Passwort ist richtig, aber der Schlüssel zu Ihren verborgenen Dateien ließ sich nicht öffnen. Die Passwortdatei ist möglicherweise beschädigt.</translation>
     </message>
     <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>Die Passwortdatei ist beschädigt, und es wurde keine intakte Kopie davon gefunden. Tolvex kann daher nicht entsperrt werden. Ihre verborgenen Dateien wurden nicht verändert.</translation>
+    </message>
+    <message>
         <source>Lock Tolvex</source>
         <translation>Tolvex sperren</translation>
     </message>

@@ -536,6 +536,10 @@
         <translation>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</translation>
     </message>
     <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</translation>
+    </message>
+    <message>
         <source>Lock Tolvex</source>
         <translation>Lock Tolvex</translation>
     </message>

@@ -536,6 +536,10 @@
         <translation>La contraseña es correcta, pero no se pudo abrir la clave de sus archivos ocultos. Es posible que el archivo de contraseñas esté dañado.</translation>
     </message>
     <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>El archivo de contraseñas está dañado y no se encontró ninguna copia en buen estado, así que Tolvex no se puede desbloquear. Sus archivos ocultos no se han modificado.</translation>
+    </message>
+    <message>
         <source>Lock Tolvex</source>
         <translation>Bloquear Tolvex</translation>
     </message>

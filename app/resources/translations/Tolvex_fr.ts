@@ -536,6 +536,10 @@
         <translation>Le mot de passe est correct, mais la clé de vos fichiers masqués n’a pas pu être ouverte. Le fichier de mots de passe est peut-être endommagé.</translation>
     </message>
     <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>Le fichier de mots de passe est endommagé et aucune copie intacte n’a été trouvée : Tolvex ne peut donc pas être déverrouillé. Vos fichiers masqués n’ont pas été modifiés.</translation>
+    </message>
+    <message>
         <source>Lock Tolvex</source>
         <translation>Verrouiller Tolvex</translation>
     </message>

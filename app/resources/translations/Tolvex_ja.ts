@@ -536,6 +536,10 @@
         <translation>パスワードは正しいですが、隠したファイルの鍵を開けませんでした。パスワードファイルが破損している可能性があります。</translation>
     </message>
     <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>パスワードファイルが破損しており、正常なコピーも見つからないため、Tolvex のロックを解除できません。隠したファイルは変更されていません。</translation>
+    </message>
+    <message>
         <source>Lock Tolvex</source>
         <translation>Tolvex をロック</translation>
     </message>

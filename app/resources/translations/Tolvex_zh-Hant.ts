@@ -536,6 +536,10 @@
         <translation>密碼正確，但無法開啟已隱藏檔案的金鑰。密碼檔案可能已損毀。</translation>
     </message>
     <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>密碼檔案已損毀，且找不到完好的副本，因此無法解鎖 Tolvex。已隱藏的檔案並未變更。</translation>
+    </message>
+    <message>
         <source>Lock Tolvex</source>
         <translation>鎖定 Tolvex</translation>
     </message>
