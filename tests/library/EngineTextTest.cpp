@@ -172,6 +172,9 @@ TEST(DataPassword, CopiesOutliveALockAndNoCoreIsDumped)
 // Keys live in locked memory; where none can be locked, that is said once on the console.
 TEST(DataPasswordDeathTest, MemoryThatCannotBeLockedIsSaidOnce)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer answers every mlock with success";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto lockNothing = [] {
         // Root may lock whatever the limit says: the test runs as somebody else then.
