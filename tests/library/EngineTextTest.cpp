@@ -172,8 +172,8 @@ TEST(DataPassword, CopiesOutliveALockAndNoCoreIsDumped)
 // Keys live in locked memory; where none can be locked, that is said once on the console.
 TEST(DataPasswordDeathTest, MemoryThatCannotBeLockedIsSaidOnce)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer answers every mlock with success";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers answer every mlock with success";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto lockNothing = [] {

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <set>
@@ -565,7 +566,12 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     ASSERT_TRUE(TestFiles::writeFile(user("f"), "kept"));
     ASSERT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{true, ""}));
     const QStringList copies = TestFiles::listFiles(folder.library);
+    // Its connection goes with the table, which the hide's timer lets go of a moment after finish.
+    const std::weak_ptr<HideTable> closing = table;
     table.reset();
+    for (int wait = 0; wait < 1000 && !closing.expired(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(closing.expired());
     for (const QString suffix : {"-wal", "-shm"})
         QFile::remove(folder.database + suffix);
     ASSERT_TRUE(TestFiles::writeFile(folder.database, ""));
