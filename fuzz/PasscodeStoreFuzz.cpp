@@ -26,6 +26,13 @@ QString storePath()
     return scratch() + QStringLiteral("/HideInfo");
 }
 
+// The copy every write leaves beside the store. None while fuzzing: each input is the one store.
+void removeStores()
+{
+    QFile::remove(storePath());
+    QFile::remove(storePath() + QStringLiteral(".previous"));
+}
+
 QByteArray archiveInStore()
 {
     QFile file(storePath());
@@ -38,13 +45,14 @@ QByteArray archiveInStore()
 // Stores written by the service: new, and after a passcode change (which keeps the data password).
 QList<QByteArray> seeds()
 {
-    QFile::remove(storePath());
+    removeStores();
     require(PasscodeService::createHideInfo(passcode, QStringLiteral("the usual")).ok, "createHideInfo failed");
     QList<QByteArray> seeds{archiveInStore()};
-    QFile::remove(storePath());
+    removeStores();
     require(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok, "createHideInfo failed");
     require(PasscodeService::updatePasscode(passcode, QStringLiteral("first")).ok, "updatePasscode failed");
     seeds << archiveInStore();
+    removeStores();
     return seeds;
 }
 
