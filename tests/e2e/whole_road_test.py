@@ -30,8 +30,9 @@ PASSCODES = ("correct horse 7", "battery staple 8")
 HINTS = ("first cat", "second cat")
 # The road's own notes in the home: which passcode the library has now.
 STATE = "whole-road.json"
-# Big enough that hiding it lasts several seconds, however fast the machine.
-BIG_BYTES = 1536 << 20
+# Big enough that hiding it lasts several seconds (about 5 s on the machine the suite was made on),
+# well beyond a quit through the tray menu (under 2 s after the drop).
+BIG_BYTES = 2048 << 20
 # Painted parts of a row, from its edges: the check box from the left, the switch from the right.
 CHECK_BOX = 19
 SWITCH = -28
@@ -257,18 +258,24 @@ class Road:
         app, text, files = self.app, self.text, self.files
         self.tree = self.page("All Files")
         with app.step("large file dropped"):
+            dropped = time.monotonic()
             app.drop_files([files.big], self.library.find(name=text("Add file or folder")))
             self.library.find("progress bar", text("Working"))
         with app.step("quit refused"):
-            app.tray_menu().choose(text("Quit Tolvex"))
+            menu = app.tray_menu()
+            assert self.library.exists("progress bar", text("Working")), \
+                f"the hiding ended {time.monotonic() - dropped:.1f} s after the drop, before the quit: " \
+                "make BIG_BYTES bigger"
+            menu.choose(text("Quit Tolvex"))
             refusal = app.window(role="alert")
             assert refusal.find("label", text("Working"), showing=False), refusal.dump()
             assert app.process.poll() is None, "Tolvex quit while it was hiding a file"
-            assert os.path.exists(files.big) or self.library.exists("progress bar", text("Working"))
         refusal.find("push button", text("Confirm")).press()
         app.wait_no_window(role="alert")
         with app.step("large file hidden"):
             self.library.wait_gone("progress bar", text("Working"), timeout=300)
+            # The refusal above holds only while this lasts well beyond a quit through the menu.
+            print(f"hiding the large file took {time.monotonic() - dropped:.1f} s")
             self.wait_hidden("Holiday video.mp4")
             assert not os.path.exists(files.big)
         with app.step("quit"):
