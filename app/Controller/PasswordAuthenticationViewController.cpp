@@ -15,10 +15,8 @@
 #include "Utils/UIUtil.h"
 
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 using Zovo::HideService;
-using Zovo::PasscodeService;
 
 PasswordAuthenticationViewController::PasswordAuthenticationViewController(QWidget* parent)
     : SuperViewController(parent), m_ui(std::make_unique<Ui::PasswordAuthenticationViewController>())
@@ -89,30 +87,22 @@ void PasswordAuthenticationViewController::confirmAction()
     }
     if (!m_work->begin())
         return;
-    EngineBridge::run(this, [passcode] { return check(passcode); }, [this](Check result) { checked(result); });
+    EngineBridge::run(
+        this, [passcode] { return UnlockCheck::check(passcode); },
+        [this](const UnlockCheck::Result& result) { checked(result); });
 }
 
-PasswordAuthenticationViewController::Check PasswordAuthenticationViewController::check(const QString& passcode)
-{
-    if (!PasscodeService::checkPasscode(passcode))
-        return {Outcome::Wrong, QString()};
-    const std::optional<QString> kept = PasscodeService::getOPassword(passcode);
-    if (!kept)
-        return {Outcome::DataPasswordUnreadable, QString()};
-    return {Outcome::Unlocked, kept->isEmpty() ? passcode : *kept};
-}
-
-void PasswordAuthenticationViewController::checked(const Check& result)
+void PasswordAuthenticationViewController::checked(const UnlockCheck::Result& result)
 {
     m_work->end();
     switch (result.outcome) {
-    case Outcome::Wrong:
+    case UnlockCheck::Outcome::Wrong:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Enter the password again."));
         return;
-    case Outcome::DataPasswordUnreadable:
+    case UnlockCheck::Outcome::DataPasswordUnreadable:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Data password unreadable"));
         return;
-    case Outcome::Unlocked:
+    case UnlockCheck::Outcome::Unlocked:
         break;
     }
     HideService::setPassword(result.dataPassword);

@@ -48,13 +48,6 @@ namespace {
 
 constexpr int kUnlockBtnPadding = 44;
 
-std::shared_ptr<Zovo::HideTable> openTable()
-{
-    const QString support = SupportFolder::path();
-    const QString library = HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
-    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
-}
-
 void fill(QWidget* widget, const char* colorKey)
 {
     QPalette palette = widget->palette();
@@ -89,7 +82,7 @@ Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
 } // namespace
 
 RootViewController::RootViewController(QWidget* parent)
-    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(openTable())
+    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(SupportFolder::table())
 {
     m_ui->setupUi(this);
     m_ui->leftCategoryTableView->setVerticalScrollBar(new InvisibleScroller);

@@ -3,7 +3,6 @@
 #include "PasscodeScreenTesting.h"
 #include "PrivateBus.h"
 #include "ScratchDefaults.h"
-#include "TestFiles.h"
 
 #include "AppDelegate.h"
 #include "Controller/PasswordAuthenticationViewController.h"
@@ -18,9 +17,6 @@
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
 
-#include "Platform/Cipher.h"
-#include "Platform/KeyedArchive.h"
-#include "Platform/SealedText.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
@@ -253,7 +249,7 @@ private slots:
     {
         QVERIFY(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok);
         QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), QStringLiteral("first")).ok);
-        sealKeptPasswordUnder(QStringLiteral("someone else"));
+        QVERIFY(sealKeptPasswordUnder(QStringLiteral("someone else")));
         QVERIFY(PasscodeService::checkPasscode(QStringLiteral("second")));
 
         QVERIFY(unlockWith(QStringLiteral("second")));
@@ -383,25 +379,6 @@ private:
         type(visibleField(screen, 1), typed);
         screen->confirmAction();
         return QTest::qWaitFor([screen] { return !screen->isChecking(); }, 15000);
-    }
-
-    // Replaces the data password the store keeps with one sealed under another passcode.
-    static void sealKeptPasswordUnder(const QString& other)
-    {
-        const QString path = HideService::handleURLToString(PasscodeService::plistPath());
-        const std::optional<QByteArray> archive =
-            Zovo::Cipher::decrypt(TestFiles::readFile(path), PasscodeService::plistPassword());
-        QVERIFY(archive);
-        std::optional<QVariantMap> store = Zovo::KeyedArchive::unarchive(*archive);
-        QVERIFY(store && store->contains(QStringLiteral("oPasscode")));
-        const std::optional<QString> sealed = Zovo::SealedText::seal(QStringLiteral("data"), other);
-        QVERIFY(sealed);
-        store->insert(QStringLiteral("oPasscode"), *sealed);
-        const std::optional<QByteArray> rewritten = Zovo::KeyedArchive::archive(*store);
-        QVERIFY(rewritten);
-        const std::optional<QByteArray> encrypted = Zovo::Cipher::encrypt(*rewritten, PasscodeService::plistPassword());
-        QVERIFY(encrypted);
-        QVERIFY(TestFiles::writeFile(path, *encrypted));
     }
 
     QTemporaryDir m_home;
