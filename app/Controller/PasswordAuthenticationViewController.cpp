@@ -7,7 +7,6 @@
 #include "Controller/PasswordFieldPair.h"
 #include "Controller/RootWindowViewController.h"
 #include "Controller/StatusView/PasswordTipViewController.h"
-#include "Utils/EngineBridge.h"
 #include "Utils/NamedImage.h"
 #include "Controller/PasscodeScreen.h"
 #include "Utils/SettingInfo.h"
@@ -78,24 +77,15 @@ void PasswordAuthenticationViewController::enterBtn1Action()
 
 void PasswordAuthenticationViewController::confirmAction()
 {
-    if (m_work->isRunning())
-        return;
-    const QString passcode = m_pair->text();
-    if (passcode.isEmpty()) {
-        UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Please enter the password."));
-        return;
-    }
-    if (!m_work->begin())
-        return;
-    EngineBridge::run(
-        this, [passcode] { return UnlockCheck::check(passcode); },
-        [this](const UnlockCheck::Result& result) { checked(result); });
+    UnlockCheck::confirm(m_work, m_pair->text(), [this](const UnlockCheck::Result& result) { checked(result); });
 }
 
 void PasswordAuthenticationViewController::checked(const UnlockCheck::Result& result)
 {
-    m_work->end();
     switch (result.outcome) {
+    case UnlockCheck::Outcome::Empty:
+        UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Please enter the password."));
+        return;
     case UnlockCheck::Outcome::Wrong:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Enter the password again."));
         return;

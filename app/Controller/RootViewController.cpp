@@ -46,8 +46,6 @@ using Zovo::PasscodeService;
 
 namespace {
 
-constexpr int kUnlockBtnPadding = 44;
-
 void fill(QWidget* widget, const char* colorKey)
 {
     QPalette palette = widget->palette();
@@ -243,14 +241,8 @@ void RootViewController::setView()
     setTableView(m_ui->leftCategoryTableView, QStringLiteral("hide_main_left_table_gradual"));
     setSearchTitle(m_ui->searchField);
 
-    const QString title = SettingInfo::valueOf(QStringLiteral("Tolvex"));
     m_ui->unlockBtn->setCornerRadius(5.0);
-    UIUtil::setBtnAttribute(m_ui->unlockBtn, title, UIInfo::nsMyUI(QStringLiteral("hide_main_unlock_btn_font")),
-                            false);
-    m_ui->unlockBtn->setFixedWidth(m_ui->unlockBtn->fontMetrics().horizontalAdvance(title) + kUnlockBtnPadding);
-    const QString lock = SettingInfo::valueOf(QStringLiteral("Lock Tolvex"));
-    m_ui->unlockBtn->setAccessibleName(lock);
-    m_ui->unlockBtn->setToolTip(lock);
+    m_ui->unlockBtn->setLockTitle(QStringLiteral("hide_main_unlock_btn_font"));
 
     const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
     m_ui->progressIndicator->setAccessibleName(working);

@@ -42,7 +42,6 @@ using Zovo::PasscodeService;
 
 namespace {
 
-constexpr int kUnlockBtnPadding = 44;
 constexpr int kLogoSide = 56;
 constexpr int kHomeSide = 18;
 
@@ -239,13 +238,7 @@ void StatusViewController::setView()
     setSearchTitle(m_ui->searchField);
     setOutlineView(m_ui->categortOutlineView, QStringLiteral("hide_pop_main_outline_gradual"));
     m_ui->categortOutlineView->setAccessibleName(SettingInfo::valueOf(allFiles()));
-    const QString title = SettingInfo::valueOf(QStringLiteral("Tolvex"));
-    UIUtil::setBtnAttribute(m_ui->unlockBtn, title, UIInfo::nsMyUI(QStringLiteral("hide_status_unlock_btn_font")),
-                            false);
-    m_ui->unlockBtn->setFixedWidth(m_ui->unlockBtn->fontMetrics().horizontalAdvance(title) + kUnlockBtnPadding);
-    const QString lock = SettingInfo::valueOf(QStringLiteral("Lock Tolvex"));
-    m_ui->unlockBtn->setAccessibleName(lock);
-    m_ui->unlockBtn->setToolTip(lock);
+    m_ui->unlockBtn->setLockTitle(QStringLiteral("hide_status_unlock_btn_font"));
 
     const QString add = SettingInfo::valueOf(QStringLiteral("Add file or folder"));
     HideBtn* addBtn = m_ui->addBtn;
@@ -342,18 +335,7 @@ void StatusViewController::enterBtn1Action()
 
 void StatusViewController::confirmAction()
 {
-    if (m_work->isRunning())
-        return;
-    const QString passcode = m_pair->text();
-    if (passcode.isEmpty()) {
-        alert(QStringLiteral("Error"), QStringLiteral("Please enter the password."));
-        return;
-    }
-    if (!m_work->begin())
-        return;
-    EngineBridge::run(
-        this, [passcode] { return UnlockCheck::check(passcode); },
-        [this](const UnlockCheck::Result& result) { checked(result); });
+    UnlockCheck::confirm(m_work, m_pair->text(), [this](const UnlockCheck::Result& result) { checked(result); });
 }
 
 bool StatusViewController::isChecking() const
@@ -363,11 +345,11 @@ bool StatusViewController::isChecking() const
 
 void StatusViewController::checked(const UnlockCheck::Result& result)
 {
-    m_work->end();
     // The showing it was typed for has ended: nobody would be there to forget the password.
     if (!isVisible())
         return;
     switch (result.outcome) {
+    case UnlockCheck::Outcome::Empty:
     case UnlockCheck::Outcome::Wrong:
         alert(QStringLiteral("Error"), QStringLiteral("Please enter the password."));
         return;
