@@ -1,8 +1,7 @@
 #include "OffscreenTest.h"
 #include "Console.h"
 #include "PasscodeScreenTesting.h"
-#include "PrivateBus.h"
-#include "ScratchDefaults.h"
+#include "PrivateHome.h"
 
 #include "AppDelegate.h"
 #include "Controller/PasswordAuthenticationViewController.h"
@@ -26,7 +25,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -66,11 +64,7 @@ class PasscodeScreensTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_defaults.isValid());
-        QVERIFY2(m_bus.isValid(), "dbus-daemon did not start");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        QVERIFY2(m_home.start(), "no private home (temporary folder, defaults or dbus-daemon)");
         UIUtil::setAlertRunner([this](QMessageBox& alert) {
             QCOMPARE(alert.text(), SettingInfo::valueOf(QStringLiteral("Error")));
             m_alerts << alert.informativeText();
@@ -80,7 +74,7 @@ private slots:
     void init()
     {
         closeAll();
-        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
+        QDir(m_home.dataHome()).removeRecursively();
         Zovo::UserDefaults::remove(QStringLiteral("isStoredInKeychain"));
         Zovo::UserDefaults::remove(QStringLiteral(ZOVO_BUNDLE_ID "Hint"));
         m_alerts.clear();
@@ -381,9 +375,7 @@ private:
         return QTest::qWaitFor([screen] { return !screen->isChecking(); }, 15000);
     }
 
-    QTemporaryDir m_home;
-    ScratchDefaults m_defaults;
-    PrivateBus m_bus;
+    PrivateHome m_home;
     std::unique_ptr<AppDelegate> m_delegate;
     QStringList m_alerts;
 };

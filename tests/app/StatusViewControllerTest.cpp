@@ -2,8 +2,7 @@
 #include "EngineCalls.h"
 #include "OffscreenTest.h"
 #include "PasscodeScreenTesting.h"
-#include "PrivateBus.h"
-#include "ScratchDefaults.h"
+#include "PrivateHome.h"
 #include "TestFiles.h"
 
 #include "AppDelegate.h"
@@ -34,7 +33,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -74,11 +72,7 @@ class StatusViewControllerTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_defaults.isValid());
-        QVERIFY2(m_bus.isValid(), "dbus-daemon did not start");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        QVERIFY2(m_home.start(), "no private home (temporary folder, defaults or dbus-daemon)");
         SwitchLanguageUtil::setUserLanguage(QStringLiteral("en"));
         UIUtil::setAlertRunner([this](QMessageBox& alert) { m_alerts.append({alert.text(), alert.informativeText()}); });
         m_delegate = std::make_unique<AppDelegate>(AppDelegate::Openers(), [] { return true; });
@@ -433,10 +427,8 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
     }
 
-    QTemporaryDir m_home;
-    ScratchDefaults m_defaults;
+    PrivateHome m_home;
     BundleRoot m_bundle;
-    PrivateBus m_bus;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<StatusPopover> m_popover;
     QList<Alert> m_alerts;
