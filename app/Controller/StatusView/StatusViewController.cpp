@@ -45,12 +45,6 @@ namespace {
 constexpr int kLogoSide = 56;
 constexpr int kHomeSide = 18;
 
-// What a load hands to the UI thread.
-struct Loaded {
-    QList<std::shared_ptr<Zovo::DetailInfo>> list;
-    ItemEntry::List entries;
-};
-
 QString allFiles()
 {
     return Zovo::CategoryInfo::label().at(0);
@@ -120,7 +114,6 @@ StatusViewController::StatusViewController(QWidget* parent)
             initData();
     });
     // Named and styled from the start: a screen reader finds the controls before the first showing.
-    setView();
     setLoginView();
 }
 
@@ -131,11 +124,6 @@ const std::shared_ptr<Zovo::HideTable>& StatusViewController::hideTable()
     if (!m_hideTable)
         m_hideTable = SupportFolder::table();
     return m_hideTable;
-}
-
-void StatusViewController::setHideTable(std::shared_ptr<Zovo::HideTable> table)
-{
-    m_hideTable = std::move(table);
 }
 
 // ---- showings ----
@@ -200,7 +188,6 @@ void StatusViewController::libraryLocked()
     // Nothing decrypted stays in memory once the password is gone.
     ++m_loadGeneration;
     m_loaded.reset();
-    m_detailInfo.clear();
     m_detailDD->source()->setCategories({});
     m_unlockedHere = false;
     m_lockWhenIdle = false;
@@ -293,17 +280,14 @@ void StatusViewController::initData()
     EngineBridge::run(
         this,
         [table = hideTable(), label = allFiles(), password] {
-            Loaded loaded;
-            if (table)
-                loaded.list = table->getDatailInfo(label, password, false);
-            loaded.entries = ItemEntry::fromList(loaded.list, password);
-            return loaded;
+            return ItemEntry::fromList(table ? table->getDatailInfo(label, password, false)
+                                             : QList<std::shared_ptr<Zovo::DetailInfo>>(),
+                                       password);
         },
-        [this, generation](Loaded loaded) {
+        [this, generation](ItemEntry::List entries) {
             if (generation != m_loadGeneration)
                 return;
-            m_detailInfo = std::move(loaded.list);
-            m_loaded = std::move(loaded.entries);
+            m_loaded = std::move(entries);
             reloadData();
             emit listLoaded();
         });

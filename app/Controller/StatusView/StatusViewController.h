@@ -69,9 +69,8 @@ public:
     explicit StatusViewController(QWidget* parent = nullptr);
     ~StatusViewController() override;
 
-    // The library's table; the process's one (SupportFolder::table) unless one was set.
+    // The process's one table (SupportFolder::table), opened on first use.
     const std::shared_ptr<Zovo::HideTable>& hideTable();
-    void setHideTable(std::shared_ptr<Zovo::HideTable> table);
 
     // The showing starts: the item view and a count when some view is unlocked, else the login view.
     void viewWillAppear() override;
@@ -163,7 +162,6 @@ private:
     QPointer<PasswordTipViewController> m_pop;
 
     std::shared_ptr<Zovo::HideTable> m_hideTable;
-    QList<std::shared_ptr<Zovo::DetailInfo>> m_detailInfo;
     std::optional<ItemEntry::List> m_loaded;
     quint64 m_loadGeneration = 0;
     // Shown while work ran: loads when it has ended.
