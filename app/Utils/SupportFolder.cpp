@@ -1,9 +1,13 @@
 #include "Utils/SupportFolder.h"
 
+#include "Model/HideTable.h"
+#include "Service/HideService.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -55,4 +59,11 @@ void SupportFolder::removeScratch()
         QFile::remove(scratch);
     else if (info.isDir())
         QDir(scratch).removeRecursively();
+}
+
+std::shared_ptr<Zovo::HideTable> SupportFolder::table()
+{
+    const QString support = path();
+    const QString library = Zovo::HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
+    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
 }
