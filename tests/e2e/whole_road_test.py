@@ -2,9 +2,10 @@
 first set-up with a hint and the keyring box (or, when the home already holds a library, the
 unlock), the library window, two files and a folder added through the chooser, the list
 searched and sorted, one file restored by its switch and hidden again with the Hide button,
-a label added, renamed and deleted, a passcode change, a lock, a quit refused while a large
-dropped file is being hidden and accepted once it is, a relaunch unlocked with the new passcode,
-and every item restored byte for byte, then taken off the list.
+another restored in the tray popover, a label added, renamed and deleted, a passcode change, a
+lock, a quit refused while a large dropped file is being hidden and accepted once it is, a
+relaunch unlocked with the new passcode, and every item restored byte for byte, then taken off
+the list.
 
 Run it twice against the same home: the second run starts from the library the first left,
 unlocks it with the passcode the first changed to, and changes it back. A screenshot after every
@@ -217,7 +218,24 @@ class Road:
 
     def popover(self):
         """The tray icon's panel: an item restored with its switch there."""
-        # The tray popover is to come: its step goes here.
+        app, text, files = self.app, self.text, self.files
+        with app.step("tray popover"):
+            popover = app.tray_popup()
+            # The library window holds the library unlocked: the panel lists the items at once.
+            items = popover.find("tree", text("All Files"), timeout=30)
+            assert not popover.exists("password text"), "the panel asked for the passcode while unlocked"
+            app.assert_all_named(popover)
+        with app.step("restored in the popover"):
+            items.find("table cell", "Photo of the bay.png").click(dx=SWITCH)
+            appdriver.wait_until(lambda: any(not c.checked for c in items.find_all("table cell", "Photo of the bay.png")),
+                                 "the photo shown in the panel", 60, popover.dump)
+            files.check([files.photo])
+            # The library window follows.
+            self.wait_hidden("Photo of the bay.png", False)
+        with app.step("popover closed"):
+            # A click elsewhere closes it: on the bare top bar of the library window.
+            self.library.click(dx=self.library.extents[2] // 2, dy=25)
+            appdriver.wait_until(lambda: not popover.showing, "the panel to close")
 
     def labels(self):
         app, text = self.app, self.text
@@ -288,8 +306,11 @@ class Road:
         with app.step("unlocked after the relaunch"):
             self.library = unlock_library(app, text, self.passcode("now")[0])
             self.tree = self.page("All Files")
-            for name in ("Notes.txt", "Photo of the bay.png", "Trip", "Holiday video.mp4"):
+            for name in ("Notes.txt", "Trip", "Holiday video.mp4"):
                 self.wait_hidden(name)
+            # Restored in the popover before the quit, and so it stays.
+            self.wait_hidden("Photo of the bay.png", False)
+            self.files.check([self.files.photo])
 
     def restore_everything(self):
         app, text, files = self.app, self.text, self.files
