@@ -14,6 +14,7 @@ class QFileSystemModel;
 class QLabel;
 class QListView;
 class QPlainTextEdit;
+class QProgressBar;
 class QStackedLayout;
 #ifdef TOLVEX_HAS_PDF
 class QPdfDocument;
@@ -45,6 +46,7 @@ public:
         Pdf,
         Folder,
         Icon,    // the type's icon, a name and maybe a message
+        Preparing, // the type's icon, a name, a message and a progress bar
     };
     Q_ENUM(Content)
 
@@ -65,6 +67,9 @@ public:
     // for an item that can't be previewed or is too large to, or while one is being prepared.
     // Forgets the item.
     void showInformation(const QString& name, const QString& message);
+    // Shows that the item is being made ready to preview: showInformation's page with a bar that
+    // fills to percent (0 to 100; any other value makes it only move). Forgets the item.
+    void showProgress(const QString& name, const QString& message, int percent);
 
     Content content() const { return m_content; }
 
@@ -84,7 +89,7 @@ private:
     void release();
     void addPage(QWidget* page, const QString& name);
     void showPage(QWidget* page, Content content);
-    void showIcon(const QIcon& icon, const QString& name, const QString& message);
+    void showIcon(const QIcon& icon, const QString& name, const QString& message, Content content = Content::Icon);
     void showImage(const QString& path);
     void imageDecoded(quint64 generation, const QImage& image);
     bool showText(const QString& path);
@@ -115,6 +120,7 @@ private:
     QLabel* m_iconLabel = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
+    QProgressBar* m_progress = nullptr;
     QLabel* m_imageLabel = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QListView* m_folder = nullptr;
