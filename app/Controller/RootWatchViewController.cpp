@@ -36,6 +36,16 @@
 namespace {
 
 const QString kListGradient = QStringLiteral("hide_main_right_outline_gradual");
+// The name or path a preview line shows before it is fitted to the pane.
+constexpr char kShownText[] = "shownText";
+
+// A pane narrower than the shortened text cuts it further in the middle.
+void fitLine(QLabel* line)
+{
+    const QString shown = line->property(kShownText).toString();
+    const int room = line->contentsRect().width();
+    line->setText(line->isVisible() && room > 0 ? line->fontMetrics().elidedText(shown, Qt::ElideMiddle, room) : shown);
+}
 const QString kMenuFont = QStringLiteral("hide_main_sortby_itemarray_font");
 // A pop-up button's arrow, centred on its right.
 const QString kMenuIndicator = QStringLiteral(
@@ -97,9 +107,11 @@ RootWatchViewController::RootWatchViewController(QWidget* parent)
     });
     auto* previewLayout = new QVBoxLayout(m_ui->quickLookContentView);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    for (QLabel* line : {m_ui->rightCustomTitleTextField, m_ui->rightCustomPathTextField})
-        // A long name is shortened, never widening the pane.
+    for (QLabel* line : {m_ui->rightCustomTitleTextField, m_ui->rightCustomPathTextField}) {
+        // A long name is shortened to the pane, never widening it.
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->installEventFilter(this);
+    }
     QTableView* information = m_ui->detailContentTableView;
     information->setItemDelegate(new WatchDetailContentCellView(information));
     information->horizontalHeader()->hide();
@@ -111,6 +123,8 @@ RootWatchViewController::RootWatchViewController(QWidget* parent)
     information->setWordWrap(false);
     information->setSelectionMode(QAbstractItemView::NoSelection);
     information->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Room for the four facts, and no more: the preview takes the rest.
+    information->setFixedHeight(4 * WatchDetailContentCellView::kRowHeight + 2 * information->frameWidth() + 8);
     // A lock ends the preview: its decrypted copy goes at once.
     connect(LibraryLock::instance(), &LibraryLock::locked, this, &RootWatchViewController::removeTemp);
 
@@ -749,8 +763,10 @@ void RootWatchViewController::setConectView(const QUrl& path, const QString& tit
 void RootWatchViewController::deSetContentView()
 {
     for (QLabel* line : {m_ui->rightCustomTitleTextField, m_ui->rightCustomPathTextField}) {
+        line->setProperty(kShownText, QString());
         line->clear();
         line->setToolTip(QString());
+        line->setAccessibleName(QString());
     }
     if (m_pView) {
         m_pView->clear();
@@ -771,6 +787,7 @@ MyQLPreviewView* RootWatchViewController::previewView()
 {
     if (!m_pView) {
         m_pView = new MyQLPreviewView(m_ui->quickLookContentView);
+        m_pView->setShowsName(false); // the name line says it
         m_ui->quickLookContentView->layout()->addWidget(m_pView);
     }
     m_pView->show();
@@ -779,16 +796,24 @@ MyQLPreviewView* RootWatchViewController::previewView()
 
 void RootWatchViewController::setPreviewLines(const QString& title, const QString& pathString)
 {
-    QLabel* name = m_ui->rightCustomTitleTextField;
-    name->setText(abbreviated(title, 30, 20, 10));
-    name->setToolTip(title);
-    UIUtil::setTextAttribute(name, UIInfo::nsMyUI(QStringLiteral("hide_main_content_view_title_font")),
-                             Qt::AlignHCenter);
-    QLabel* path = m_ui->rightCustomPathTextField;
-    path->setText(abbreviated(pathString, 60, 40, 20));
-    path->setToolTip(pathString);
-    UIUtil::setTextAttribute(path, UIInfo::nsMyUI(QStringLiteral("hide_main_content_view_path_font")),
-                             Qt::AlignHCenter);
+    const auto set = [](QLabel* line, const QString& full, const QString& shown, const char* font) {
+        line->setProperty(kShownText, shown);
+        line->setToolTip(full);
+        line->setAccessibleName(full);
+        UIUtil::setTextAttribute(line, UIInfo::nsMyUI(QString::fromLatin1(font)), Qt::AlignHCenter);
+        fitLine(line);
+    };
+    set(m_ui->rightCustomTitleTextField, title, abbreviated(title, 30, 20, 10), "hide_main_content_view_title_font");
+    set(m_ui->rightCustomPathTextField, pathString, abbreviated(pathString, 60, 40, 20),
+        "hide_main_content_view_path_font");
+}
+
+bool RootWatchViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize
+        && (watched == m_ui->rightCustomTitleTextField || watched == m_ui->rightCustomPathTextField))
+        fitLine(static_cast<QLabel*>(watched));
+    return SuperViewController::eventFilter(watched, event);
 }
 
 QString RootWatchViewController::abbreviated(const QString& text, int whole, int head, int tail)

@@ -211,6 +211,9 @@ signals:
     // A hidden file's preview was prepared: it shows, or says why it can't.
     void previewPrepared();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setView();
     void setSortBy();

@@ -70,7 +70,23 @@ void WatchDetailContentDD::reloadData(const QUrl& url, bool isShow)
 
 QString WatchDetailContentDD::sizeText(qint64 bytes)
 {
-    return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeSIFormat);
+    const QLocale locale;
+    QString text = locale.formattedDataSize(bytes, 2, QLocale::DataSizeSIFormat);
+    // "540 kB" and "2.1 MB" rather than "540.00 kB" and "2.10 MB".
+    const QString point = locale.decimalPoint();
+    const qsizetype at = text.indexOf(point);
+    if (at > 0) {
+        qsizetype end = at + point.size();
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        qsizetype keep = end;
+        while (keep > at + point.size() && text.at(keep - 1) == u'0')
+            --keep;
+        if (keep == at + point.size())
+            keep = at;
+        text.remove(keep, end - keep);
+    }
+    return text;
 }
 
 QStringList WatchDetailContentDD::tagNames(const QString& path)

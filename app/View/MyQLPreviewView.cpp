@@ -282,6 +282,7 @@ void MyQLPreviewView::showIcon(const QIcon& icon, const QString& name, const QSt
     m_iconLabel->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
     m_name = name;
     m_nameLabel->setToolTip(name);
+    m_nameLabel->setVisible(m_showsName);
     m_messageLabel->setText(message);
     m_messageLabel->setVisible(!message.isEmpty());
     m_progress->setVisible(content == Content::Preparing);

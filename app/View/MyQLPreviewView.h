@@ -73,6 +73,10 @@ public:
 
     Content content() const { return m_content; }
 
+    // Whether the icon pages show the item's name under the icon (on by default); off where the
+    // name shows beside the view already.
+    void setShowsName(bool shows) { m_showsName = shows; }
+
     // Most bytes an image may take once decoded; a larger one is shown as its icon.
     qint64 imageByteLimit() const { return m_imageByteLimit; }
     void setImageByteLimit(qint64 bytes) { m_imageByteLimit = bytes; }
@@ -108,6 +112,7 @@ private:
     std::optional<QVQuickLookItem> m_item;
     Content m_content = Content::None;
     qint64 m_imageByteLimit = kDefaultImageByteLimit;
+    bool m_showsName = true;
     // Counts what was shown; a decode for an older count is skipped or its result dropped.
     // Shared with the decoding threads, which outlive the widget.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);

@@ -208,7 +208,7 @@ private slots:
         QList<QPair<QString, QString>> expected{
             {QStringLiteral("Last accessed"), kAnyDate},
             {QStringLiteral("Modified"), dateOf(QFileInfo(shown).lastModified())},
-            {QStringLiteral("Size"), QLocale().formattedDataSize(5, 2, QLocale::DataSizeSIFormat)}};
+            {QStringLiteral("Size"), WatchDetailContentDD::sizeText(5)}};
         if (tagged)
             expected.append({QStringLiteral("Tag"), QStringLiteral("red")});
         QCOMPARE(informationRows(), expected);
@@ -222,7 +222,7 @@ private slots:
                     {QStringLiteral("Size"), QStringLiteral("…")}};
         QCOMPARE(informationRows(), expected);
         QVERIFY(sized.wait());
-        expected.last().second = QLocale().formattedDataSize(4000, 2, QLocale::DataSizeSIFormat);
+        expected.last().second = WatchDetailContentDD::sizeText(4000);
         QCOMPARE(informationRows(), expected);
 
         // A sum that comes after the next click is dropped.
@@ -230,12 +230,38 @@ private slots:
         click(QStringLiteral("shown.txt"));
         EngineBridge::waitForDone();
         QCoreApplication::processEvents();
-        QCOMPARE(informationRows().at(2).second, QLocale().formattedDataSize(5, 2, QLocale::DataSizeSIFormat));
+        QCOMPARE(informationRows().at(2).second, WatchDetailContentDD::sizeText(5));
 
         QSignalSpy prepared(m_page.get(), &RootWatchViewController::previewPrepared);
         click(QStringLiteral("hidden.txt"));
         QVERIFY(prepared.wait());
         QVERIFY(informationRows().isEmpty());
+    }
+
+    void sizesAreInDecimalUnitsWithoutTrailingZeros_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("none") << english << qint64(0) << QStringLiteral("0 bytes");
+        QTest::newRow("bytes") << english << qint64(999) << QStringLiteral("999 bytes");
+        QTest::newRow("whole") << english << qint64(540000) << QStringLiteral("540 kB");
+        QTest::newRow("one decimal") << english << qint64(2100000) << QStringLiteral("2.1 MB");
+        QTest::newRow("two decimals") << english << qint64(1050) << QStringLiteral("1.05 kB");
+        QTest::newRow("decimal comma") << QLocale(QLocale::German, QLocale::Germany) << qint64(2100000)
+                                       << QStringLiteral("2,1 MB");
+    }
+
+    void sizesAreInDecimalUnitsWithoutTrailingZeros()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(qint64, bytes);
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        const QString shown = WatchDetailContentDD::sizeText(bytes);
+        QLocale::setDefault(previous);
+        QTEST(shown, "shown");
     }
 
     void longNamesAndPathsAreShortened_data()
@@ -322,7 +348,7 @@ private slots:
         QCOMPARE(m_page->pView()->content(), Content::Icon);
         const QString message = m_page->pView()->findChild<QLabel*>(QStringLiteral("previewMessage"))->text();
         QVERIFY2(message.startsWith(QStringLiteral("This file is too large to preview (2.")), qPrintable(message));
-        QVERIFY(message.contains(QLocale().formattedDataSize(1 << 20, 2, QLocale::DataSizeSIFormat)));
+        QVERIFY(message.contains(WatchDetailContentDD::sizeText(1 << 20)));
         QCOMPARE(m_page->rightCustomTitleTextField()->text(), QStringLiteral("film.mp4"));
         QVERIFY(scratchFiles().isEmpty());
     }
