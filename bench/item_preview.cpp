@@ -11,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "EngineCalls.h"
+#include "ItemRows.h"
 #include "ScratchStore.h"
 
 #include "Controller/RootWatchViewController.h"
@@ -40,15 +41,6 @@ using Content = MyQLPreviewView::Content;
 namespace {
 
 const QString passcode = QStringLiteral("benchmark passcode");
-
-QModelIndex rowNamed(const WatchDetailCategoryDD& model, const QString& name)
-{
-    for (int r = 0; r < model.rowCount(); ++r) {
-        if (model.index(r, 0).data(WatchDetailCategoryDD::ShownNameRole).toString() == name)
-            return model.index(r, 0);
-    }
-    return {};
-}
 
 struct Measured {
     double shown = -1; // seconds until the preview was on screen; -1 when it never was
@@ -151,7 +143,7 @@ int main(int argc, char** argv)
         std::printf("-- round %d\n", round);
         for (const Case& c : cases) {
             const QString name = QFileInfo(c.path).fileName();
-            const QModelIndex row = rowNamed(*page.detailDD(), name);
+            const QModelIndex row = itemRow(*page.detailDD(), name);
             const Measured m = clickAndWait(page, row);
             const QString sealed = sealedOf(c.path);
             const QString copy = dir.filePath(QStringLiteral("cp-copy"));

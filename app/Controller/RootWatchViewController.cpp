@@ -24,6 +24,7 @@
 #include "Service/HideService.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -135,8 +136,9 @@ RootWatchViewController::RootWatchViewController(QWidget* parent)
 
 RootWatchViewController::~RootWatchViewController()
 {
-    // The page's decrypted copy, and its decryption, end with it.
-    if (m_paneFromScratch)
+    // The page's decrypted copy, and its decryption, end with it. (Past the application's end,
+    // quitting has removed them already.)
+    if (m_paneFromScratch && QCoreApplication::instance())
         SupportFolder::removeScratch();
 }
 
