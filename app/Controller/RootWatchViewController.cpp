@@ -37,6 +37,10 @@
 namespace {
 
 const QString kListGradient = QStringLiteral("hide_main_right_outline_gradual");
+const QString kMenuFont = QStringLiteral("hide_main_sortby_itemarray_font");
+// A pop-up button's arrow, centred on its right.
+const QString kMenuIndicator = QStringLiteral(
+    "QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; right: 8px; }");
 // The name or path a preview line shows before it is fitted to the pane.
 constexpr char kShownText[] = "shownText";
 
@@ -47,10 +51,6 @@ void fitLine(QLabel* line)
     const int room = line->contentsRect().width();
     line->setText(line->isVisible() && room > 0 ? line->fontMetrics().elidedText(shown, Qt::ElideMiddle, room) : shown);
 }
-const QString kMenuFont = QStringLiteral("hide_main_sortby_itemarray_font");
-// A pop-up button's arrow, centred on its right.
-const QString kMenuIndicator = QStringLiteral(
-    "QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; right: 8px; }");
 
 QString rgba(const QColor& color)
 {
