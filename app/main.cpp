@@ -4,6 +4,7 @@
 #include "Controller/PasswordChangeWindowController.h"
 #include "Controller/PasswordFirstSetWindowController.h"
 #include "Controller/RootWindowViewController.h"
+#include "Controller/StatusView/StatusPopover.h"
 
 #include "Utils/EngineBridge.h"
 #include "Utils/QuitSignals.h"
@@ -24,6 +25,8 @@ AppDelegate::Openers windowOpeners()
     openers.library = [] { RootWindowViewController::openWindow(); };
     openers.changePasscode = [] { PasswordChangeWindowController::openWindow(); };
     openers.keychainOption = [] { PasswordAdvancedSettingWindowController::openWindow(); };
+    openers.togglePopover = [](const QRect& icon) { StatusPopover::shared().toggle(icon); };
+    openers.showPopover = [](const QRect& icon) { StatusPopover::shared().showAt(icon); };
     return openers;
 }
 

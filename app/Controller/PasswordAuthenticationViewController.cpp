@@ -7,7 +7,6 @@
 #include "Controller/PasswordFieldPair.h"
 #include "Controller/RootWindowViewController.h"
 #include "Controller/StatusView/PasswordTipViewController.h"
-#include "Utils/EngineBridge.h"
 #include "Utils/NamedImage.h"
 #include "Controller/PasscodeScreen.h"
 #include "Utils/SettingInfo.h"
@@ -15,10 +14,8 @@
 #include "Utils/UIUtil.h"
 
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
 
 using Zovo::HideService;
-using Zovo::PasscodeService;
 
 PasswordAuthenticationViewController::PasswordAuthenticationViewController(QWidget* parent)
     : SuperViewController(parent), m_ui(std::make_unique<Ui::PasswordAuthenticationViewController>())
@@ -80,39 +77,22 @@ void PasswordAuthenticationViewController::enterBtn1Action()
 
 void PasswordAuthenticationViewController::confirmAction()
 {
-    if (m_work->isRunning())
-        return;
-    const QString passcode = m_pair->text();
-    if (passcode.isEmpty()) {
+    UnlockCheck::confirm(m_work, m_pair->text(), [this](const UnlockCheck::Result& result) { checked(result); });
+}
+
+void PasswordAuthenticationViewController::checked(const UnlockCheck::Result& result)
+{
+    switch (result.outcome) {
+    case UnlockCheck::Outcome::Empty:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Please enter the password."));
         return;
-    }
-    if (!m_work->begin())
-        return;
-    EngineBridge::run(this, [passcode] { return check(passcode); }, [this](Check result) { checked(result); });
-}
-
-PasswordAuthenticationViewController::Check PasswordAuthenticationViewController::check(const QString& passcode)
-{
-    if (!PasscodeService::checkPasscode(passcode))
-        return {Outcome::Wrong, QString()};
-    const std::optional<QString> kept = PasscodeService::getOPassword(passcode);
-    if (!kept)
-        return {Outcome::DataPasswordUnreadable, QString()};
-    return {Outcome::Unlocked, kept->isEmpty() ? passcode : *kept};
-}
-
-void PasswordAuthenticationViewController::checked(const Check& result)
-{
-    m_work->end();
-    switch (result.outcome) {
-    case Outcome::Wrong:
+    case UnlockCheck::Outcome::Wrong:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Enter the password again."));
         return;
-    case Outcome::DataPasswordUnreadable:
+    case UnlockCheck::Outcome::DataPasswordUnreadable:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Data password unreadable"));
         return;
-    case Outcome::Unlocked:
+    case UnlockCheck::Outcome::Unlocked:
         break;
     }
     HideService::setPassword(result.dataPassword);

@@ -46,15 +46,6 @@ using Zovo::PasscodeService;
 
 namespace {
 
-constexpr int kUnlockBtnPadding = 44;
-
-std::shared_ptr<Zovo::HideTable> openTable()
-{
-    const QString support = SupportFolder::path();
-    const QString library = HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
-    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
-}
-
 void fill(QWidget* widget, const char* colorKey)
 {
     QPalette palette = widget->palette();
@@ -89,7 +80,7 @@ Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
 } // namespace
 
 RootViewController::RootViewController(QWidget* parent)
-    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(openTable())
+    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(SupportFolder::table())
 {
     m_ui->setupUi(this);
     m_ui->leftCategoryTableView->setVerticalScrollBar(new InvisibleScroller);
@@ -250,14 +241,8 @@ void RootViewController::setView()
     setTableView(m_ui->leftCategoryTableView, QStringLiteral("hide_main_left_table_gradual"));
     setSearchTitle(m_ui->searchField);
 
-    const QString title = SettingInfo::valueOf(QStringLiteral("Tolvex"));
     m_ui->unlockBtn->setCornerRadius(5.0);
-    UIUtil::setBtnAttribute(m_ui->unlockBtn, title, UIInfo::nsMyUI(QStringLiteral("hide_main_unlock_btn_font")),
-                            false);
-    m_ui->unlockBtn->setFixedWidth(m_ui->unlockBtn->fontMetrics().horizontalAdvance(title) + kUnlockBtnPadding);
-    const QString lock = SettingInfo::valueOf(QStringLiteral("Lock Tolvex"));
-    m_ui->unlockBtn->setAccessibleName(lock);
-    m_ui->unlockBtn->setToolTip(lock);
+    m_ui->unlockBtn->setLockTitle(QStringLiteral("hide_main_unlock_btn_font"));
 
     const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
     m_ui->progressIndicator->setAccessibleName(working);

@@ -2,11 +2,15 @@
 
 #include "Utils/EngineBridge.h"
 
+#include "Model/HideTable.h"
+#include "Service/HideService.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <atomic>
 #include <mutex>
@@ -111,4 +115,11 @@ void SupportFolder::withScratch(quint64 generation, const std::function<void(boo
 {
     std::lock_guard lock(scratch().mutex);
     fn(generation == scratch().generation.load());
+}
+
+std::shared_ptr<Zovo::HideTable> SupportFolder::table()
+{
+    const QString support = path();
+    const QString library = Zovo::HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
+    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
 }

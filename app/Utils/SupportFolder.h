@@ -4,6 +4,11 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
+
+namespace Zovo {
+class HideTable;
+}
 
 // The application's own data folder (the generic data location followed by the bundle
 // identifier) and the preview scratch folder inside it. Every path the application builds
@@ -25,6 +30,10 @@ public:
     // Creates the folder, readable by the user alone (0700); an existing one is narrowed to
     // 0700. False when it can't be made or isn't a folder.
     static bool create();
+
+    // The process's one table object, over the database in this folder and the library folder
+    // ".Zovo" beside it; every screen that lists or changes items uses it.
+    static std::shared_ptr<Zovo::HideTable> table();
 
     // Where previews put their decrypted scratch copy.
     static QString scratchPath();

@@ -1,9 +1,7 @@
 #include "OffscreenTest.h"
 #include "Console.h"
 #include "PasscodeScreenTesting.h"
-#include "PrivateBus.h"
-#include "ScratchDefaults.h"
-#include "TestFiles.h"
+#include "PrivateHome.h"
 
 #include "AppDelegate.h"
 #include "Controller/PasswordAuthenticationViewController.h"
@@ -18,9 +16,6 @@
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
 
-#include "Platform/Cipher.h"
-#include "Platform/KeyedArchive.h"
-#include "Platform/SealedText.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
@@ -30,7 +25,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -70,11 +64,7 @@ class PasscodeScreensTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_defaults.isValid());
-        QVERIFY2(m_bus.isValid(), "dbus-daemon did not start");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        QVERIFY2(m_home.start(), "no private home (temporary folder, defaults or dbus-daemon)");
         UIUtil::setAlertRunner([this](QMessageBox& alert) {
             QCOMPARE(alert.text(), SettingInfo::valueOf(QStringLiteral("Error")));
             m_alerts << alert.informativeText();
@@ -84,7 +74,7 @@ private slots:
     void init()
     {
         closeAll();
-        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
+        QDir(m_home.dataHome()).removeRecursively();
         Zovo::UserDefaults::remove(QStringLiteral("isStoredInKeychain"));
         Zovo::UserDefaults::remove(QStringLiteral(ZOVO_BUNDLE_ID "Hint"));
         m_alerts.clear();
@@ -253,7 +243,7 @@ private slots:
     {
         QVERIFY(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok);
         QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), QStringLiteral("first")).ok);
-        sealKeptPasswordUnder(QStringLiteral("someone else"));
+        QVERIFY(sealKeptPasswordUnder(QStringLiteral("someone else")));
         QVERIFY(PasscodeService::checkPasscode(QStringLiteral("second")));
 
         QVERIFY(unlockWith(QStringLiteral("second")));
@@ -385,28 +375,7 @@ private:
         return QTest::qWaitFor([screen] { return !screen->isChecking(); }, 15000);
     }
 
-    // Replaces the data password the store keeps with one sealed under another passcode.
-    static void sealKeptPasswordUnder(const QString& other)
-    {
-        const QString path = HideService::handleURLToString(PasscodeService::plistPath());
-        const std::optional<QByteArray> archive =
-            Zovo::Cipher::decrypt(TestFiles::readFile(path), PasscodeService::plistPassword());
-        QVERIFY(archive);
-        std::optional<QVariantMap> store = Zovo::KeyedArchive::unarchive(*archive);
-        QVERIFY(store && store->contains(QStringLiteral("oPasscode")));
-        const std::optional<QString> sealed = Zovo::SealedText::seal(QStringLiteral("data"), other);
-        QVERIFY(sealed);
-        store->insert(QStringLiteral("oPasscode"), *sealed);
-        const std::optional<QByteArray> rewritten = Zovo::KeyedArchive::archive(*store);
-        QVERIFY(rewritten);
-        const std::optional<QByteArray> encrypted = Zovo::Cipher::encrypt(*rewritten, PasscodeService::plistPassword());
-        QVERIFY(encrypted);
-        QVERIFY(TestFiles::writeFile(path, *encrypted));
-    }
-
-    QTemporaryDir m_home;
-    ScratchDefaults m_defaults;
-    PrivateBus m_bus;
+    PrivateHome m_home;
     std::unique_ptr<AppDelegate> m_delegate;
     QStringList m_alerts;
 };

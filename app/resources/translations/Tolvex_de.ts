@@ -148,6 +148,10 @@
         <translation>Tolvex öffnen</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Bereich anzeigen</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Tolvex beenden</translation>
     </message>

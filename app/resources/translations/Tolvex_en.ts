@@ -148,6 +148,10 @@
         <translation>Open Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Show Panel</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Quit Tolvex</translation>
     </message>

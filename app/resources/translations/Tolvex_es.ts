@@ -148,6 +148,10 @@
         <translation>Abrir Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Mostrar panel</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Salir de Tolvex</translation>
     </message>

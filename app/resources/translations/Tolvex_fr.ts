@@ -148,6 +148,10 @@
         <translation>Ouvrir Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Afficher le panneau</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Quitter Tolvex</translation>
     </message>

@@ -148,6 +148,10 @@
         <translation>Tolvex を開く</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>パネルを表示</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Tolvex を終了</translation>
     </message>

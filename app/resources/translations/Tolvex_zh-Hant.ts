@@ -148,6 +148,10 @@
         <translation>開啟 Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>顯示面板</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>結束 Tolvex</translation>
     </message>
