@@ -468,7 +468,10 @@ void RootViewController::deleteCategory(const std::shared_ptr<Zovo::CategoryInfo
         if (report.ok()) {
             m_currentCategoryIndex = 0;
             // A preview's decrypted copy may belong to an item that is back in its place now.
-            SupportFolder::removeScratch();
+            if (auto* items = qobject_cast<RootWatchViewController*>(m_ui->rootTabViewController->itemPage()))
+                items->removeTemp();
+            else
+                SupportFolder::removeScratch();
         } else {
             const QString reason = HideBatch::failureText(report);
             const bool itemsStep = report.failures.front().message.startsWith(QStringLiteral("remove"));

@@ -1,5 +1,6 @@
 #include "BundleRoot.h"
 #include "EngineCalls.h"
+#include "ItemRows.h"
 #include "OffscreenTest.h"
 #include "ScratchDefaults.h"
 #include "TempLibrary.h"
@@ -315,15 +316,7 @@ private:
         }
     }
 
-    QModelIndex row(const QString& name) const
-    {
-        const WatchDetailCategoryDD* model = m_page->detailDD();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            if (model->index(r, 0).data(WatchDetailCategoryDD::ShownNameRole).toString() == name)
-                return model->index(r, 0);
-        }
-        return {};
-    }
+    QModelIndex row(const QString& name) const { return itemRow(*m_page->detailDD(), name); }
 
     void tick(const QString& name) { m_page->clickAction(row(name), StatePicture::On); }
 
