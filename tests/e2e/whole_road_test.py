@@ -17,6 +17,7 @@ program):
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,13 +47,16 @@ class Files:
         self.folder = os.path.join(home, "Documents")
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(os.path.join(self.folder, "Trip"))
-        token = os.urandom(8).hex()
-        self.notes = self._write("Notes.txt", f"Shopping list\n- bread\n- olives\n- lemons\n{token}\n".encode())
+        # Each run's files differ from the last run's at the same paths: a copy left from before
+        # can't pass for a restored file.
+        token = os.urandom(4).hex()
+        self.notes_text = f"Shopping list {token}\n- bread\n- olives\n- lemons\n"
+        self.notes = self._write("Notes.txt", self.notes_text.encode())
         self.photo = os.path.join(self.folder, "Photo of the bay.png")
         subprocess.run(["convert", "-size", "320x200", "gradient:skyblue-navy", "-fill", "white", "-pointsize", "24",
                         "-annotate", "+20+110", token, self.photo], check=True)
         self.trip = os.path.join(self.folder, "Trip")
-        self.trip_files = [self._write(os.path.join("Trip", "itinerary.txt"), f"Day 1: Lisbon\n{token}\n".encode()),
+        self.trip_files = [self._write(os.path.join("Trip", "itinerary.txt"), f"Day 1: Lisbon ({token})\n".encode()),
                            self._write(os.path.join("Trip", "tickets.pdf"), os.urandom(30000))]
         self.big = os.path.join(self.folder, "Holiday video.mp4")
         self.sums = {path: digest(path) for path in [self.notes, self.photo] + self.trip_files}
@@ -200,7 +204,13 @@ class Road:
 
     def preview(self):
         """A hidden text file's row, clicked, shows the file's text beside the list."""
-        # The preview pane is to come: its step goes here.
+        app, files = self.app, self.files
+        with app.step("preview"):
+            self.row("Notes.txt").click()
+            # Decrypted for the preview, never put back in its place.
+            shown = self.library.find("text", "Notes.txt", timeout=30)
+            shown.wait_text(re.compile("^" + re.escape(files.notes_text.rstrip("\n")) + "\n?$"), timeout=30)
+            assert not os.path.exists(files.notes), "Notes.txt should still be hidden"
 
     def restore_and_hide_again(self):
         app, text, files = self.app, self.text, self.files
