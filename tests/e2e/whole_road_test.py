@@ -107,9 +107,11 @@ class Road:
         self.text = Texts(resources, "en")
         self.shots = shots
         self.home = os.environ["HOME"]
-        state_path = os.path.join(self.home, STATE)
-        self.state_path = state_path
-        self.state = json.load(open(state_path)) if os.path.exists(state_path) else None
+        self.state_path = os.path.join(self.home, STATE)
+        self.state = None
+        if os.path.exists(self.state_path):
+            with open(self.state_path) as f:
+                self.state = json.load(f)
         self.files = None
         self.app = None
         self.library = None
@@ -177,7 +179,7 @@ class Road:
             app.wait_no_window(text("Add file or folder"))
             self.tree = self.library.find("tree", text("All Files"), timeout=60)
             for name in ("Notes.txt", "Photo of the bay.png", "Trip"):
-                self.wait_hidden(name, timeout=60)
+                self.wait_hidden(name)
             appdriver.wait_until(lambda: not any(os.path.exists(p) for p in [files.notes, files.photo, files.trip]),
                                  "the chosen files gone from their places")
 
@@ -216,14 +218,14 @@ class Road:
         app, text, files = self.app, self.text, self.files
         with app.step("restored by its switch"):
             self.row("Notes.txt").click(dx=SWITCH)
-            self.wait_hidden("Notes.txt", False, timeout=60)
+            self.wait_hidden("Notes.txt", False)
             files.check([files.notes])
         with app.step("ticked"):
             self.row("Notes.txt").click(dx=CHECK_BOX)
             hide = self.library.find("push button", text("Zovo")).wait_enabled()
         with app.step("hidden again by the Hide button"):
             hide.press()
-            self.wait_hidden("Notes.txt", timeout=60)
+            self.wait_hidden("Notes.txt")
             appdriver.wait_until(lambda: not os.path.exists(files.notes), "Notes.txt hidden again")
 
     def popover(self):
