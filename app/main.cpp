@@ -7,6 +7,7 @@
 #include "Controller/StatusView/StatusPopover.h"
 
 #include "Utils/EngineBridge.h"
+#include "Utils/NamedImage.h"
 #include "Utils/QuitSignals.h"
 #include "Utils/SingleInstance.h"
 #include "Utils/SupportFolder.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvex"));
     QApplication::setDesktopFileName(QStringLiteral(ZOVO_BUNDLE_ID));
+    // Alerts and choosers too: a window without an icon of its own takes the application's.
+    QApplication::setWindowIcon(NamedImage::icon(QStringLiteral("AppIcon")));
 
     const QString support = SupportFolder::path();
     if (support.isEmpty()) {

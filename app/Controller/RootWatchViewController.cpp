@@ -592,7 +592,9 @@ void RootWatchViewController::removeTicked()
     bool anyHidden = false;
     const Zovo::HideTable::TableData rows = m_hideTable ? m_hideTable->tableData() : Zovo::HideTable::TableData();
     for (ItemEntry* entry : ticked) {
-        if (!entry->syncWith(rows, false))
+        // Readied as for a hide: a folder entry whose files are all back then says shown, as the
+        // removal needs; one with a hidden file is refused below.
+        if (!entry->syncWith(rows, true))
             continue;
         if (entry->hiddenState() != 0)
             anyHidden = true;

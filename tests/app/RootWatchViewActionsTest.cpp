@@ -175,6 +175,21 @@ private slots:
         QCOMPARE(m_alerts.size(), 1);
     }
 
+    void aRestoredFolderComesOffTheList()
+    {
+        m_lib->write(QStringLiteral("Trip/x.txt"), "x");
+        m_lib->write(QStringLiteral("Trip/y.txt"), "y");
+        QVERIFY(EngineCalls::hideFolder(m_lib->table, m_lib->user(QStringLiteral("Trip")), TempLibrary::password).ok);
+        QVERIFY(hide(QStringLiteral("a.txt"), "a"));
+        load();
+        act([&] { m_page->recoverAction(row(QStringLiteral("Trip"))); });
+        tick(QStringLiteral("Trip"));
+        act([&] { choose(RootWatchViewController::RemoveTag); });
+        QVERIFY2(m_alerts.isEmpty(), qPrintable(m_alerts.value(0).title));
+        QCOMPARE(names(), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("Trip/y.txt"))), QByteArray("y"));
+    }
+
     void anItemSwitchedElsewhereSinceTheLoadIsLeftAlone()
     {
         QVERIFY(hide(QStringLiteral("a.txt"), "a"));
