@@ -161,6 +161,13 @@ void AppDelegate::buildMenu()
     connect(m_advancedPasswordItem, &QAction::triggered, this, &AppDelegate::advancedPasswordAction);
     m_openItem = new QAction(this);
     connect(m_openItem, &QAction::triggered, this, &AppDelegate::reopen);
+    m_showPanelItem = new QAction(this);
+    m_showPanelItem->setVisible(bool(m_openers.showPopover));
+    connect(m_showPanelItem, &QAction::triggered, this, [this] {
+        qCDebug(lcTolvex, "open popover");
+        if (m_openers.showPopover)
+            m_openers.showPopover(m_statusItem ? m_statusItem->geometry() : QRect());
+    });
     m_quitItem = new QAction(this);
     m_quitItem->setShortcut(QKeySequence::Quit);
     m_quitItem->setMenuRole(QAction::QuitRole);
@@ -168,6 +175,8 @@ void AppDelegate::buildMenu()
 
     m_menu = std::make_unique<QMenu>();
     fillMenu(m_menu.get());
+    // Only the tray's menu: without a tray there is no icon to show the panel at.
+    m_menu->insertAction(m_openItem, m_showPanelItem);
 }
 
 QMenu* AppDelegate::fillMenu(QMenu* menu)
@@ -197,6 +206,7 @@ void AppDelegate::retitle(QMenu* menu, QMenu* languageMenu)
     m_changePasswordItem->setText(SettingInfo::valueOf(QStringLiteral("Change Password")));
     m_advancedPasswordItem->setText(SettingInfo::valueOf(QStringLiteral("Keychain Settings")));
     m_openItem->setText(SettingInfo::valueOf(QStringLiteral("Open Tolvex")));
+    m_showPanelItem->setText(SettingInfo::valueOf(QStringLiteral("Show panel")));
     m_quitItem->setText(SettingInfo::valueOf(QStringLiteral("Quit Tolvex")));
     if (m_statusItem)
         m_statusItem->setToolTip(SettingInfo::valueOf(QStringLiteral("Tolvex")));

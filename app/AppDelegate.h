@@ -42,6 +42,9 @@ public:
         // Shows or hides the tray popover next to the icon (iconGeometry is empty where the tray
         // tells no place). While empty, a click on the icon does what "Open Tolvex" does.
         std::function<void(const QRect& iconGeometry)> togglePopover;
+        // Shows the tray popover; the tray menu's "Show panel", for trays that report no click.
+        // While empty, the menu has no such item.
+        std::function<void(const QRect& iconGeometry)> showPopover;
     };
 
     // trayAvailable tells whether a tray shows the icon; it is asked whenever that matters
@@ -105,6 +108,7 @@ public:
     QAction* changePasswordItem() const { return m_changePasswordItem; }
     QAction* advancedPasswordItem() const { return m_advancedPasswordItem; }
     QAction* openItem() const { return m_openItem; }
+    QAction* showPanelItem() const { return m_showPanelItem; }
     QAction* quitItem() const { return m_quitItem; }
     QSystemTrayIcon* statusItem() const { return m_statusItem.get(); }
 
@@ -137,6 +141,7 @@ private:
     QAction* m_changePasswordItem = nullptr;
     QAction* m_advancedPasswordItem = nullptr;
     QAction* m_openItem = nullptr;
+    QAction* m_showPanelItem = nullptr;
     QAction* m_quitItem = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     bool m_workingAlertPending = false;

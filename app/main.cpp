@@ -4,8 +4,10 @@
 #include "Controller/PasswordChangeWindowController.h"
 #include "Controller/PasswordFirstSetWindowController.h"
 #include "Controller/RootWindowViewController.h"
+#include "Controller/StatusView/StatusPopover.h"
 
 #include "Utils/EngineBridge.h"
+#include "Utils/NamedImage.h"
 #include "Utils/QuitSignals.h"
 #include "Utils/SingleInstance.h"
 #include "Utils/SupportFolder.h"
@@ -24,6 +26,8 @@ AppDelegate::Openers windowOpeners()
     openers.library = [] { RootWindowViewController::openWindow(); };
     openers.changePasscode = [] { PasswordChangeWindowController::openWindow(); };
     openers.keychainOption = [] { PasswordAdvancedSettingWindowController::openWindow(); };
+    openers.togglePopover = [](const QRect& icon) { StatusPopover::shared().toggle(icon); };
+    openers.showPopover = [](const QRect& icon) { StatusPopover::shared().showAt(icon); };
     return openers;
 }
 
@@ -34,6 +38,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvex"));
     QApplication::setDesktopFileName(QStringLiteral(ZOVO_BUNDLE_ID));
+    // Alerts and choosers too: a window without an icon of its own takes the application's.
+    QApplication::setWindowIcon(NamedImage::icon(QStringLiteral("AppIcon")));
 
     const QString support = SupportFolder::path();
     if (support.isEmpty()) {

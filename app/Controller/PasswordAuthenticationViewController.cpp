@@ -5,10 +5,8 @@
 #include "Controller/PasscodeWork.h"
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordFieldPair.h"
-#include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Controller/StatusView/PasswordTipViewController.h"
-#include "Utils/EngineBridge.h"
 #include "Utils/NamedImage.h"
 #include "Controller/PasscodeScreen.h"
 #include "Utils/SettingInfo.h"
@@ -16,12 +14,8 @@
 #include "Utils/UIUtil.h"
 
 #include "Service/HideService.h"
-#include "Service/PasscodeService.h"
-
-#include <utility>
 
 using Zovo::HideService;
-using Zovo::PasscodeService;
 
 PasswordAuthenticationViewController::PasswordAuthenticationViewController(QWidget* parent)
     : SuperViewController(parent), m_ui(std::make_unique<Ui::PasswordAuthenticationViewController>())
@@ -83,50 +77,25 @@ void PasswordAuthenticationViewController::enterBtn1Action()
 
 void PasswordAuthenticationViewController::confirmAction()
 {
-    if (m_work->isRunning())
-        return;
-    const QString passcode = m_pair->text();
-    if (passcode.isEmpty()) {
+    UnlockCheck::confirm(m_work, m_pair->text(), [this](const UnlockCheck::Result& result) { checked(result); });
+}
+
+void PasswordAuthenticationViewController::checked(const UnlockCheck::Result& result)
+{
+    switch (result.outcome) {
+    case UnlockCheck::Outcome::Empty:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Please enter the password."));
         return;
-    }
-    if (!m_work->begin())
-        return;
-    EngineBridge::run(this, [passcode] { return check(passcode); }, [this](Check result) { checked(result); });
-}
-
-PasswordAuthenticationViewController::Check PasswordAuthenticationViewController::check(const QString& passcode)
-{
-    using Status = PasscodeService::Unlock::Status;
-    PasscodeService::Unlock unlocked = PasscodeService::unlock(passcode, RootViewController::libraryTable());
-    switch (unlocked.status) {
-    case Status::Unlocked:
-        return {Outcome::Unlocked, std::move(unlocked.dataPassword)};
-    case Status::StoreDamaged:
-        return {Outcome::StoreDamaged, QString()};
-    case Status::WrongDataPassword:
-        return {Outcome::DataPasswordUnknown, QString()};
-    case Status::WrongPasscode:
-    case Status::NoStore:
-        break;
-    }
-    return {Outcome::Wrong, QString()};
-}
-
-void PasswordAuthenticationViewController::checked(const Check& result)
-{
-    m_work->end();
-    switch (result.outcome) {
-    case Outcome::Wrong:
+    case UnlockCheck::Outcome::Wrong:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Enter the password again."));
         return;
-    case Outcome::StoreDamaged:
+    case UnlockCheck::Outcome::StoreDamaged:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Passcode store damaged"));
         return;
-    case Outcome::DataPasswordUnknown:
+    case UnlockCheck::Outcome::DataPasswordUnreadable:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Data password unreadable"));
         return;
-    case Outcome::Unlocked:
+    case UnlockCheck::Outcome::Unlocked:
         break;
     }
     HideService::setPassword(result.dataPassword);

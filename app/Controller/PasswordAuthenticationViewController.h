@@ -3,6 +3,7 @@
 #include "Controller/ChangeLanguage.h"
 #include "Controller/SuperViewController.h"
 #include "Controller/StatusView/PasswordTipViewController.h"
+#include "Controller/UnlockCheck.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,12 +21,8 @@ class PasswordFieldPair;
 // password into HideService::password, opens the library window and closes itself. Its hint
 // button shows the hint popup under it.
 //
-// The data password is the one the store keeps under the passcode when there is one, else the
-// typed passcode (PasscodeService::unlock, which falls back on the store's previous copy). A store
-// that can't be read, or whose kept data password won't open with a passcode that is right, is
-// refused as damaged; so is a data password that the library doesn't take: unlocking with it would
-// list nothing and encrypt new items under a second key. The check (key derivations) runs off the
-// UI thread; meanwhile confirm is disabled
+// The data password is the one UnlockCheck finds for the passcode. The check (key derivations)
+// runs off the UI thread; meanwhile confirm is disabled
 // and further confirms are ignored. Both passcode fields are emptied whenever the screen goes
 // (closed, or unlocked), but not when its window is minimised.
 // Thread-safety: main thread only.
@@ -56,14 +53,7 @@ public:
     PasswordTipViewController* tipPopup() const { return m_pop; }
 
 private:
-    enum class Outcome { Wrong, StoreDamaged, DataPasswordUnknown, Unlocked };
-    struct Check {
-        Outcome outcome = Outcome::Wrong;
-        QString dataPassword;
-    };
-    // Runs on a worker: a few key derivations.
-    static Check check(const QString& passcode);
-    void checked(const Check& result);
+    void checked(const UnlockCheck::Result& result);
 
     const std::unique_ptr<Ui::PasswordAuthenticationViewController> m_ui;
     PasswordFieldPair* m_pair = nullptr;

@@ -8,13 +8,13 @@
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordChangeWindowController.h"
 #include "Controller/PasswordFieldPair.h"
-#include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/KeychainAccess.h"
 #include "Utils/PasscodeRules.h"
 #include "Utils/SettingInfo.h"
+#include "Utils/SupportFolder.h"
 #include "Utils/UIUtil.h"
 
 #include "Platform/UserDefaults.h"
@@ -178,7 +178,7 @@ PasswordChangeViewController::Change PasswordChangeViewController::changePasswor
         return Change::SameAsOld;
     // The library must take the data password carried over, so that a store which lost its kept
     // one can't hand a wrong one on to the new passcode.
-    return PasscodeService::updatePasscode(newPasscode, oldPasscode, RootViewController::libraryTable()).ok
+    return PasscodeService::updatePasscode(newPasscode, oldPasscode, SupportFolder::table()).ok
         ? Change::Changed
         : Change::Refused;
 }

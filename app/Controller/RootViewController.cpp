@@ -46,8 +46,6 @@ using Zovo::PasscodeService;
 
 namespace {
 
-constexpr int kUnlockBtnPadding = 44;
-
 void fill(QWidget* widget, const char* colorKey)
 {
     QPalette palette = widget->palette();
@@ -82,7 +80,7 @@ Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
 } // namespace
 
 RootViewController::RootViewController(QWidget* parent)
-    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(libraryTable())
+    : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(SupportFolder::table())
 {
     m_ui->setupUi(this);
     m_ui->leftCategoryTableView->setVerticalScrollBar(new InvisibleScroller);
@@ -134,13 +132,6 @@ RootViewController::RootViewController(QWidget* parent)
     connect(busy, &BusyCount::refused, this, &RootViewController::showRefusal);
     connect(m_ui->unlockBtn, &QAbstractButton::clicked, this, &RootViewController::unlockAction);
     connect(m_ui->searchField, &QLineEdit::textChanged, this, &RootViewController::searchAction);
-}
-
-std::shared_ptr<Zovo::HideTable> RootViewController::libraryTable()
-{
-    const QString support = SupportFolder::path();
-    const QString library = HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
-    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
 }
 
 RootViewController::~RootViewController() = default;
@@ -250,14 +241,8 @@ void RootViewController::setView()
     setTableView(m_ui->leftCategoryTableView, QStringLiteral("hide_main_left_table_gradual"));
     setSearchTitle(m_ui->searchField);
 
-    const QString title = SettingInfo::valueOf(QStringLiteral("Tolvex"));
     m_ui->unlockBtn->setCornerRadius(5.0);
-    UIUtil::setBtnAttribute(m_ui->unlockBtn, title, UIInfo::nsMyUI(QStringLiteral("hide_main_unlock_btn_font")),
-                            false);
-    m_ui->unlockBtn->setFixedWidth(m_ui->unlockBtn->fontMetrics().horizontalAdvance(title) + kUnlockBtnPadding);
-    const QString lock = SettingInfo::valueOf(QStringLiteral("Lock Tolvex"));
-    m_ui->unlockBtn->setAccessibleName(lock);
-    m_ui->unlockBtn->setToolTip(lock);
+    m_ui->unlockBtn->setLockTitle(QStringLiteral("hide_main_unlock_btn_font"));
 
     const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
     m_ui->progressIndicator->setAccessibleName(working);
@@ -483,7 +468,10 @@ void RootViewController::deleteCategory(const std::shared_ptr<Zovo::CategoryInfo
         if (report.ok()) {
             m_currentCategoryIndex = 0;
             // A preview's decrypted copy may belong to an item that is back in its place now.
-            SupportFolder::removeScratch();
+            if (auto* items = qobject_cast<RootWatchViewController*>(m_ui->rootTabViewController->itemPage()))
+                items->removeTemp();
+            else
+                SupportFolder::removeScratch();
         } else {
             const QString reason = HideBatch::failureText(report);
             const bool itemsStep = report.failures.front().message.startsWith(QStringLiteral("remove"));

@@ -60,9 +60,6 @@ public:
     // Whether long operations run (BusyCount above zero).
     static bool isHide();
 
-    // The library's one table object (HideTable::main over the data folder), opened by the first
-    // call; callable from any thread.
-    static std::shared_ptr<Zovo::HideTable> libraryTable();
     // The library's one table object, shared with every other user of the library.
     const std::shared_ptr<Zovo::HideTable>& hideTable() const { return m_hideTable; }
     // Row of the category whose page shows; kept while the window is closed.

@@ -2,8 +2,10 @@
 #include "ui_RootWatchViewController.h"
 
 #include "DataSource/WatchDetailCategoryDD.h"
+#include "DataSource/WatchDetailContentDD.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/LibraryLock.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SupportFolder.h"
@@ -13,16 +15,22 @@
 #include "View/DetailDetailCellView.h"
 #include "View/FileChooser.h"
 #include "View/ListRole.h"
+#include "View/MyQLPreviewView.h"
 #include "View/StatePicture.h"
+#include "View/WatchDetailContentCellView.h"
 
 #include "Model/CategoryInfo.h"
 #include "Model/HideTable.h"
 #include "Service/HideService.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -33,6 +41,16 @@ const QString kMenuFont = QStringLiteral("hide_main_sortby_itemarray_font");
 // A pop-up button's arrow, centred on its right.
 const QString kMenuIndicator = QStringLiteral(
     "QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; right: 8px; }");
+// The name or path a preview line shows before it is fitted to the pane.
+constexpr char kShownText[] = "shownText";
+
+// A pane narrower than the shortened text cuts it further in the middle.
+void fitLine(QLabel* line)
+{
+    const QString shown = line->property(kShownText).toString();
+    const int room = line->contentsRect().width();
+    line->setText(line->isVisible() && room > 0 ? line->fontMetrics().elidedText(shown, Qt::ElideMiddle, room) : shown);
+}
 
 QString rgba(const QColor& color)
 {
@@ -88,12 +106,41 @@ RootWatchViewController::RootWatchViewController(QWidget* parent)
         if (!busy && std::exchange(m_reloadWhenIdle, false))
             viewWillAppear();
     });
+    auto* previewLayout = new QVBoxLayout(m_ui->quickLookContentView);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* line : {m_ui->rightCustomTitleTextField, m_ui->rightCustomPathTextField}) {
+        // A long name is shortened to the pane, never widening it.
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->installEventFilter(this);
+    }
+    QTableView* information = m_ui->detailContentTableView;
+    information->setItemDelegate(new WatchDetailContentCellView(information));
+    information->horizontalHeader()->hide();
+    information->horizontalHeader()->setStretchLastSection(true);
+    information->verticalHeader()->hide();
+    information->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    information->verticalHeader()->setDefaultSectionSize(WatchDetailContentCellView::kRowHeight);
+    information->setShowGrid(false);
+    information->setWordWrap(false);
+    information->setSelectionMode(QAbstractItemView::NoSelection);
+    information->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Room for the four facts, and no more: the preview takes the rest.
+    information->setFixedHeight(4 * WatchDetailContentCellView::kRowHeight + 2 * information->frameWidth() + 8);
+    // A lock ends the preview: its decrypted copy goes at once.
+    connect(LibraryLock::instance(), &LibraryLock::locked, this, &RootWatchViewController::removeTemp);
+
     // Named from the start: a screen reader finds the page's controls before it first shows.
     updateSelctAllTitle(StatePicture::Off);
     setView();
 }
 
-RootWatchViewController::~RootWatchViewController() = default;
+RootWatchViewController::~RootWatchViewController()
+{
+    // The page's decrypted copy, and its decryption, end with it. (Past the application's end,
+    // quitting has removed them already.)
+    if (m_paneFromScratch && QCoreApplication::instance())
+        SupportFolder::removeScratch();
+}
 
 QMenu* RootWatchViewController::makeSortMenu()
 {
@@ -242,6 +289,9 @@ void RootWatchViewController::viewDidLoad()
 void RootWatchViewController::viewWillAppear()
 {
     SuperViewController::viewWillAppear();
+    // An item in its place is read again; a decrypted copy is removed below, and its pane emptied.
+    if (m_temp.path && !m_paneFromScratch)
+        setConectView(*m_temp.path, m_temp.title, m_temp.pathString, m_temp.isShowContent);
     // While work runs the list would show items half moved: the old one stays, with the window's
     // busy indicator, and the new one loads once the work has ended.
     m_reloadWhenIdle = BusyCount::isBusy();
@@ -256,6 +306,8 @@ void RootWatchViewController::viewWillDisappear()
     SuperViewController::viewWillDisappear();
     m_reloadWhenIdle = false;
     removeTemp();
+    deSetContentView();
+    reloadContentDD(QUrl(), false);
 }
 
 void RootWatchViewController::setView()
@@ -267,6 +319,7 @@ void RootWatchViewController::setView()
     setSortBy();
     setOutlineView(m_ui->detailTableView, kListGradient);
     setTableView(m_ui->detailContentTableView, kListGradient);
+    m_ui->detailContentTableView->setAccessibleName(SettingInfo::valueOf(QStringLiteral("File information")));
 
     HideBtn* add = m_ui->addBtn;
     add->setIcon(NamedImage::icon(QStringLiteral("Add-1")));
@@ -539,7 +592,9 @@ void RootWatchViewController::removeTicked()
     bool anyHidden = false;
     const Zovo::HideTable::TableData rows = m_hideTable ? m_hideTable->tableData() : Zovo::HideTable::TableData();
     for (ItemEntry* entry : ticked) {
-        if (!entry->syncWith(rows, false))
+        // Readied as for a hide: a folder entry whose files are all back then says shown, as the
+        // removal needs; one with a hidden file is refused below.
+        if (!entry->syncWith(rows, true))
             continue;
         if (entry->hiddenState() != 0)
             anyHidden = true;
@@ -587,15 +642,192 @@ bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std
     return true;
 }
 
+QString RootWatchViewController::documentPath()
+{
+    return SupportFolder::scratchPath();
+}
+
 void RootWatchViewController::watchClickAction(const std::shared_ptr<Zovo::DetailInfo>& row)
 {
-    // The preview pane shows the entry; it arrives with the pane.
-    Q_UNUSED(row);
+    removeTemp();
+    if (!row)
+        return;
+    // The list decrypted the path as it loaded; an entry from elsewhere is decrypted here.
+    const ItemEntry* entry = m_detailDD->entry(m_detailDD->indexOf(row.get()));
+    const std::optional<QString> origin
+        = entry ? entry->shownPath : ItemEntry::shownPathOf(*row, Zovo::HideService::password());
+    if (!origin) {
+        showPreviewMessage(QString(), QString(), SettingInfo::valueOf(QStringLiteral("Cannot preview")));
+        return;
+    }
+    const QString title = ItemEntry::lastComponent(*origin);
+    const QUrl url = QUrl::fromLocalFile(Zovo::HideService::handleStringToString(*origin));
+    // A file's state is read from its row, which the engine keeps up to date.
+    const bool hidden = row->hideInfo && !row->isFolder ? row->hideInfo->state() : row->status;
+    if (row->isFolder) {
+        // A hidden folder is no longer where it came from: an empty preview.
+        setConectView(url, title, *origin, !hidden);
+    } else if (hidden) {
+        prepareHidden(*row, title, *origin);
+    } else if (QFileInfo::exists(url.toLocalFile())) {
+        setConectView(url, title, *origin, true);
+    } else {
+        showPreviewMessage(title, *origin, SettingInfo::valueOf(QStringLiteral("Cannot preview")));
+    }
+}
+
+void RootWatchViewController::prepareHidden(const Zovo::DetailInfo& row, const QString& title, const QString& origin)
+{
+    const QString sealedText = row.hideInfo ? row.hideInfo->encryptPath() : row.encryptEncryptPath;
+    const QString password = Zovo::HideService::password();
+    const quint64 ticket = SupportFolder::scratchGeneration();
+    m_temp = {std::nullopt, title, origin, false};
+    m_paneFromScratch = true;
+    m_previewPending = true;
+    m_previewTicket = ticket;
+    setPreviewLines(title, origin);
+    reloadContentDD(QUrl(), false);
+    const QString preparing = SettingInfo::valueOf(QStringLiteral("Preparing preview"));
+    MyQLPreviewView* view = previewView();
+    view->showProgress(title, preparing, 0);
+
+    const auto shown = EngineBridge::onUiThread(this, [this, ticket, title, preparing](int percent) {
+        if (m_previewPending && m_previewTicket == ticket)
+            m_pView->showProgress(title, preparing, percent);
+    });
+    EngineBridge::run(
+        this,
+        [ticket, sealedText, origin, password, limit = m_previewSizeLimit, shown] {
+            const std::optional<QString> sealed = Zovo::HideService::decryptString(sealedText, password);
+            if (!sealed)
+                return PreviewScratch::Outcome();
+            int lastPercent = 0;
+            return PreviewScratch::decrypt(ticket, Zovo::HideService::handleStringToString(*sealed), origin, password,
+                                           limit, [&](qint64 done, qint64 total) {
+                                               const int percent = total > 0 ? int(done * 100 / total) : 0;
+                                               if (std::exchange(lastPercent, percent) != percent)
+                                                   shown(percent);
+                                           });
+        },
+        [this, ticket](const PreviewScratch::Outcome& outcome) { previewReady(ticket, outcome); });
+}
+
+void RootWatchViewController::previewReady(quint64 ticket, const PreviewScratch::Outcome& outcome)
+{
+    if (!m_previewPending || ticket != m_previewTicket)
+        return; // a newer click, a lock or the page going came first
+    m_previewPending = false;
+    const tempItem item = m_temp;
+    // The copy may have been removed from elsewhere since it was made (a label's items restored).
+    if (outcome.status == PreviewScratch::Status::Ready && SupportFolder::scratchGeneration() == ticket) {
+        setConectView(QUrl::fromLocalFile(outcome.path), item.title, item.pathString, false);
+    } else {
+        m_paneFromScratch = false;
+        showPreviewMessage(item.title, item.pathString,
+                           outcome.status == PreviewScratch::Status::TooLarge
+                               ? SettingInfo::valueOf(QStringLiteral("Too large to preview"))
+                                     .arg(WatchDetailContentDD::sizeText(outcome.size),
+                                          WatchDetailContentDD::sizeText(m_previewSizeLimit))
+                               : SettingInfo::valueOf(QStringLiteral("Cannot preview")));
+    }
+    emit previewPrepared();
+}
+
+void RootWatchViewController::showPreviewMessage(const QString& title, const QString& pathString,
+                                                 const QString& message)
+{
+    m_temp = {std::nullopt, title, pathString, false};
+    setPreviewLines(title, pathString);
+    reloadContentDD(QUrl(), false);
+    previewView()->showInformation(title, message);
 }
 
 void RootWatchViewController::removeTemp()
 {
+    // The removal also ends a decryption under way: its copy is never kept.
     SupportFolder::removeScratch();
+    m_temp.path.reset();
+    m_previewPending = false;
+    if (std::exchange(m_paneFromScratch, false)) {
+        deSetContentView();
+        reloadContentDD(QUrl(), false);
+    }
+}
+
+void RootWatchViewController::setConectView(const QUrl& path, const QString& title, const QString& pathString,
+                                            bool isShowContent)
+{
+    m_temp = {path, title, pathString, isShowContent};
+    // The scratch copy's own name is made up: the item's name goes with it.
+    previewView()->setPreviewItem(QVQuickLookItem(path, title));
+    setPreviewLines(title, pathString);
+    reloadContentDD(path, isShowContent);
+}
+
+void RootWatchViewController::deSetContentView()
+{
+    for (QLabel* line : {m_ui->rightCustomTitleTextField, m_ui->rightCustomPathTextField}) {
+        line->setProperty(kShownText, QString());
+        line->clear();
+        line->setToolTip(QString());
+        line->setAccessibleName(QString());
+    }
+    if (m_pView) {
+        m_pView->clear();
+        m_pView->hide();
+    }
+}
+
+void RootWatchViewController::reloadContentDD(const QUrl& url, bool isShowContent)
+{
+    if (!m_contentDD) {
+        m_contentDD = new WatchDetailContentDD(QUrl::fromLocalFile(QString()), this);
+        m_ui->detailContentTableView->setModel(m_contentDD);
+    }
+    m_contentDD->reloadData(url, isShowContent);
+}
+
+MyQLPreviewView* RootWatchViewController::previewView()
+{
+    if (!m_pView) {
+        m_pView = new MyQLPreviewView(m_ui->quickLookContentView);
+        m_pView->setShowsName(false); // the name line says it
+        m_ui->quickLookContentView->layout()->addWidget(m_pView);
+    }
+    m_pView->show();
+    return m_pView;
+}
+
+void RootWatchViewController::setPreviewLines(const QString& title, const QString& pathString)
+{
+    const auto set = [](QLabel* line, const QString& full, const QString& shown, const char* font) {
+        line->setProperty(kShownText, shown);
+        line->setToolTip(full);
+        line->setAccessibleName(full);
+        UIUtil::setTextAttribute(line, UIInfo::nsMyUI(QString::fromLatin1(font)), Qt::AlignHCenter);
+        fitLine(line);
+    };
+    set(m_ui->rightCustomTitleTextField, title, abbreviated(title, 30, 20, 10), "hide_main_content_view_title_font");
+    set(m_ui->rightCustomPathTextField, pathString, abbreviated(pathString, 60, 40, 20),
+        "hide_main_content_view_path_font");
+}
+
+bool RootWatchViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize
+        && (watched == m_ui->rightCustomTitleTextField || watched == m_ui->rightCustomPathTextField))
+        fitLine(static_cast<QLabel*>(watched));
+    return SuperViewController::eventFilter(watched, event);
+}
+
+QString RootWatchViewController::abbreviated(const QString& text, int whole, int head, int tail)
+{
+    // Counted in characters, so a cut never splits one written as two UTF-16 units.
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() <= whole)
+        return text;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), head) + QStringLiteral("...")
+        + QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData() + characters.size() - tail), tail);
 }
 
 OutlineView* RootWatchViewController::detailTableView() const { return m_ui->detailTableView; }

@@ -4,6 +4,7 @@
 #include "Controller/SuperViewController.h"
 #include "DataSource/ItemEntry.h"
 #include "Utils/HideBatch.h"
+#include "Utils/PreviewScratch.h"
 #include "View/DestinationViewDelegate.h"
 
 #include <QHash>
@@ -29,6 +30,7 @@ class BatchProgressView;
 class ConvertBtn;
 class DetailDetailCellView;
 class HideBtn;
+class MyQLPreviewView;
 class NewDestinationView;
 class OutlineView;
 class QAction;
@@ -40,6 +42,7 @@ class QModelIndex;
 class QTableView;
 class SelectAllBtn;
 class WatchDetailCategoryDD;
+class WatchDetailContentDD;
 
 // The item page of the library window: every listed item of one category or label, found by
 // search and sort, ticked one by one or all at once, and hidden or restored with its switch or in
@@ -65,6 +68,14 @@ class WatchDetailCategoryDD;
 // up to what the table holds first, so an item hidden or restored elsewhere since is left alone.
 // Every action unticks everything. The page never calls the engine while the library is locked: it
 // asks for the lock screen instead (lockRequested).
+//
+// Preview: a click on a row shows its entry in the pane beside the list, with its name and path
+// above and its file information below. An item in its place (and a folder entry) is shown where
+// it is; a hidden file is decrypted on a worker into the one scratch copy (PreviewScratch) while
+// the pane shows that it is being prepared, and shown from there. A newer click, a lock, the page
+// going or being shown again remove the copy, which also ends its decryption; a pane that showed
+// a copy is emptied then, so it never shows a file that is gone. A file that can't be previewed,
+// or is larger than previewSizeLimit(), shows its icon and name and says why.
 //
 // Thread-safety: main thread only.
 class RootWatchViewController : public SuperViewController, public DestinationViewDelegate, public CategoryPage {
@@ -131,10 +142,42 @@ public:
     // Select-all shows state and its title ("Unselect All" while on, else "Select All").
     void updateSelctAllTitle(int state);
 
+    // The preview last shown: what the preview view shows (the scratch copy, or the item in its
+    // place; absent when none), the name and path lines, whether the information table is filled.
+    struct tempItem {
+        std::optional<QUrl> path;
+        QString title;
+        QString pathString;
+        bool isShowContent = true;
+    };
+    // Hidden files whose encrypted copy is larger are not decrypted to be previewed.
+    static constexpr qint64 kPreviewSizeLimit = qint64(512) << 20;
+
+    // Where hidden files are decrypted to be previewed (SupportFolder::scratchPath).
+    static QString documentPath();
     // A row was clicked: its entry is previewed.
     void watchClickAction(const std::shared_ptr<Zovo::DetailInfo>& row);
-    // Removes the preview's decrypted scratch copy.
+    // Removes the preview's decrypted copy, ending a decryption under way; a pane that showed or
+    // prepared one is emptied.
     void removeTemp();
+    // Shows path in the preview view, the name and path lines above it, and its information below
+    // it when isShowContent; remembered as temp().
+    void setConectView(const QUrl& path, const QString& title, const QString& pathString, bool isShowContent);
+    // Empties the name and path lines and takes the preview view out of the pane.
+    void deSetContentView();
+    // Fills the information table for url, or empties it.
+    void reloadContentDD(const QUrl& url, bool isShowContent);
+    const tempItem& temp() const { return m_temp; }
+    // Absent until the first preview.
+    MyQLPreviewView* pView() const { return m_pView; }
+    WatchDetailContentDD* contentDD() const { return m_contentDD; }
+    // Whether a hidden file is being decrypted for the preview.
+    bool isPreparingPreview() const { return m_previewPending; }
+    qint64 previewSizeLimit() const { return m_previewSizeLimit; }
+    void setPreviewSizeLimit(qint64 bytes) { m_previewSizeLimit = bytes; }
+    // The text whole when it has at most `whole` characters; else its first `head` characters,
+    // "..." and its last `tail` characters.
+    static QString abbreviated(const QString& text, int whole, int head, int tail);
 
     // The page's controls, for the library window and the tests.
     OutlineView* detailTableView() const;
@@ -165,6 +208,11 @@ signals:
     void lockRequested();
     // A batch of this page has ended and reported.
     void batchEnded(const HideBatch::Report& report);
+    // A hidden file's preview was prepared: it shows, or says why it can't.
+    void previewPrepared();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setView();
@@ -185,6 +233,12 @@ private:
     // Keys of the folders expanded now, so a new list opens them again.
     QSet<QString> expandedFolders() const;
     void expandFolders(const QSet<QString>& keys);
+    MyQLPreviewView* previewView();
+    void setPreviewLines(const QString& title, const QString& pathString);
+    void prepareHidden(const Zovo::DetailInfo& row, const QString& title, const QString& origin);
+    void previewReady(quint64 ticket, const PreviewScratch::Outcome& outcome);
+    // The pane says why the item shows no contents.
+    void showPreviewMessage(const QString& title, const QString& pathString, const QString& message);
 
     const std::unique_ptr<Ui::RootWatchViewController> m_ui;
     DetailDetailCellView* m_rowDelegate;
@@ -208,4 +262,14 @@ private:
 
     QHash<int, QString> m_sortDict;
     QHash<int, QString> m_converDict;
+
+    tempItem m_temp;
+    MyQLPreviewView* m_pView = nullptr;
+    WatchDetailContentDD* m_contentDD = nullptr;
+    qint64 m_previewSizeLimit = kPreviewSizeLimit;
+    // The pane shows, or prepares, a decrypted copy.
+    bool m_paneFromScratch = false;
+    bool m_previewPending = false;
+    // The scratch removal count the pending copy is made for.
+    quint64 m_previewTicket = 0;
 };

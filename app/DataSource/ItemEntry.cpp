@@ -41,13 +41,7 @@ std::unique_ptr<ItemEntry> makeEntry(const std::shared_ptr<Zovo::DetailInfo>& in
     entry->info = info;
     entry->parent = parent;
     entry->row = parent ? row : -1;
-    if (info->isFolder) {
-        const auto& first = info->children.isEmpty() ? nullptr : info->children.front();
-        if (first && first->hideInfo)
-            entry->shownPath = Zovo::HideService::decryptString(first->hideInfo->rootFolderPath(), password);
-    } else {
-        entry->shownPath = Zovo::HideService::decryptString(info->encryptOrigianPath, password);
-    }
+    entry->shownPath = ItemEntry::shownPathOf(*info, password);
     if (entry->shownPath) {
         entry->shownName = ItemEntry::lastComponent(*entry->shownPath);
         entry->pathKey = entry->shownPath->normalized(QString::NormalizationForm_C);
@@ -79,6 +73,16 @@ ItemEntry::List ItemEntry::fromList(const QList<std::shared_ptr<Zovo::DetailInfo
             entries.push_back(makeEntry(info, nullptr, -1, password, types));
     }
     return entries;
+}
+
+std::optional<QString> ItemEntry::shownPathOf(const Zovo::DetailInfo& info, const QString& password)
+{
+    if (!info.isFolder)
+        return Zovo::HideService::decryptString(info.encryptOrigianPath, password);
+    const auto& first = info.children.isEmpty() ? nullptr : info.children.front();
+    if (!first || !first->hideInfo)
+        return std::nullopt;
+    return Zovo::HideService::decryptString(first->hideInfo->rootFolderPath(), password);
 }
 
 QString ItemEntry::shortened(const QString& name)

@@ -29,6 +29,9 @@ public:
     // Entries for the library's list, children under their folder entries, in the given order.
     static List fromList(const QList<std::shared_ptr<Zovo::DetailInfo>>& list, const QString& password);
 
+    // The decrypted path an entry shows: its origin path, or for a folder entry the root folder
+    // read from its first child's row; none when it does not decrypt.
+    static std::optional<QString> shownPathOf(const Zovo::DetailInfo& info, const QString& password);
     // A row's text for a name: the name itself up to kLongName code units; a longer one becomes
     // its first 20 code units (without a character the cut would split), ".1.." and its last 10
     // characters.

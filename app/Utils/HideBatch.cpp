@@ -200,13 +200,19 @@ HideBatch::Item HideBatch::hideItem(const std::shared_ptr<Zovo::HideTable>& tabl
 QList<HideBatch::Item> HideBatch::hideItems(const std::shared_ptr<Zovo::HideTable>& table, const QList<QUrl>& urls,
                                            const std::shared_ptr<Zovo::CategoryInfo>& category)
 {
-    QList<Item> items;
     if (!category || !category->labelInfo)
-        return items;
+        return {};
+    return hideItems(table, urls, category->labelInfo->title);
+}
+
+QList<HideBatch::Item> HideBatch::hideItems(const std::shared_ptr<Zovo::HideTable>& table, const QList<QUrl>& urls,
+                                           const QString& labelName)
+{
+    QList<Item> items;
     const QList<QUrl> kept = HideService::handleURL(urls);
     items.reserve(kept.size());
     for (const QUrl& url : kept)
-        items.append(hideItem(table, url, category->labelInfo->title));
+        items.append(hideItem(table, url, labelName));
     return items;
 }
 

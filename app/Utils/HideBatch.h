@@ -83,10 +83,12 @@ public:
     // label, checking it fits the category first ("kind error") and failing an item whose
     // kind can't be read ("cannot read item").
     static Item hideItem(const std::shared_ptr<Zovo::HideTable>& table, const QUrl& url, const QString& labelName);
-    // One hideItem per URL into the category, leaving out those inside a folder of the list (they
-    // go with it); none without a category.
+    // One hideItem per URL into the category (or the category or label of that name), leaving out
+    // those inside a folder of the list (they go with it); none without a category.
     static QList<Item> hideItems(const std::shared_ptr<Zovo::HideTable>& table, const QList<QUrl>& urls,
                                  const std::shared_ptr<Zovo::CategoryInfo>& category);
+    static QList<Item> hideItems(const std::shared_ptr<Zovo::HideTable>& table, const QList<QUrl>& urls,
+                                 const QString& labelName);
     // Restores a hidden entry (file or folder) or hides it again.
     static Item changeStatusItem(const std::shared_ptr<Zovo::HideTable>& table,
                                  const std::shared_ptr<Zovo::DetailInfo>& entry, const QString& name);

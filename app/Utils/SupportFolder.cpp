@@ -1,13 +1,45 @@
 #include "Utils/SupportFolder.h"
 
+#include "Utils/EngineBridge.h"
+
+#include "Model/HideTable.h"
+#include "Service/HideService.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// The scratch folder is one per process, and so is what keeps its removals and the files made
+// there in order.
+struct Scratch {
+    std::mutex mutex;
+    std::atomic<quint64> generation{0};
+};
+
+Scratch& scratch()
+{
+    static Scratch state;
+    return state;
+}
+
+// Scratch folders moved aside to be deleted are named after the scratch folder, this suffix, the
+// process and the removal.
+const QString kAside = QStringLiteral("-removed-");
+
+QString ownAside()
+{
+    return QString::number(QCoreApplication::applicationPid()) + u'-';
+}
 
 } // namespace
 
@@ -46,13 +78,48 @@ QString SupportFolder::scratchPath()
 
 void SupportFolder::removeScratch()
 {
-    const QString scratch = scratchPath();
-    if (scratch.isEmpty())
+    std::lock_guard lock(scratch().mutex);
+    ++scratch().generation;
+    const QString folder = scratchPath();
+    if (folder.isEmpty())
         return;
-    const QFileInfo info(scratch);
+    const QFileInfo info(folder);
     // A link is removed as itself: following it could delete a user's own folder.
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        QFile::remove(scratch);
-    else if (info.isDir())
-        QDir(scratch).removeRecursively();
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        QFile::remove(folder);
+    } else if (info.isDir()) {
+        // Freeing a large decrypted copy takes the file system a while: the folder is moved aside
+        // at once, its name free for the next preview, and deleted on a worker.
+        const QString aside = folder + kAside + ownAside() + QString::number(scratch().generation.load());
+        if (QDir().rename(folder, aside))
+            EngineBridge::pool().start([aside] { QDir(aside).removeRecursively(); });
+        else
+            QDir(folder).removeRecursively();
+    }
+    // What an earlier run moved aside and had no time to delete.
+    const QString own = QFileInfo(folder).fileName() + kAside + ownAside();
+    const QStringList left = QDir(path()).entryList({QFileInfo(folder).fileName() + kAside + u'*'},
+                                                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : left) {
+        if (!name.startsWith(own))
+            EngineBridge::pool().start([leftover = path() + u'/' + name] { QDir(leftover).removeRecursively(); });
+    }
+}
+
+quint64 SupportFolder::scratchGeneration()
+{
+    return scratch().generation.load();
+}
+
+void SupportFolder::withScratch(quint64 generation, const std::function<void(bool current)>& fn)
+{
+    std::lock_guard lock(scratch().mutex);
+    fn(generation == scratch().generation.load());
+}
+
+std::shared_ptr<Zovo::HideTable> SupportFolder::table()
+{
+    const QString support = path();
+    const QString library = Zovo::HideService::handleURLToString(QUrl::fromLocalFile(support + QStringLiteral("/.Zovo")));
+    return Zovo::HideTable::main(QUrl::fromLocalFile(support), library);
 }

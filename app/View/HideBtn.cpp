@@ -2,16 +2,22 @@
 
 #include "View/StatePicture.h"
 
+#include <QSignalBlocker>
+
 HideBtn::HideBtn(QWidget* parent) : QPushButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    // A screen reader's "Toggle" and setChecked() change the checked state without a click; the
-    // state follows them.
+    // A screen reader's "Toggle" checks or unchecks the button without a click, so what the
+    // button does (select all, say) would not run: it is taken back and done as a click.
+    // setState's own change agrees with the state and passes.
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         if (on == (m_state == StatePicture::On))
             return;
-        m_state = on ? StatePicture::On : StatePicture::Off;
-        stateDidChange();
+        {
+            const QSignalBlocker quiet(this);
+            setChecked(!on);
+        }
+        click();
     });
 }
 

@@ -5,8 +5,8 @@
 // The application's clickable button: the pointing hand while the pointer is over it. It carries a
 // state (on 1, off 0, mixed -1) like every button of the platform; a button made checkable by a
 // subclass takes the next state on each click (on turns off, off and mixed turn on), so a click
-// never makes mixed; checking or unchecking it otherwise (a screen reader's toggle) sets on or
-// off. Thread-safety: main thread only.
+// never makes mixed; checking or unchecking it otherwise (a screen reader's toggle) is a click.
+// Thread-safety: main thread only.
 class HideBtn : public QPushButton {
     Q_OBJECT
 

@@ -16,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStackedLayout>
 #include <QStringDecoder>
 #include <QStyle>
@@ -174,6 +175,24 @@ void MyQLPreviewView::showInformation(const QString& name, const QString& messag
     showIcon(FileIcon::forType(QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension)), name, message);
 }
 
+void MyQLPreviewView::showProgress(const QString& name, const QString& message, int percent)
+{
+    const bool moving = percent >= 0 && percent <= 100;
+    if (m_content == Content::Preparing && m_name == name && m_messageLabel->text() == message) {
+        m_progress->setRange(0, moving ? 100 : 0); // only the bar moves
+        if (moving)
+            m_progress->setValue(percent);
+        return;
+    }
+    m_item.reset();
+    release();
+    setAccessibleName(name);
+    showIcon(FileIcon::forType(QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension)), name, message,
+             Content::Preparing);
+    m_progress->setRange(0, moving ? 100 : 0);
+    m_progress->setValue(moving ? percent : 0);
+}
+
 QIcon MyQLPreviewView::fileIcon(const QString& path)
 {
     const QFileInfo info(path);
@@ -257,15 +276,18 @@ void MyQLPreviewView::showPage(QWidget* page, Content content)
     m_stack->setCurrentWidget(page);
 }
 
-void MyQLPreviewView::showIcon(const QIcon& icon, const QString& name, const QString& message)
+void MyQLPreviewView::showIcon(const QIcon& icon, const QString& name, const QString& message, Content content)
 {
     iconPage();
     m_iconLabel->setPixmap(icon.pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
     m_name = name;
     m_nameLabel->setToolTip(name);
+    m_nameLabel->setVisible(m_showsName);
     m_messageLabel->setText(message);
     m_messageLabel->setVisible(!message.isEmpty());
-    showPage(m_iconPage, Content::Icon);
+    m_progress->setVisible(content == Content::Preparing);
+    m_progress->setAccessibleName(message);
+    showPage(m_iconPage, content);
     fitName();
 }
 
@@ -326,7 +348,7 @@ void MyQLPreviewView::fitImage()
 
 void MyQLPreviewView::fitName()
 {
-    if (m_content != Content::Icon)
+    if (m_content != Content::Icon && m_content != Content::Preparing)
         return;
     const int room = qMax(40, contentsRect().width() - 24);
     m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_name, Qt::ElideMiddle, room));
@@ -411,11 +433,18 @@ QWidget* MyQLPreviewView::iconPage()
         UIUtil::setTextAttribute(m_messageLabel, UIInfo::nsMyUI(kMessageFont), Qt::AlignHCenter);
         m_messageLabel->setWordWrap(true);
         m_messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_progress = new QProgressBar;
+        m_progress->setObjectName(QStringLiteral("previewProgress"));
+        m_progress->setTextVisible(false);
+        m_progress->setFixedHeight(6);
+        m_progress->setMaximumWidth(220);
         layout->addStretch(1);
         layout->addWidget(m_iconLabel);
         layout->addSpacing(8);
         layout->addWidget(m_nameLabel);
         layout->addWidget(m_messageLabel);
+        layout->addSpacing(6);
+        layout->addWidget(m_progress, 0, Qt::AlignHCenter);
         layout->addStretch(1);
         addPage(m_iconPage, QStringLiteral("previewIconPage"));
     }

@@ -14,6 +14,7 @@ class QFileSystemModel;
 class QLabel;
 class QListView;
 class QPlainTextEdit;
+class QProgressBar;
 class QStackedLayout;
 #ifdef TOLVEX_HAS_PDF
 class QPdfDocument;
@@ -45,6 +46,7 @@ public:
         Pdf,
         Folder,
         Icon,    // the type's icon, a name and maybe a message
+        Preparing, // the type's icon, a name, a message and a progress bar
     };
     Q_ENUM(Content)
 
@@ -65,8 +67,15 @@ public:
     // for an item that can't be previewed or is too large to, or while one is being prepared.
     // Forgets the item.
     void showInformation(const QString& name, const QString& message);
+    // Shows that the item is being made ready to preview: showInformation's page with a bar that
+    // fills to percent (0 to 100; any other value makes it only move). Forgets the item.
+    void showProgress(const QString& name, const QString& message, int percent);
 
     Content content() const { return m_content; }
+
+    // Whether the icon pages show the item's name under the icon (on by default); off where the
+    // name shows beside the view already.
+    void setShowsName(bool shows) { m_showsName = shows; }
 
     // Most bytes an image may take once decoded; a larger one is shown as its icon.
     qint64 imageByteLimit() const { return m_imageByteLimit; }
@@ -84,7 +93,7 @@ private:
     void release();
     void addPage(QWidget* page, const QString& name);
     void showPage(QWidget* page, Content content);
-    void showIcon(const QIcon& icon, const QString& name, const QString& message);
+    void showIcon(const QIcon& icon, const QString& name, const QString& message, Content content = Content::Icon);
     void showImage(const QString& path);
     void imageDecoded(quint64 generation, const QImage& image);
     bool showText(const QString& path);
@@ -103,6 +112,7 @@ private:
     std::optional<QVQuickLookItem> m_item;
     Content m_content = Content::None;
     qint64 m_imageByteLimit = kDefaultImageByteLimit;
+    bool m_showsName = true;
     // Counts what was shown; a decode for an older count is skipped or its result dropped.
     // Shared with the decoding threads, which outlive the widget.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
@@ -115,6 +125,7 @@ private:
     QLabel* m_iconLabel = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_messageLabel = nullptr;
+    QProgressBar* m_progress = nullptr;
     QLabel* m_imageLabel = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QListView* m_folder = nullptr;

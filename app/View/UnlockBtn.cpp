@@ -1,6 +1,8 @@
 #include "View/UnlockBtn.h"
 
+#include "Utils/SettingInfo.h"
 #include "Utils/UIInfo.h"
+#include "Utils/UIUtil.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -15,6 +17,18 @@ void UnlockBtn::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
     update();
+}
+
+void UnlockBtn::setLockTitle(const QString& fontKey)
+{
+    // Room for the image and the frame around the title.
+    constexpr int kPadding = 44;
+    const QString title = SettingInfo::valueOf(QStringLiteral("Tolvex"));
+    UIUtil::setBtnAttribute(this, title, UIInfo::nsMyUI(fontKey), false);
+    setFixedWidth(fontMetrics().horizontalAdvance(title) + kPadding);
+    const QString lock = SettingInfo::valueOf(QStringLiteral("Lock Tolvex"));
+    setAccessibleName(lock);
+    setToolTip(lock);
 }
 
 void UnlockBtn::enterEvent(QEnterEvent* event)

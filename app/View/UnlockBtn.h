@@ -13,6 +13,9 @@ public:
     QColor borderColor() const { return m_borderColor; }
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
+    // Titles it with the product name in the theme entry's font, as wide as that needs; a screen
+    // reader and the tooltip call it "Lock Tolvex". Again after a language change.
+    void setLockTitle(const QString& fontKey);
     // Whether the pointer is over the button, so it shows filled.
     bool isFilled() const { return m_filled; }
 

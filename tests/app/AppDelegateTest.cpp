@@ -166,16 +166,24 @@ private slots:
     void trayClickOpensThePopoverOrElseReopens()
     {
         m_delegate->applicationDidFinishLaunching();
+        QVERIFY(!m_delegate->showPanelItem()->isVisible());
         emit m_delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
         QTRY_COMPARE(m_opened, (QStringList{QStringLiteral("firstSet"), QStringLiteral("firstSet")}));
 
         m_delegate.reset();
         AppDelegate::Openers openers = recordingOpeners();
         openers.togglePopover = [this](const QRect&) { m_opened << QStringLiteral("popover"); };
+        openers.showPopover = [this](const QRect&) { m_opened << QStringLiteral("panel"); };
         m_delegate = std::make_unique<AppDelegate>(openers, [] { return true; });
         m_delegate->applicationDidFinishLaunching();
         emit m_delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
         QCOMPARE(m_opened.last(), QStringLiteral("popover"));
+        // For trays that never report a click, the tray menu shows the panel.
+        QVERIFY(m_delegate->menu()->actions().contains(m_delegate->showPanelItem()));
+        QVERIFY(m_delegate->showPanelItem()->isVisible());
+        QCOMPARE(m_delegate->showPanelItem()->text(), SettingInfo::valueOf(QStringLiteral("Show panel")));
+        m_delegate->showPanelItem()->trigger();
+        QCOMPARE(m_opened.last(), QStringLiteral("panel"));
     }
 
     void languageChoiceTicksOneItemStoresTheCodeAndEmitsOnce()

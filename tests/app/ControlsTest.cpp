@@ -89,10 +89,16 @@ private slots:
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::CheckBox);
         QVERIFY(accessible->state().checked);
-        // A screen reader toggles without a click; the state and picture follow.
+        // A screen reader's toggle is a click: the state and picture follow, and what the button
+        // does runs.
         accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(button.state(), 0);
         QCOMPARE(button.picture(), QStringLiteral("Off"));
+        QCOMPARE(clicks, 4);
+        button.setState(-1);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(button.state(), 1);
+        QCOMPARE(clicks, 5);
     }
 
     void selectAllTitleTakesTheThemeFont()

@@ -2,8 +2,10 @@
 // eye. Not a test: run it by hand, e.g.
 //   scripts/session build/tests/ItemPageSample item-page.png     (renders the page into a PNG)
 //   build/tests/ItemPageSample - [--sort-menu] [--language=fr]   (stays open, for a screenshot)
-// The library holds hidden files, a restored one, a long name and a hidden folder, shown expanded;
-// two rows are ticked, so select-all is mixed. --sort-menu opens the sort menu.
+// The library holds hidden files, restored ones, a long name, a hidden folder (shown expanded) and
+// a restored one; two rows are ticked, so select-all is mixed. --sort-menu opens the sort menu;
+// --preview=NAME clicks the row of that name, so the pane beside the list previews it; --busy
+// hides a large video too and clicks it, showing the pane while it is decrypted.
 #include "EngineCalls.h"
 #include "TestFiles.h"
 #include "TestTable.h"
@@ -23,12 +25,41 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QMenu>
 #include <QPushButton>
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTimer>
 
 using namespace Zovo;
+
+namespace {
+
+QByteArray photo()
+{
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, QColor(70, 130, 200));
+    sky.setColorAt(1, QColor(250, 200, 120));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 90, 50));
+    painter.drawEllipse(QPoint(400, 800), 600, 260);
+    painter.setBrush(QColor(255, 240, 180));
+    painter.drawEllipse(QPoint(900, 200), 80, 80);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -43,6 +74,8 @@ int main(int argc, char* argv[])
             output = arg;
     }
     TempSupportFolder folder;
+    // The preview's scratch copy goes beside the sample's library, never into the user's own folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.dir.filePath(QStringLiteral("data"))));
     UserDefaults::useFile(folder.dir.filePath(QStringLiteral("defaults.ini")));
     SwitchLanguageUtil::setUserLanguage(language);
     const QString password = QStringLiteral("sample");
@@ -59,10 +92,36 @@ int main(int argc, char* argv[])
     QDir().mkpath(home + QStringLiteral("/Trip"));
     for (const QString& name : files)
         TestFiles::writeFile(home + QLatin1Char('/') + name, name.toUtf8());
+    TestFiles::writeFile(home + QStringLiteral("/holiday photo.jpg"), photo());
+    TestFiles::writeFile(home + QStringLiteral("/notes.txt"),
+                         "Shopping list\n=============\n\n- bread\n- milk\n- coffee beans (the dark roast)\n\n"
+                         "Call the plumber on Tuesday about the kitchen tap.\n");
+    TestFiles::writeFile(home + QStringLiteral("/meeting minutes.txt"),
+                         "Minutes of the meeting of 14 March\n\nPresent: Anna, Jürgen, Mei\n\n"
+                         "1. The budget for the summer trip is agreed.\n2. Mei books the train tickets.\n"
+                         "3. Next meeting: 2 April, 18:00.\n");
+    for (const char* name : {"Receipts/march.pdf", "Receipts/april.pdf", "Receipts/scans/may.png"}) {
+        QDir().mkpath(QFileInfo(home + QLatin1Char('/') + QString::fromLatin1(name)).absolutePath());
+        TestFiles::writeFile(home + QLatin1Char('/') + QString::fromLatin1(name), QByteArray(180000, 'r'));
+    }
     for (const QString& name : files.mid(0, 5))
         EngineCalls::hide(table, home + QLatin1Char('/') + name, password);
+    EngineCalls::hide(table, home + QStringLiteral("/meeting minutes.txt"), password);
     EngineCalls::hideFolder(table, home + QStringLiteral("/Trip"), password);
+    EngineCalls::hideFolder(table, home + QStringLiteral("/Receipts"), password);
     EngineCalls::toggle(table, EngineCalls::rowOf(table, home + QStringLiteral("/notes.txt")), password);
+    EngineCalls::toggleFolder(table, EngineCalls::folderEntry(table, home + QStringLiteral("/Receipts"), password),
+                              password);
+    const bool busy = args.contains(QStringLiteral("--busy"));
+    if (busy) {
+        TestFiles::writeFile(home + QStringLiteral("/holiday video.mp4"), TestFiles::randomBytes(qsizetype(400) << 20));
+        EngineCalls::hide(table, home + QStringLiteral("/holiday video.mp4"), password);
+    }
+    QString previewed = busy ? QStringLiteral("holiday video.mp4") : QString();
+    for (const QString& arg : args) {
+        if (arg.startsWith(QStringLiteral("--preview=")))
+            previewed = arg.section(u'=', 1);
+    }
 
     RootWatchViewController page;
     page.setWindowTitle(QStringLiteral("Item page sample"));
@@ -79,10 +138,17 @@ int main(int argc, char* argv[])
     page.clickAction(model->index(1, 0), StatePicture::On);
     page.clickAction(model->index(3, 0), StatePicture::On);
 
+    for (int row = 0; row < model->rowCount() && !previewed.isEmpty(); ++row) {
+        if (model->index(row, 0).data(WatchDetailCategoryDD::ShownNameRole).toString() == previewed)
+            model->clickEvent(model->index(row, 0));
+    }
+    // A decryption under way shows at once; a finished preview (an image decoded, a folder listed
+    // and summed) a moment later.
+    const int settle = busy ? 40 : 800;
     if (args.contains(QStringLiteral("--sort-menu")))
         QTimer::singleShot(300, &page, [&page] { page.sortByBtn()->showMenu(); });
     if (!output.isEmpty()) {
-        QTimer::singleShot(300, &app, [&page, output] { QCoreApplication::exit(page.grab().save(output) ? 0 : 1); });
+        QTimer::singleShot(settle, &app, [&page, output] { QCoreApplication::exit(page.grab().save(output) ? 0 : 1); });
     }
     return app.exec();
 }

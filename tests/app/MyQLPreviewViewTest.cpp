@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtEndian>
+#include <QProgressBar>
 #include <QtTest>
 
 #ifdef TOLVEX_HAS_PDF
@@ -346,6 +347,28 @@ private slots:
 
         view->clear();
         QCOMPARE(view->content(), Content::None);
+    }
+
+    // While an item is prepared only the bar moves; what comes next replaces the whole page.
+    void progressShowsTheItemBeingPrepared()
+    {
+        const auto view = shownView(QStringLiteral("notes.txt"), Content::Text);
+        view->setShowsName(false);
+        view->showProgress(QStringLiteral("movie.mp4"), QStringLiteral("Preparing"), 10);
+        QCOMPARE(view->content(), Content::Preparing);
+        QVERIFY(!view->previewItem());
+        auto* bar = view->findChild<QProgressBar*>(QStringLiteral("previewProgress"));
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->value(), 10);
+        QVERIFY(!view->findChild<QLabel*>(QStringLiteral("previewName"))->isVisible());
+        view->showProgress(QStringLiteral("movie.mp4"), QStringLiteral("Preparing"), 55);
+        QCOMPARE(bar->value(), 55);
+        view->showProgress(QStringLiteral("movie.mp4"), QStringLiteral("Preparing"), -1);
+        QCOMPARE(bar->maximum(), 0); // only moves
+
+        view->showInformation(QStringLiteral("movie.mp4"), QStringLiteral("Too large"));
+        QCOMPARE(view->content(), Content::Icon);
+        QVERIFY(!bar->isVisible());
     }
 
     void laterItemWinsOverAnEarlierDecode()

@@ -19,6 +19,7 @@
 #include "Utils/EngineBridge.h"
 #include "Utils/LibraryLock.h"
 #include "Utils/SettingInfo.h"
+#include "Utils/SupportFolder.h"
 #include "Utils/SwitchLanguageUtil.h"
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
@@ -206,7 +207,7 @@ private slots:
     // doesn't pass it on to the new passcode: the change is refused and the store stays as it was.
     void dataPasswordTheLibraryRefusesIsNotPassedOn()
     {
-        QVERIFY(RootViewController::libraryTable()->labelDigest(QStringLiteral("Documents"), oldPasscode));
+        QVERIFY(SupportFolder::table()->labelDigest(QStringLiteral("Documents"), oldPasscode));
         const QString store = HideService::handleURLToString(PasscodeService::plistPath());
         QVERIFY(rewriteStore(store, [](QVariantMap& kept) {
             kept.insert(QStringLiteral("oPasscode"), *Zovo::SealedText::seal(QStringLiteral("another"), oldPasscode));

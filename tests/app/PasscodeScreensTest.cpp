@@ -1,16 +1,13 @@
 #include "OffscreenTest.h"
 #include "Console.h"
 #include "PasscodeScreenTesting.h"
-#include "PrivateBus.h"
-#include "ScratchDefaults.h"
-#include "TestFiles.h"
+#include "PrivateHome.h"
 
 #include "AppDelegate.h"
 #include "Controller/PasswordAuthenticationViewController.h"
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordFirstSetViewController.h"
 #include "Controller/PasswordFirstSetWindowController.h"
-#include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Controller/StatusView/PasswordTipViewController.h"
 #include "Utils/EngineBridge.h"
@@ -19,10 +16,9 @@
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
 
-#include "Platform/SealedText.h"
+#include "Model/HideTable.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
-#include "Model/HideTable.h"
 #include "Service/PasscodeService.h"
 
 #include <QDir>
@@ -30,7 +26,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -73,11 +68,7 @@ class PasscodeScreensTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_defaults.isValid());
-        QVERIFY2(m_bus.isValid(), "dbus-daemon did not start");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        QVERIFY2(m_home.start(), "no private home (temporary folder, defaults or dbus-daemon)");
         UIUtil::setAlertRunner([this](QMessageBox& alert) {
             QCOMPARE(alert.text(), SettingInfo::valueOf(QStringLiteral("Error")));
             m_alerts << alert.informativeText();
@@ -87,7 +78,7 @@ private slots:
     void init()
     {
         closeAll();
-        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
+        QDir(m_home.dataHome()).removeRecursively();
         Zovo::UserDefaults::remove(QStringLiteral("isStoredInKeychain"));
         Zovo::UserDefaults::remove(QStringLiteral(ZOVO_BUNDLE_ID "Hint"));
         m_alerts.clear();
@@ -272,28 +263,23 @@ private slots:
         QFETCH(QString, refusal);
         QVERIFY(PasscodeService::createHideInfo(passcode, QString()).ok);
         QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), passcode).ok);
-        QVERIFY(RootViewController::libraryTable()->labelDigest(QStringLiteral("Documents"), passcode));
-        const QString store = HideService::handleURLToString(PasscodeService::plistPath());
-        const QString copy = store + QStringLiteral(".previous");
-        const auto sealElsewhere = [](QVariantMap& kept) {
-            kept.insert(QStringLiteral("oPasscode"), *Zovo::SealedText::seal(QStringLiteral("data"), "someone else"));
-        };
+        QVERIFY(SupportFolder::table()->labelDigest(QStringLiteral("Documents"), passcode));
         const auto removeKept = [](QVariantMap& kept) { QVERIFY(kept.remove(QStringLiteral("oPasscode"))); };
         switch (Damage(damage)) {
         case Damage::KeptSealedElsewhere:
-            QVERIFY(rewriteStore(store, sealElsewhere));
+            QVERIFY(sealKeptPasswordUnder(storePath(), QStringLiteral("someone else")));
             break;
         case Damage::KeptSealedElsewhereInBoth:
-            QVERIFY(rewriteStore(store, sealElsewhere));
-            QVERIFY(rewriteStore(copy, sealElsewhere));
+            QVERIFY(sealKeptPasswordUnder(storePath(), QStringLiteral("someone else")));
+            QVERIFY(sealKeptPasswordUnder(storeCopyPath(), QStringLiteral("someone else")));
             break;
         case Damage::EmptiedWithoutCopy:
-            QVERIFY(TestFiles::writeFile(store, QByteArray()));
-            QVERIFY(QFile::remove(copy));
+            QVERIFY(TestFiles::writeFile(storePath(), QByteArray()));
+            QVERIFY(QFile::remove(storeCopyPath()));
             break;
         case Damage::KeptRemovedFromBoth:
-            QVERIFY(rewriteStore(store, removeKept));
-            QVERIFY(rewriteStore(copy, removeKept));
+            QVERIFY(rewriteStore(storePath(), removeKept));
+            QVERIFY(rewriteStore(storeCopyPath(), removeKept));
             break;
         }
 
@@ -434,10 +420,7 @@ private:
 
     enum class Damage { KeptSealedElsewhere, KeptSealedElsewhereInBoth, EmptiedWithoutCopy, KeptRemovedFromBoth };
 
-
-    QTemporaryDir m_home;
-    ScratchDefaults m_defaults;
-    PrivateBus m_bus;
+    PrivateHome m_home;
     std::unique_ptr<AppDelegate> m_delegate;
     QStringList m_alerts;
 };

@@ -1,5 +1,6 @@
 #include "BundleRoot.h"
 #include "EngineCalls.h"
+#include "ItemRows.h"
 #include "OffscreenTest.h"
 #include "ScratchDefaults.h"
 #include "TempLibrary.h"
@@ -174,6 +175,21 @@ private slots:
         QCOMPARE(m_alerts.size(), 1);
     }
 
+    void aRestoredFolderComesOffTheList()
+    {
+        m_lib->write(QStringLiteral("Trip/x.txt"), "x");
+        m_lib->write(QStringLiteral("Trip/y.txt"), "y");
+        QVERIFY(EngineCalls::hideFolder(m_lib->table, m_lib->user(QStringLiteral("Trip")), TempLibrary::password).ok);
+        QVERIFY(hide(QStringLiteral("a.txt"), "a"));
+        load();
+        act([&] { m_page->recoverAction(row(QStringLiteral("Trip"))); });
+        tick(QStringLiteral("Trip"));
+        act([&] { choose(RootWatchViewController::RemoveTag); });
+        QVERIFY2(m_alerts.isEmpty(), qPrintable(m_alerts.value(0).title));
+        QCOMPARE(names(), QStringList{QStringLiteral("a.txt")});
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("Trip/y.txt"))), QByteArray("y"));
+    }
+
     void anItemSwitchedElsewhereSinceTheLoadIsLeftAlone()
     {
         QVERIFY(hide(QStringLiteral("a.txt"), "a"));
@@ -300,15 +316,7 @@ private:
         }
     }
 
-    QModelIndex row(const QString& name) const
-    {
-        const WatchDetailCategoryDD* model = m_page->detailDD();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            if (model->index(r, 0).data(WatchDetailCategoryDD::ShownNameRole).toString() == name)
-                return model->index(r, 0);
-        }
-        return {};
-    }
+    QModelIndex row(const QString& name) const { return itemRow(*m_page->detailDD(), name); }
 
     void tick(const QString& name) { m_page->clickAction(row(name), StatePicture::On); }
 

@@ -1,5 +1,6 @@
 #include "OffscreenTest.h"
 
+#include "Utils/EngineBridge.h"
 #include "Utils/SupportFolder.h"
 
 #include <QDir>
@@ -63,10 +64,21 @@ private slots:
         QVERIFY(writeFile(SupportFolder::scratchPath() + QStringLiteral("/.tmp.pdf")));
         QVERIFY(writeFile(SupportFolder::scratchPath() + QStringLiteral("/inner/left")));
 
+        // Also what an earlier run moved aside and had no time to delete.
+        QVERIFY(QDir().mkpath(SupportFolder::scratchPath() + QStringLiteral("-removed-1-7")));
+        QVERIFY(writeFile(SupportFolder::scratchPath() + QStringLiteral("-removed-1-7/.tmp.txt")));
+
+        const quint64 before = SupportFolder::scratchGeneration();
         SupportFolder::removeScratch();
         QVERIFY(!QFileInfo::exists(SupportFolder::scratchPath()));
+        QCOMPARE(SupportFolder::scratchGeneration(), before + 1);
+        EngineBridge::waitForDone();
         QVERIFY(QFileInfo(SupportFolder::path()).isDir());
+        QCOMPARE(QDir(SupportFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         SupportFolder::removeScratch(); // nothing there: nothing happens
+        SupportFolder::withScratch(before, [](bool current) { QVERIFY(!current); });
+        SupportFolder::withScratch(SupportFolder::scratchGeneration(), [](bool current) { QVERIFY(current); });
     }
 
     // The scratch folder replaced by a link to the user's own files: only the link goes.

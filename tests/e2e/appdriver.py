@@ -85,7 +85,8 @@ MENU_ITEM_ROLES = {"menu item", "check menu item", "radio menu item", "menu"}
 # Pressed with the pointer, not their AT-SPI action: a menu item's action runs a modal dialog
 # before AT-SPI gets its answer (the call then fails after its timeout), and a view row's
 # "Toggle" only flips its selection, in a tree the selection of another row.
-CLICKED_ROLES = MENU_ITEM_ROLES | {"table cell", "list item", "tree item"}
+CELL_ROLES = {"table cell", "list item", "tree item"}
+CLICKED_ROLES = MENU_ITEM_ROLES | CELL_ROLES
 PRESS_ACTIONS = ("Press", "Toggle", "Click", "click", "press", "activate", "ShowMenu")
 # The program that drop_files drags from (built as DragSource beside the tests).
 DRAG_SOURCE = os.environ.get("E2E_DRAG_SOURCE")
@@ -162,7 +163,10 @@ class Control:
         self.acc = accessible
 
     def __repr__(self):
-        return f"<{self.role} {self.name!r}>"
+        try:
+            return f"<{self.role} {self.name!r}>"
+        except GLib.Error:
+            return "<gone>"
 
     # What it is and what it shows.
     @property
@@ -592,16 +596,22 @@ class App:
     # Checks.
     def unnamed_controls(self, *extra_roots):
         """Every control a person can operate that has no accessible name, in all of the
-        program's windows, shown or not (and in extra_roots, such as an open popup menu)."""
+        program's windows, shown or not (and in extra_roots, such as an open popup menu).
+        The cells of a view that is not on the screen are left out: Qt lists every column of a
+        hidden list view as a cell (a file chooser's list, in its detail mode, has a nameless
+        cell for each folder's empty size), and no one can reach them."""
         missing = []
         for top in [self.root, *extra_roots]:
             for control in top._walk(showing=False):
                 if control.role in CONTROL_ROLES and not control.name.strip():
+                    parent = control.acc.parent
+                    if control.role in CELL_ROLES and parent is not None and not control.showing \
+                            and not Control(self, parent).showing:
+                        continue
                     try:
                         place = "at %d,%d %dx%d" % control.extents
                     except NotImplementedError:
                         place = ""
-                    parent = control.acc.parent
                     owner = f" in {parent.getRoleName()} {parent.name!r}" if parent is not None else ""
                     missing.append(f"{control.role} {place}{owner}".strip())
         return missing

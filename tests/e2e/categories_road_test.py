@@ -29,12 +29,19 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def set_up_library(app, text):
-    """The first set-up with PASSCODE; the library window it opens."""
+def set_up_library(app, text, passcode=PASSCODE, hint=None, keychain=False):
+    """The first set-up with the passcode, the hint and the keyring box when given; the library
+    window it opens."""
     with app.step("first set-up"):
         setup = app.window(text("Zovo Password"))
         for field in setup.find_all("password text"):
-            field.type(PASSCODE)
+            field.type(passcode)
+        if hint is not None:
+            setup.find("text", text("Password hint.")).type(hint)
+        if keychain:
+            setup.find("check box", text("Save Tolvex Passcode in your Keychain.")).press().wait_checked()
+        app.assert_all_named()
+    with app.step("library created"):
         setup.find("push button", text("Create Library")).press()
         library = app.window(text("Tolvex"))
         app.wait_no_window(text("Zovo Password"))

@@ -46,6 +46,7 @@ def drive(app, text, made):
         rows["notes.txt"].click(dx=SWITCH)
         tree.find("table cell", "notes.txt").wait_checked(False, timeout=60)
         appdriver.wait_until(lambda: os.path.exists(files[0]), "notes.txt back in its place")
+        library.wait_gone("progress bar", timeout=60)
         assert digest(files[0]) == sums[files[0]]
 
     with app.step("folder expanded"):
@@ -72,11 +73,14 @@ def drive(app, text, made):
         menu.choose(text("Hide All"))
         tree.find("table cell", "notes.txt").wait_checked(True, timeout=60)
         appdriver.wait_until(lambda: not os.path.exists(files[0]), "notes.txt hidden again")
+        library.wait_gone("progress bar", timeout=60)
 
     with app.step("all restored"):
         for name in [os.path.basename(p) for p in files] + ["Trip"]:
             tree.find("table cell", name).click(dx=SWITCH)
             tree.find("table cell", name).wait_checked(False, timeout=60)
+            # The row turns before its batch ends; the next switch would be refused as busy.
+            library.wait_gone("progress bar", timeout=60)
         appdriver.wait_until(lambda: all(os.path.exists(p) for p in files + trip), "every file back")
         assert {path: digest(path) for path in files + trip} == sums
 

@@ -106,28 +106,27 @@ def drive(app, text):
     assert not missing, missing
 
     with app.step("unlocked"):
-        unlock.find("password text").type(PASSCODE)
-        app.key("Return")
-        app.window(text("Tolvex"))
-        app.wait_no_window(text("Authentication Password"))
+        unlock_library(app, text, PASSCODE)
 
     change_passcode(app, text)
     keyring_option(app, text)
     app.tray_menu().choose(text("Quit Tolvex"))
 
 
-def change_passcode(app, text):
+def change_passcode(app, text, old=PASSCODE, new=NEW_PASSCODE, old_hint=HINT, new_hint=NEW_HINT):
+    """The change from the old passcode and hint to the new ones, which locks; the old passcode
+    is refused and the new one unlocks."""
     with app.step("change passcode"):
         app.tray_menu().choose(text("Change Password"))
         change = app.window(text("Zovo Password"))
         passcodes = change.find_all("password text")
         assert len(passcodes) == 3, passcodes
-        passcodes[0].type(PASSCODE)
-        passcodes[1].type(NEW_PASSCODE)
-        passcodes[2].type(NEW_PASSCODE)
+        passcodes[0].type(old)
+        passcodes[1].type(new)
+        passcodes[2].type(new)
         hint = change.find("text", text("Password hint."))
-        assert hint.text == HINT, hint.text
-        hint.type(NEW_HINT)
+        assert hint.text == old_hint, hint.text
+        hint.type(new_hint)
     missing = app.unnamed_controls()
     assert not missing, missing
 
@@ -142,11 +141,11 @@ def change_passcode(app, text):
         app.wait_no_window(text("Tolvex"))
         app.wait_no_window(text("Zovo Password"))
         tip = app.popup(unlock.find("push button", text("Password Tip")).press)
-        assert tip.find("label", NEW_HINT, showing=False) or tip.find(description=NEW_HINT, showing=False)
+        assert tip.find("label", new_hint, showing=False) or tip.find(description=new_hint, showing=False)
     app.key("Escape")
 
     with app.step("old passcode refused"):
-        unlock.find("password text").type(PASSCODE)
+        unlock.find("password text").type(old)
         app.key("Return")
         refusal = app.window(role="alert")
         assert refusal.find("label", text("Enter the password again."), showing=False)
@@ -154,10 +153,18 @@ def change_passcode(app, text):
         app.wait_no_window(role="alert")
 
     with app.step("unlocked with the new passcode"):
-        unlock.find("password text").type(NEW_PASSCODE)
-        app.key("Return")
-        app.window(text("Tolvex"))
-        app.wait_no_window(text("Authentication Password"))
+        library = unlock_library(app, text, new)
+    return library
+
+
+def unlock_library(app, text, passcode):
+    """Types the passcode into the unlock window; returns the library window it opens."""
+    unlock = app.window(text("Authentication Password"))
+    unlock.find("password text").type(passcode)
+    app.key("Return")
+    library = app.window(text("Tolvex"))
+    app.wait_no_window(text("Authentication Password"))
+    return library
 
 
 def keyring_option(app, text):

@@ -285,7 +285,10 @@ TEST_F(HideFolderTest, TwoTreesOfOneNameNeverShareAFolder)
     // The second tree finds its first name taken, draws another, and is then rolled back.
     FaultInjection::startRecording();
     FaultInjection::failCall(Call::MakeDir, 1, EEXIST);
-    FaultInjection::failCallOn(Call::Open, QFile::encodeName(user("two/docs/d")), EIO);
+    // Both files refused, whichever the folder lists first: a file copied before the other failed
+    // could be listed by then, and the tree's second hide below would be refused as listed.
+    for (const char* file : {"two/docs/c", "two/docs/d"})
+        FaultInjection::failCallOn(Call::Open, QFile::encodeName(user(file)), EIO);
     EXPECT_EQ(EngineCalls::hideFolder(table, user("two/docs"), password), (Outcome{false, interrupted}));
     std::vector<QByteArray> madeFolders;
     for (const auto& record : FaultInjection::records()) {

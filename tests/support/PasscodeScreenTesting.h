@@ -6,6 +6,8 @@
 
 #include "Platform/Cipher.h"
 #include "Platform/KeyedArchive.h"
+#include "Platform/SealedText.h"
+#include "Service/HideService.h"
 #include "Service/PasscodeService.h"
 
 #include <QLineEdit>
@@ -38,8 +40,19 @@ inline bool shows(SuperWindowController* controller)
     return controller && controller->loadedWindow()->isVisible();
 }
 
-// Changes the dictionary in the store file at path (the passcode store or its previous copy) and
-// seals it back as the store is sealed; false when it can't be read or written.
+// The passcode store's path, and that of the copy every write leaves beside it.
+inline QString storePath()
+{
+    return Zovo::HideService::handleURLToString(Zovo::PasscodeService::plistPath());
+}
+
+inline QString storeCopyPath()
+{
+    return storePath() + QStringLiteral(".previous");
+}
+
+// Changes the dictionary in the store file at path (the store or its copy) and seals it back as
+// the store is sealed; false when it can't be read or written.
 inline bool rewriteStore(const QString& path, const std::function<void(QVariantMap&)>& change)
 {
     const QString storePassword = Zovo::PasscodeService::plistPassword();
@@ -51,6 +64,18 @@ inline bool rewriteStore(const QString& path, const std::function<void(QVariantM
     const std::optional<QByteArray> rewritten = Zovo::KeyedArchive::archive(*store);
     const std::optional<QByteArray> sealed = rewritten ? Zovo::Cipher::encrypt(*rewritten, storePassword) : std::nullopt;
     return sealed && TestFiles::writeFile(path, *sealed);
+}
+
+// Replaces the data password kept in the store file at path with one sealed under another
+// passcode, so a right passcode no longer opens it; false when there was none or it can't be done.
+inline bool sealKeptPasswordUnder(const QString& path, const QString& other)
+{
+    const std::optional<QString> sealed = Zovo::SealedText::seal(QStringLiteral("data"), other);
+    bool kept = false;
+    return sealed && rewriteStore(path, [&](QVariantMap& store) {
+               kept = store.contains(QStringLiteral("oPasscode"));
+               store.insert(QStringLiteral("oPasscode"), *sealed);
+           }) && kept;
 }
 
 } // namespace PasscodeScreenTesting

@@ -148,6 +148,10 @@
         <translation>Tolvex öffnen</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Bereich anzeigen</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Tolvex beenden</translation>
     </message>
@@ -562,6 +566,22 @@
     <message>
         <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
         <translation>Das neue Passwort konnte nicht im Schlüsselbund gespeichert werden, und die alte Kopie dort ließ sich auch nicht entfernen. Um sie zu entfernen, öffnen Sie die Schlüsselbund-Einstellungen und klicken Sie auf „Schließen“.</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Vorschau wird vorbereitet …</translation>
+    </message>
+    <message>
+        <source>This item can&apos;t be previewed.</source>
+        <translation>Für dieses Objekt ist keine Vorschau möglich.</translation>
+    </message>
+    <message>
+        <source>This file is too large to preview (%1). Files up to %2 are previewed.</source>
+        <translation>Diese Datei ist zu groß für eine Vorschau (%1). Eine Vorschau gibt es für Dateien bis %2.</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>Dateiinformationen</translation>
     </message>
 </context>
 </TS>

@@ -148,6 +148,10 @@
         <translation>Open Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Show Panel</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Quit Tolvex</translation>
     </message>
@@ -562,6 +566,22 @@
     <message>
         <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
         <translation>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Preparing the preview…</translation>
+    </message>
+    <message>
+        <source>This item can&apos;t be previewed.</source>
+        <translation>This item can&apos;t be previewed.</translation>
+    </message>
+    <message>
+        <source>This file is too large to preview (%1). Files up to %2 are previewed.</source>
+        <translation>This file is too large to preview (%1). Files up to %2 are previewed.</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>File information</translation>
     </message>
 </context>
 </TS>

@@ -148,6 +148,10 @@
         <translation>Abrir Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Mostrar panel</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Salir de Tolvex</translation>
     </message>
@@ -562,6 +566,22 @@
     <message>
         <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
         <translation>No se pudo guardar la nueva contraseña en el llavero, ni tampoco eliminar la copia antigua que hay allí. Para eliminarla, abra Ajustes del llavero y haga clic en Cerrar.</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Preparando la vista previa…</translation>
+    </message>
+    <message>
+        <source>This item can&apos;t be previewed.</source>
+        <translation>No se puede previsualizar este elemento.</translation>
+    </message>
+    <message>
+        <source>This file is too large to preview (%1). Files up to %2 are previewed.</source>
+        <translation>Este archivo es demasiado grande para previsualizarlo (%1). Se previsualizan archivos de hasta %2.</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>Información del archivo</translation>
     </message>
 </context>
 </TS>

@@ -148,6 +148,10 @@
         <translation>Ouvrir Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>Afficher le panneau</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Quitter Tolvex</translation>
     </message>
@@ -562,6 +566,22 @@
     <message>
         <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
         <translation>Le nouveau mot de passe n’a pas pu être conservé dans le trousseau, et l’ancienne copie qui s’y trouve n’a pas pu être supprimée non plus. Pour la supprimer, ouvrez Réglages du trousseau et cliquez sur Fermer.</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>Préparation de l’aperçu…</translation>
+    </message>
+    <message>
+        <source>This item can&apos;t be previewed.</source>
+        <translation>Impossible d’afficher l’aperçu de cet élément.</translation>
+    </message>
+    <message>
+        <source>This file is too large to preview (%1). Files up to %2 are previewed.</source>
+        <translation>Ce fichier est trop volumineux pour être prévisualisé (%1). L’aperçu est disponible jusqu’à %2.</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>Informations sur le fichier</translation>
     </message>
 </context>
 </TS>

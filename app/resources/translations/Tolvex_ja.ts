@@ -148,6 +148,10 @@
         <translation>Tolvex を開く</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>パネルを表示</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>Tolvex を終了</translation>
     </message>
@@ -562,6 +566,22 @@
     <message>
         <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
         <translation>新しいパスワードをキーリングに保存できず、キーリングにある古いコピーも削除できませんでした。削除するには、「キーリングの設定」を開いて「閉じる」をクリックしてください。</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>プレビューを準備しています…</translation>
+    </message>
+    <message>
+        <source>This item can&apos;t be previewed.</source>
+        <translation>この項目はプレビューできません。</translation>
+    </message>
+    <message>
+        <source>This file is too large to preview (%1). Files up to %2 are previewed.</source>
+        <translation>このファイルは大きすぎるためプレビューできません（%1）。プレビューできるのは %2 までのファイルです。</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>ファイル情報</translation>
     </message>
 </context>
 </TS>

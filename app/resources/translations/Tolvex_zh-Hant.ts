@@ -148,6 +148,10 @@
         <translation>開啟 Tolvex</translation>
     </message>
     <message>
+        <source>Show Panel</source>
+        <translation>顯示面板</translation>
+    </message>
+    <message>
         <source>Quit Tolvex</source>
         <translation>結束 Tolvex</translation>
     </message>
@@ -562,6 +566,22 @@
     <message>
         <source>Your new password could not be kept in the keyring, and the old copy there could not be removed either. To remove it, open Keyring Settings and click Close.</source>
         <translation>無法將新密碼保存在金鑰圈中，也無法移除其中的舊副本。若要移除，請開啟「金鑰圈設定」並按一下「關閉」。</translation>
+    </message>
+    <message>
+        <source>Preparing the preview…</source>
+        <translation>正在準備預覽…</translation>
+    </message>
+    <message>
+        <source>This item can&apos;t be previewed.</source>
+        <translation>無法預覽此項目。</translation>
+    </message>
+    <message>
+        <source>This file is too large to preview (%1). Files up to %2 are previewed.</source>
+        <translation>此檔案太大，無法預覽（%1）。可預覽的檔案上限為 %2。</translation>
+    </message>
+    <message>
+        <source>File information</source>
+        <translation>檔案資訊</translation>
     </message>
 </context>
 </TS>
