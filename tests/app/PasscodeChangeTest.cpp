@@ -208,7 +208,7 @@ private slots:
     void dataPasswordTheLibraryRefusesIsNotPassedOn()
     {
         QVERIFY(SupportFolder::table()->labelDigest(QStringLiteral("Documents"), oldPasscode));
-        const QString store = HideService::handleURLToString(PasscodeService::plistPath());
+        const QString store = storePath();
         QVERIFY(rewriteStore(store, [](QVariantMap& kept) {
             kept.insert(QStringLiteral("oPasscode"), *Zovo::SealedText::seal(QStringLiteral("another"), oldPasscode));
         }));

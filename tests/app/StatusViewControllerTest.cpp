@@ -416,13 +416,14 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!content()->isChecking(), 15000);
         QVERIFY2(m_alerts.isEmpty(), qPrintable(m_alerts.value(0).text));
         QVERIFY(!content()->isLoginViewShown());
-        QVERIFY(loaded.wait());
+        // The unlock keeps the key it checked, so the list may have come while the check ended.
+        QVERIFY(!loaded.isEmpty() || loaded.wait());
     }
 
-    // A fresh passcode store for passcode, whose data password is passcode itself.
     enum class Kept { Whole, UnreadableInStore, UnreadableInBoth, Lost };
 
-    // A new first store, its copy beside it.
+    // A fresh passcode store for passcode, whose data password is passcode itself; its copy goes
+    // with the store it follows.
     void replaceStore(const QString& passcode)
     {
         QVERIFY(QFile::remove(storePath()));
