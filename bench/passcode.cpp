@@ -2,7 +2,8 @@
 //   bench_passcode [rounds]      (default 5)
 // Works in a temporary folder with a template of its own and scratch user defaults. Every check
 // derives a key from the typed passcode (never cached), so its time is that of one Argon2id run;
-// the store key is cached after the first read, except after a lock wipes the cache.
+// the store key is cached after the first read, except after a lock wipes the cache. An unlock
+// derives twice: the passcode check and the kept data password.
 // Prints RESULT lines of the passcode checks for bench_all.
 
 #include "BenchSupport.h"
@@ -71,7 +72,11 @@ int main(int argc, char** argv)
         return 1;
     HideService::setHidePath(QUrl::fromLocalFile(dir.filePath(".Zovo")));
 
-    const auto removeStore = [&] { QFile::remove(dir.filePath("HideInfo.plist.store")); };
+    // The store and the copy that follows it: either one alone refuses a new first store.
+    const auto removeStore = [&] {
+        QFile::remove(dir.filePath("HideInfo.plist.store"));
+        QFile::remove(dir.filePath("HideInfo.plist.store.previous"));
+    };
     time("createHideInfo", rounds, [] { return PasscodeService::createHideInfo("first", "hint").ok; }, removeStore);
     time("checkPasscode, right", rounds, [] { return PasscodeService::checkPasscode("first"); }, {},
          "checkPasscode");
@@ -88,5 +93,9 @@ int main(int argc, char** argv)
     });
     time("getOPassword, kept", rounds,
          [&even] { return PasscodeService::getOPassword(even ? "first" : "second") == QString("first"); });
+    time("unlock, kept (without the library)", rounds, [&even] {
+        const PasscodeService::Unlock unlocked = PasscodeService::unlock(even ? "first" : "second", nullptr);
+        return unlocked.status == PasscodeService::Unlock::Status::Unlocked && unlocked.dataPassword == "first";
+    });
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace Zovo;
@@ -37,17 +38,23 @@ int main(int argc, char** argv)
     const QString library = support + QStringLiteral("/.Zovo");
     HideService::setHidePath(QUrl::fromLocalFile(library));
     auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
+    // Rows are filed under the label's keyed digest, which the data password gives.
+    const QString password = QStringLiteral("bench password");
+    HideService::setPassword(password);
+    const std::optional<QString> label = table->labelDigest(QStringLiteral("Work"), password);
+    if (!label)
+        return 1;
 
     for (int i = 0; i < rows; ++i) {
         const QString n = QString::number(i);
         const HideTableRowInfo row(i, n, QStringLiteral("origin") + n, QStringLiteral("copy") + n, n,
-                                   QStringLiteral("Folder"), QStringLiteral("Work"), false, QStringLiteral("root"),
+                                   QStringLiteral("Folder"), *label, false, QStringLiteral("root"),
                                    QStringLiteral("folder"), true, QStringLiteral("md5-") + n, QStringLiteral("tree"));
         if (!table->insertDeferred(row).ok)
             return 1;
     }
     table->flush();
-    const auto entries = table->getDatailInfo(QStringLiteral("Work"), QString());
+    const auto entries = table->getDatailInfo(QStringLiteral("Work"), password);
     if (entries.size() != 1 || entries.front()->children.size() != rows)
         return 1;
     auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 // Cipher::decryptFile (path form, which runs the descriptor form) on hostile files. On failure
-// nothing may be left in the output folder, neither the result nor a temporary file.
+// nothing may be left in the output folder, neither the result nor a temporary file. The meta read
+// alone (Cipher::decryptMeta) must agree with it and leave the descriptor where it was.
 // The first byte picks a mode:
 //   0  spliced: the input is an encrypted file with the salt cut out of its header; the harness
 //      puts the cached salt back, so mutations reach the header checks and the chunk stream.
@@ -10,9 +11,12 @@
 #include "FuzzSupport.h"
 
 #include "Platform/Cipher.h"
+#include "Platform/File.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 using Zovo::Cipher;
 using namespace FuzzSupport;
@@ -80,6 +84,11 @@ Cipher::StreamResult decrypt(const QByteArray& file)
         return result;
     }
     require(QFileInfo::exists(outPath()), "decryptFile succeeded without an output file");
+    Zovo::File in;
+    require(in.openForRead(inPath()) == 0, "can't open the input");
+    const Cipher::StreamResult head = Cipher::decryptMeta(in.fd(), password);
+    require(head.ok() && head.meta == result.meta, "decryptMeta disagrees with decryptFile");
+    require(::lseek(in.fd(), 0, SEEK_CUR) == 0, "decryptMeta moved the descriptor");
     return result;
 }
 

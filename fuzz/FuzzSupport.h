@@ -37,8 +37,10 @@ namespace FuzzSupport {
 
 inline const QString password = QStringLiteral("fuzz password");
 
-// Cipher::encrypt("anchor", password), made once by the library. Layout of a sealed text:
-// version (1 byte) ‖ salt (16) ‖ nonce (24) ‖ ciphertext ‖ tag (16).
+// Cipher::encrypt("anchor", password), made once by the library (a text of the first version,
+// which still opens). Layout of a sealed text: version (1 byte: 1, or 2 for texts sealed under a
+// text subkey) ‖ salt (16) ‖ nonce (24) ‖ ciphertext ‖ tag (16). Opening the anchor keeps its
+// salt's key, so new encryptions reuse that salt.
 inline const QByteArray anchor = QByteArray::fromBase64(
     "AVIvgkr3qIAhkiHAa+Lab8i8ch9eOp+dYkN8m4NkvNzy1/eFmQ54aa+puNp9eQaJ6JN4K4m/Z2a8QPj6I/zP");
 constexpr qsizetype saltOffset = 1;
@@ -70,10 +72,10 @@ inline int keyed(bool derives, const QByteArray& input, const std::function<void
     return derives ? -1 : 0;
 }
 
-// Whether Cipher::decrypt gets as far as the key: long enough, and of the version it reads.
+// Whether Cipher::decrypt gets as far as the key: long enough, and of a version it reads.
 inline bool needsKey(const QByteArray& sealed)
 {
-    return sealed.size() >= sealedOverhead && sealed[0] == anchor[0];
+    return sealed.size() >= sealedOverhead && (sealed[0] == 1 || sealed[0] == 2);
 }
 
 // Whether Cipher::decrypt can judge `sealed` without deriving a key: the salt's key is cached.

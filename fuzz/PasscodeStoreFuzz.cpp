@@ -1,7 +1,7 @@
 // The passcode store's readers on forged stores. The store is sealed under a password built into
 // the program, so anyone can write one: the input is the keyed archive inside it. The harness
 // seals it as the service does, puts it at the store's path, and asks for the hint, checks a
-// passcode and opens the kept data password, each reading the whole store again.
+// passcode, opens the kept data password and unlocks, each reading the whole store again.
 // A passcode check derives a key from the passcode every time (it is never cached); inputs whose
 // "Passcode" or "oPasscode" would get that far are checked one time in 4096 (FuzzSupport::rare),
 // and those that were are kept out of the corpus.
@@ -26,6 +26,13 @@ QString storePath()
     return scratch() + QStringLiteral("/HideInfo");
 }
 
+// The copy every write leaves beside the store. None while fuzzing: each input is the one store.
+void removeStores()
+{
+    QFile::remove(storePath());
+    QFile::remove(storePath() + QStringLiteral(".previous"));
+}
+
 QByteArray archiveInStore()
 {
     QFile file(storePath());
@@ -38,13 +45,14 @@ QByteArray archiveInStore()
 // Stores written by the service: new, and after a passcode change (which keeps the data password).
 QList<QByteArray> seeds()
 {
-    QFile::remove(storePath());
+    removeStores();
     require(PasscodeService::createHideInfo(passcode, QStringLiteral("the usual")).ok, "createHideInfo failed");
     QList<QByteArray> seeds{archiveInStore()};
-    QFile::remove(storePath());
+    removeStores();
     require(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok, "createHideInfo failed");
     require(PasscodeService::updatePasscode(passcode, QStringLiteral("first")).ok, "updatePasscode failed");
     seeds << archiveInStore();
+    removeStores();
     return seeds;
 }
 
@@ -81,7 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         && (checkCostsAKey(*store, QStringLiteral("Passcode")) || checkCostsAKey(*store, QStringLiteral("oPasscode")));
     if (costly && !rare(archive))
         return 0; // kept: reading it again costs no key
-    (void)PasscodeService::checkPasscode(passcode);
+    const bool matches = PasscodeService::checkPasscode(passcode);
     (void)PasscodeService::getOPassword(passcode);
+    const PasscodeService::Unlock unlocked = PasscodeService::unlock(passcode, nullptr);
+    using Status = PasscodeService::Unlock::Status;
+    require(matches ? unlocked.status != Status::WrongPasscode : unlocked.status != Status::Unlocked,
+            "unlock and checkPasscode disagree on the passcode");
     return costly ? -1 : 0;
 }

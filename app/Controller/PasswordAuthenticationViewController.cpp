@@ -89,6 +89,9 @@ void PasswordAuthenticationViewController::checked(const UnlockCheck::Result& re
     case UnlockCheck::Outcome::Wrong:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Enter the password again."));
         return;
+    case UnlockCheck::Outcome::StoreDamaged:
+        UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Passcode store damaged"));
+        return;
     case UnlockCheck::Outcome::DataPasswordUnreadable:
         UIUtil::dialogAlert(QStringLiteral("Error"), QStringLiteral("Data password unreadable"));
         return;

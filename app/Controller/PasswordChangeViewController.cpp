@@ -14,6 +14,7 @@
 #include "Utils/KeychainAccess.h"
 #include "Utils/PasscodeRules.h"
 #include "Utils/SettingInfo.h"
+#include "Utils/SupportFolder.h"
 #include "Utils/UIUtil.h"
 
 #include "Platform/UserDefaults.h"
@@ -175,7 +176,11 @@ PasswordChangeViewController::Change PasswordChangeViewController::changePasswor
 {
     if (PasscodeService::checkPasscode(newPasscode))
         return Change::SameAsOld;
-    return PasscodeService::updatePasscode(newPasscode, oldPasscode).ok ? Change::Changed : Change::Refused;
+    // The library must take the data password carried over, so that a store which lost its kept
+    // one can't hand a wrong one on to the new passcode.
+    return PasscodeService::updatePasscode(newPasscode, oldPasscode, SupportFolder::table()).ok
+        ? Change::Changed
+        : Change::Refused;
 }
 
 void PasswordChangeViewController::changed(Change result, const QString& newPasscode, const QString& hint)

@@ -2,10 +2,12 @@
 
 #include "Controller/PasscodeWork.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/SupportFolder.h"
 
+#include "Model/HideTable.h"
 #include "Service/PasscodeService.h"
 
-#include <optional>
+#include <utility>
 
 using Zovo::PasscodeService;
 
@@ -13,12 +15,20 @@ UnlockCheck::Result UnlockCheck::check(const QString& passcode)
 {
     if (passcode.isEmpty())
         return {Outcome::Empty, QString()};
-    if (!PasscodeService::checkPasscode(passcode))
-        return {Outcome::Wrong, QString()};
-    const std::optional<QString> kept = PasscodeService::getOPassword(passcode);
-    if (!kept)
+    using Status = PasscodeService::Unlock::Status;
+    PasscodeService::Unlock unlocked = PasscodeService::unlock(passcode, SupportFolder::table());
+    switch (unlocked.status) {
+    case Status::Unlocked:
+        return {Outcome::Unlocked, std::move(unlocked.dataPassword)};
+    case Status::StoreDamaged:
+        return {Outcome::StoreDamaged, QString()};
+    case Status::WrongDataPassword:
         return {Outcome::DataPasswordUnreadable, QString()};
-    return {Outcome::Unlocked, kept->isEmpty() ? passcode : *kept};
+    case Status::WrongPasscode:
+    case Status::NoStore:
+        break;
+    }
+    return {Outcome::Wrong, QString()};
 }
 
 void UnlockCheck::confirm(PasscodeWork* work, const QString& passcode, Done done)

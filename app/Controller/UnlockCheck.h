@@ -8,14 +8,22 @@ class PasscodeWork;
 
 // What a typed passcode unlocks, for every screen that unlocks the library: whether it is the
 // stored passcode, and the data password it opens, which is the one the store keeps since the
-// first passcode change, else the passcode itself. A store whose kept data password won't open
-// with a passcode that is right is refused: unlocking with the passcode instead would list
-// nothing and encrypt new items under a second key.
-// Thread-safety: check() runs two key derivations and may run on any thread; confirm() belongs to
-// the UI thread. Neither keeps state.
+// first passcode change, else the passcode itself (PasscodeService::unlock, which falls back on
+// the store's previous copy). A store that can't be read, or whose kept data password won't open
+// with a passcode that is right, is damaged; and a data password that the library
+// (SupportFolder::table) doesn't take is refused: unlocking with it would list nothing and
+// encrypt new items under a second key.
+// Thread-safety: check() runs a few key derivations and may run on any thread; confirm() belongs
+// to the UI thread. Neither keeps state.
 class UnlockCheck {
 public:
-    enum class Outcome { Empty, Wrong, DataPasswordUnreadable, Unlocked };
+    enum class Outcome {
+        Empty,
+        Wrong,
+        StoreDamaged,           // "Passcode store damaged"
+        DataPasswordUnreadable, // the library doesn't take it: "Data password unreadable"
+        Unlocked,
+    };
     struct Result {
         Outcome outcome = Outcome::Wrong;
         QString dataPassword; // set only when Unlocked

@@ -3,6 +3,8 @@
 #include "DB/LibrarySalt.h"
 #include "Model/CategoryInfo.h"
 #include "Platform/Cipher.h"
+#include "Platform/FileSystem.h"
+#include "Platform/SealedText.h"
 #include "Service/HideService.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace Zovo {
 
@@ -89,6 +92,14 @@ void bindRow(SQLite::Statement& statement, const HideTableRow& c, const HideTabl
     bindValue(statement, c.folderMD5, row.folderMD5());
 }
 
+void bindUpdate(SQLite::Statement& statement, const HideTableRow& c, const HideTableRowInfo& row)
+{
+    bindValue(statement, c.id, row.id());
+    bindValue(statement, c.encryptPath, row.encryptPath());
+    bindValue(statement, c.state, row.state());
+    bindValue(statement, c.isShow, row.isShow());
+}
+
 qint64 readValue(sqlite3_stmt* statement, const HideTableRow& c, const Expression<qint64>& column)
 {
     return sqlite3_column_int64(statement, c.position(column));
@@ -126,14 +137,15 @@ std::shared_ptr<HideTableRowInfo> copyOf(const HideTableRowInfo& row)
                                               row.folderMD5());
 }
 
-std::optional<QStringList> digestsUnder(const QByteArray& salt, const QStringList& texts, const char* context,
+std::optional<QStringList> digestsUnder(const Cipher::KeySalt& salt, const QStringList& texts, const char* context,
                                         const QString& password)
 {
     QList<QByteArray> utf8;
     utf8.reserve(texts.size());
     for (const QString& text : texts)
         utf8.append(text.toUtf8());
-    const std::optional<QList<QByteArray>> raw = Cipher::digests(utf8, password, salt, QByteArrayView(context));
+    const std::optional<QList<QByteArray>> raw =
+        Cipher::digests(utf8, password, salt.salt, salt.verifier, QByteArrayView(context));
     if (!raw)
         return std::nullopt;
     QStringList digests;
@@ -225,17 +237,44 @@ QString describe(const SQLite::Exception& error, const QString& statement)
     return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(error.what()), QString::number(code));
 }
 
+// Whether the library folder holds an encrypted copy: a file in a slot or a tree's folder (or in
+// the library folder itself), what interrupted transfers leave aside.
+bool libraryHoldsCopies(const QString& library)
+{
+    if (library.isEmpty())
+        return false;
+    auto isCopy = [](const DirectoryEntry& entry) {
+        return entry.type != DirectoryEntry::Type::Directory
+            && !entry.name.startsWith(QLatin1String(FileSystem::temporaryPrefix));
+    };
+    std::vector<DirectoryEntry> entries;
+    if (FileSystem::listDirectory(library, entries) != 0)
+        return false;
+    for (const DirectoryEntry& entry : entries) {
+        if (isCopy(entry))
+            return true;
+        if (entry.type != DirectoryEntry::Type::Directory)
+            continue;
+        std::vector<DirectoryEntry> inside;
+        FileSystem::listDirectory(library + QLatin1Char('/') + entry.name, inside);
+        if (std::any_of(inside.begin(), inside.end(), isCopy))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
-    : HideTable(Connected(), DB::open(DBPath, documentPath))
+    : HideTable(Connected(), DB::open(DBPath, documentPath), documentPath)
 {
     if (m_db)
         HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath));
 }
 
-HideTable::HideTable(Connected, DB::Connection db)
-    : m_db(std::move(db)), m_table(tableName), m_tableRow(std::make_shared<const HideTableRow>(makeTableRow()))
+HideTable::HideTable(Connected, DB::Connection db, const QString& documentPath)
+    : m_db(std::move(db)), m_table(tableName), m_tableRow(std::make_shared<const HideTableRow>(makeTableRow())),
+      m_libraryPath(documentPath.isEmpty() ? QString() : QDir::cleanPath(documentPath))
 {
     updateTableData();
 }
@@ -250,7 +289,7 @@ std::shared_ptr<HideTable> HideTable::main(const QUrl& DBPath, const QString& do
         std::shared_ptr<HideTable>& table = instanceSlot();
         if (table)
             return table;
-        table = std::make_shared<HideTable>(Connected(), DB::main(DBPath, documentPath));
+        table = std::make_shared<HideTable>(Connected(), DB::main(DBPath, documentPath), documentPath);
         made = table;
     }
     // Opening the library: what interrupted transfers left goes (outside the lock, which no
@@ -290,6 +329,16 @@ std::shared_ptr<const HideTableRow> HideTable::tableRow() const
     return m_tableRow;
 }
 
+HideTable::State HideTable::state() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_db)
+        return State::Working;
+    if (m_listMissing)
+        return State::ListMissing;
+    return m_table ? State::WithoutConnection : State::Disabled;
+}
+
 HideTable::TableData HideTable::tableData() const
 {
     std::lock_guard lock(m_mutex);
@@ -322,6 +371,20 @@ void HideTable::refillLocked()
     if (!m_db || !m_table || !m_tableRow)
         return;
     try {
+        bool absent = false;
+        {
+            SQLite::Statement exists(*m_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+            exists.bind(1, m_table->toStdString());
+            absent = exists.executeStep() && exists.getColumn(0).getInt() == 0;
+        }
+        if (absent && libraryHoldsCopies(m_libraryPath)) {
+            // The list is gone (an emptied or replaced database file) while copies remain: a new
+            // empty list would make them unreachable for good. Nothing is created or written.
+            m_listMissing = true;
+            m_db.reset();
+            m_tableData = TableData();
+            return;
+        }
         m_db->exec(m_tableRow->createStatement(*m_table).toStdString());
     } catch (const std::exception&) {
         disableLocked();
@@ -337,8 +400,8 @@ void HideTable::refillLocked()
         m_tableData.insert(row->id(), row);
     if (!m_salt) {
         const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::keySaltSize);
-        if (stored.state == LibrarySalt::State::Found)
-            m_salt = stored.salt;
+        if (stored.state == LibrarySalt::State::Found && !stored.verifier.isEmpty())
+            m_salt = KeySalt{stored.salt, stored.verifier};
     }
 }
 
@@ -483,12 +546,26 @@ Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& 
     // A write that can't be relaxed is simply synced; one that must be synced never runs relaxed.
     if (!setSynchronousLocked(!deferred) && !deferred)
         return {false, QStringLiteral("cannot switch to full syncs")};
-    // Bound and cached from one snapshot, so the cache holds exactly what was written.
-    const auto written = copyOf(hideInfo);
+    // Bound and cached from one snapshot, so the cache holds exactly what was written. An update
+    // writes only the columns a row changes; the cached row keeps the others as stored, since the
+    // object passed in may have been read before a relabel.
+    auto written = copyOf(hideInfo);
+    if (!isInsert) {
+        if (const auto cached = m_tableData.value(written->id())) {
+            auto merged = copyOf(*cached);
+            merged->setEncryptPath(written->encryptPath());
+            merged->setState(written->state());
+            merged->setIsShow(written->isShow());
+            written = merged;
+        }
+    }
     int changes = 0;
     try {
         SQLite::Statement query(*m_db, statement.toStdString());
-        bindRow(query, *m_tableRow, *written);
+        if (isInsert)
+            bindRow(query, *m_tableRow, *written);
+        else
+            bindUpdate(query, *m_tableRow, *written);
         changes = query.exec();
     } catch (const SQLite::Exception& error) {
         setSynchronousLocked(true);
@@ -527,7 +604,7 @@ std::optional<QStringList> HideTable::digests(const QStringList& texts, const ch
 {
     if (password.isEmpty())
         return std::nullopt;
-    std::optional<QByteArray> salt;
+    std::optional<KeySalt> salt;
     {
         std::lock_guard lock(m_mutex);
         salt = saltLocked(password);
@@ -537,18 +614,62 @@ std::optional<QStringList> HideTable::digests(const QStringList& texts, const ch
     return digestsUnder(*salt, texts, context, password);
 }
 
-std::optional<QByteArray> HideTable::saltLocked(const QString& password)
+HideTable::PasswordCheck HideTable::checkPassword(const QString& password)
 {
-    if (m_salt)
-        return m_salt;
-    if (!m_db || !m_table || !m_tableRow)
-        return std::nullopt;
-    const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::keySaltSize);
-    if (stored.state == LibrarySalt::State::Found)
-        m_salt = stored.salt;
-    else if (stored.state == LibrarySalt::State::Missing)
-        convertLocked(password);
+    if (password.isEmpty())
+        return PasswordCheck::Refused;
+    std::optional<KeySalt> salt;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_db || !m_table || !m_tableRow)
+            return PasswordCheck::Unknown;
+        Keying keying = Keying::Failed;
+        salt = saltLocked(password, &keying);
+        if (!salt)
+            return keying == Keying::Refused ? PasswordCheck::Refused : PasswordCheck::Unknown;
+    }
+    return Cipher::verify(password, salt->salt, salt->verifier) ? PasswordCheck::Matches : PasswordCheck::Refused;
+}
+
+std::optional<HideTable::KeySalt> HideTable::saltLocked(const QString& password, Keying* keying)
+{
+    Keying outcome = Keying::Failed;
+    if (m_salt) {
+        outcome = Keying::Keyed;
+    } else if (m_db && m_table && m_tableRow) {
+        const LibrarySalt::Stored stored = LibrarySalt::read(*m_db, Cipher::keySaltSize);
+        if (stored.state == LibrarySalt::State::Found && !stored.verifier.isEmpty()) {
+            m_salt = KeySalt{stored.salt, stored.verifier};
+            outcome = Keying::Keyed;
+        } else if (stored.state == LibrarySalt::State::Found) {
+            outcome = addVerifierLocked(stored.salt, password);
+        } else if (stored.state == LibrarySalt::State::Missing) {
+            outcome = convertLocked(password);
+        }
+    }
+    if (keying)
+        *keying = outcome;
     return m_salt;
+}
+
+// A salt kept before verifiers were: its verifier is sealed under the first password that opens a
+// row's origin path (any password while there is no row), as a conversion would take it.
+HideTable::Keying HideTable::addVerifierLocked(const QByteArray& salt, const QString& password)
+{
+    const std::optional<Rows> rows = queryLocked(m_tableRow->selectStatement(*m_table), {});
+    if (!rows)
+        return Keying::Failed;
+    QStringList origins;
+    for (const auto& row : *rows)
+        origins << row->originPath();
+    const QList<std::optional<QString>> opened = SealedText::openAll(origins, password);
+    if (!rows->isEmpty() && std::none_of(opened.begin(), opened.end(), [](const auto& o) { return o.has_value(); }))
+        return Keying::Refused;
+    const std::optional<QByteArray> verifier = Cipher::sealVerifier(password, salt);
+    if (!verifier || !setSynchronousLocked(true) || !LibrarySalt::addVerifier(*m_db, *verifier))
+        return Keying::Failed;
+    m_salt = KeySalt{salt, *verifier};
+    return Keying::Keyed;
 }
 
 // Every row's title and unkeyed MD5 digests become keyed digests, in the transaction that stores
@@ -558,30 +679,41 @@ std::optional<QByteArray> HideTable::saltLocked(const QString& password)
 // stays grouped through any of its rows whose root opens. The salt is made after the rows were
 // opened, so its key derivation is the session's, often one that opened them: a single
 // derivation per session then serves texts and digests alike.
-bool HideTable::convertLocked(const QString& password)
+HideTable::Keying HideTable::convertLocked(const QString& password)
 {
     const std::optional<Rows> rows = queryLocked(m_tableRow->selectStatement(*m_table), {});
     if (!rows)
-        return false;
+        return Keying::Failed;
     QStringList labels;
     QStringList paths;
-    QHash<QString, QString> rootByFolder;
-    qsizetype opened = 0;
+    QStringList origins;
+    QStringList folders;
+    QStringList roots;
     for (const auto& row : *rows) {
         labels << row->label();
-        const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
-        opened += origin.has_value();
-        paths << origin.value_or(row->MD5());
-        if (!row->folderMD5().isEmpty() && !rootByFolder.contains(row->folderMD5())) {
-            if (const std::optional<QString> root = HideService::decryptString(row->rootFolderPath(), password))
-                rootByFolder.insert(row->folderMD5(), *root);
+        origins << row->originPath();
+        if (!row->folderMD5().isEmpty() && !folders.contains(row->folderMD5())) {
+            folders << row->folderMD5();
+            roots << row->rootFolderPath();
         }
     }
-    if (!rows->isEmpty() && opened == 0)
-        return false;
-    const std::optional<QByteArray> salt = Cipher::newKeySalt(password);
+    // All at once: one derivation per salt, even under a wrong password that opens none.
+    const QList<std::optional<QString>> opened = SealedText::openAll(origins + roots, password);
+    qsizetype openedOrigins = 0;
+    for (qsizetype i = 0; i < rows->size(); ++i) {
+        openedOrigins += opened[i].has_value();
+        paths << opened[i].value_or(rows->at(i)->MD5());
+    }
+    if (!rows->isEmpty() && openedOrigins == 0)
+        return Keying::Refused;
+    QHash<QString, QString> rootByFolder;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        if (const std::optional<QString>& root = opened[rows->size() + i])
+            rootByFolder.insert(folders[i], *root);
+    }
+    const std::optional<Cipher::KeySalt> salt = Cipher::newKeySalt(password);
     if (!salt)
-        return false;
+        return Keying::Failed;
     for (const auto& row : *rows) {
         if (!row->folderMD5().isEmpty())
             paths << rootByFolder.value(row->folderMD5(), row->folderMD5());
@@ -589,7 +721,7 @@ bool HideTable::convertLocked(const QString& password)
     const std::optional<QStringList> labelDigests = digestsUnder(*salt, labels, labelContext, password);
     const std::optional<QStringList> pathDigests = digestsUnder(*salt, paths, pathContext, password);
     if (!labelDigests || !pathDigests || !setSynchronousLocked(true))
-        return false;
+        return Keying::Failed;
 
     const HideTableRow& c = *m_tableRow;
     const QString statement = QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5, %6 = %7 WHERE %8 = %9")
@@ -598,8 +730,8 @@ bool HideTable::convertLocked(const QString& password)
                                        c.folderMD5.parameter(), c.id.quotedName(), c.id.parameter());
     try {
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
-        if (!LibrarySalt::create(*m_db, *salt))
-            return false;
+        if (!LibrarySalt::create(*m_db, salt->salt, salt->verifier))
+            return Keying::Failed;
         SQLite::Statement update(*m_db, statement.toStdString());
         qsizetype folderDigest = rows->size();
         for (qsizetype i = 0; i < rows->size(); ++i) {
@@ -613,15 +745,15 @@ bool HideTable::convertLocked(const QString& password)
         }
         transaction.commit();
     } catch (const std::exception&) {
-        return false;
+        return Keying::Failed;
     }
-    m_salt = *salt;
+    m_salt = KeySalt{salt->salt, salt->verifier};
     refillLocked();
     // What the rows held before must not linger in free space or in the log (best effort: the
     // conversion stands either way).
     m_db->tryExec("VACUUM");
     sqlite3_wal_checkpoint_v2(m_db->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    return true;
+    return Keying::Keyed;
 }
 
 Result HideTable::relabel(const QString& oldTitle, const QString& newTitle, const QString& password)

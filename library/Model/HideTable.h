@@ -5,6 +5,7 @@
 #include "Model/HideTableRow.h"
 #include "Model/HideTableRowInfo.h"
 #include "Model/Result.h"
+#include "Platform/Cipher.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,14 +23,16 @@ namespace Zovo {
 
 // The item table "Zovo" of the database and a cache of all its rows by id.
 //
-// Three states: working; without connection (the open failed); disabled (a refill of the cache
-// failed). The last two are final: writes give (false, "Empty"), queries and lists are empty.
+// Four states (see State): working, and three final ones in which writes give (false, "Empty")
+// and queries and lists are empty.
 //
 // Columns "label", "MD5" and "folderMD5" hold keyed digests (see labelDigest), never a label's
 // title or a digest anyone could compute from a path. Their key comes from the data password and
-// a salt kept in the same database (LibrarySalt). A library without that salt gets one with the
-// first digest asked for under a password; one written while those columns held titles and
-// unkeyed MD5 digests is converted then, once, in the same transaction.
+// a salt kept in the same database (LibrarySalt), with a verifier that only the data password
+// opens: under any other password no digest is made, so nothing is found or written. A library
+// without that salt gets one with the first digest asked for under a password; one written while
+// those columns held titles and unkeyed MD5 digests is converted then, once, in the same
+// transaction.
 // Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
 // the salt; keys are derived outside it, except while a library is being converted.
 class HideTable {
@@ -41,11 +44,21 @@ public:
     using Rows = QList<std::shared_ptr<HideTableRowInfo>>;
     using TableData = QMap<qint64, std::shared_ptr<HideTableRowInfo>>;
 
+    enum class State {
+        Working,
+        WithoutConnection, // the database could not be opened
+        Disabled,          // a refill of the cache failed
+        // The database held no item table while the library folder holds encrypted copies (an
+        // emptied or replaced database file): no new list is started, since it could never reach
+        // them, and the copies and the file are left alone.
+        ListMissing,
+    };
+
     // DBPath: file URL of the folder that holds "db.sqlite3"; documentPath: the library folder.
     // Opens a connection of its own; the application uses main() instead. Both sweep the
     // temporary files of interrupted transfers out of the library folder once it is open.
     HideTable(const QUrl& DBPath, const QString& documentPath);
-    HideTable(Connected, DB::Connection db);
+    HideTable(Connected, DB::Connection db, const QString& documentPath);
     virtual ~HideTable();
 
     HideTable(const HideTable&) = delete;
@@ -59,6 +72,7 @@ public:
     // "SELECT <all columns in table order> FROM Zovo WHERE <condition>", for searchKey.
     static QString selectStatement(const QString& condition);
 
+    virtual State state() const;
     virtual DB::Connection db() const;
     virtual std::optional<QString> table() const;
     virtual std::shared_ptr<const HideTableRow> tableRow() const;
@@ -87,7 +101,9 @@ public:
     // (true, "Empty") on success; (false, "Empty") without a connection; else (false, the
     // database's error). A failed write changes neither the table nor the cache.
     virtual Result insert(const HideTableRowInfo& hideInfo);
-    // Rewrites the row with the same id; an id that no row has changes nothing and succeeds.
+    // Rewrites the row with the same id; an id that no row has changes nothing and succeeds. Only
+    // what a row changes after its insert is written (encryptPath, state, isShow): an object read
+    // before a relabel keeps its label where the table has it.
     virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
     // The same writes, committed without waiting for the disk: a crash of the process keeps them,
@@ -118,14 +134,25 @@ public:
     // Files every row filed under oldTitle, listed or not, under newTitle, in one statement.
     // (true, "Empty") also when no row was; (false, "Empty") without a connection; (false,
     // "no digest key") when no digest can be made; else (false, the database's error), and then
-    // nothing changed. Row objects read before keep the old digest, and writing one back files it
-    // under oldTitle again: the caller reloads its lists and runs no engine operation meanwhile.
+    // nothing changed. Row objects read before keep the old digest in memory; writing one back
+    // leaves the stored label alone.
     virtual Result relabel(const QString& oldTitle, const QString& newTitle, const QString& password);
 
+    // Whether the password is this library's data password, told by its verifier: Matches, or
+    // Refused for any other. Unknown while it can't be told: not working, or the database can't
+    // say. A library that has no verifier yet gets one now, under the password when a row's path
+    // opens with it (or when there is no row yet), else the password is refused.
+    enum class PasswordCheck { Matches, Refused, Unknown };
+    virtual PasswordCheck checkPassword(const QString& password);
+
 private:
+    using KeySalt = Cipher::KeySalt;
+    enum class Keying { Keyed, Refused, Failed };
+
     std::optional<QStringList> digests(const QStringList& texts, const char* context, const QString& password);
-    std::optional<QByteArray> saltLocked(const QString& password);
-    bool convertLocked(const QString& password);
+    std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
+    Keying convertLocked(const QString& password);
+    Keying addVerifierLocked(const QByteArray& salt, const QString& password);
     void refillLocked();
     void disableLocked();
     std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
@@ -137,7 +164,9 @@ private:
     std::optional<QString> m_table;
     std::shared_ptr<const HideTableRow> m_tableRow;
     TableData m_tableData;
-    std::optional<QByteArray> m_salt; // once read or made; never replaced
+    const QString m_libraryPath;
+    std::optional<KeySalt> m_salt; // once read or made; never replaced
+    bool m_listMissing = false;
     // Whether the connection commits without syncing right now (only inside a deferred write,
     // unless switching back failed); and whether it is in WAL mode, where that is safe.
     bool m_relaxed = false;

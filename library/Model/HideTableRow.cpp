@@ -69,12 +69,18 @@ QString HideTableRow::insertStatement(const QString& table) const
              joined(columns(), [](const Column& c) { return c.parameter(); }));
 }
 
+std::array<const Column*, 3> HideTableRow::updatedColumns() const
+{
+    return {&encryptPath, &state, &isShow};
+}
+
 QString HideTableRow::updateStatement(const QString& table) const
 {
+    QStringList sets;
+    for (const Column* column : updatedColumns())
+        sets << column->quotedName() + QLatin1String(" = ") + column->parameter();
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
-        .arg(Column::quoted(table),
-             joined(columns(), [](const Column& c) { return c.quotedName() + QLatin1String(" = ") + c.parameter(); }),
-             id.quotedName(), id.parameter());
+        .arg(Column::quoted(table), sets.join(QLatin1String(", ")), id.quotedName(), id.parameter());
 }
 
 QString HideTableRow::selectStatement(const QString& table, const QString& condition) const

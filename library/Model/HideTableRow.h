@@ -44,7 +44,11 @@ public:
     QString createStatement(const QString& table) const;
     // Values go in through the columns' named parameters.
     QString insertStatement(const QString& table) const;
-    // Rewrites every column of the row whose id is the bound id.
+    // The columns a row changes after it was inserted: where its copy is, whether it is hidden
+    // and whether it is listed. The others are set by the insert (and "label" by a relabel, the
+    // digests by a conversion) and no row update touches them.
+    std::array<const Column*, 3> updatedColumns() const;
+    // Rewrites the updated columns of the row whose id is the bound id.
     QString updateStatement(const QString& table) const;
     // All columns in table order; the condition (SQL, may hold ? placeholders) may be empty.
     QString selectStatement(const QString& table, const QString& condition = QString()) const;

@@ -2,6 +2,7 @@
 
 #include "Platform/File.h"
 #include "Platform/FileSystem.h"
+#include "Platform/SecureMemory.h"
 #include "Platform/TempFile.h"
 
 #include <sodium.h>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,8 +41,10 @@ static_assert(std::size_t(Cipher::digestSize) >= crypto_generichash_BYTES_MIN
               && std::size_t(Cipher::digestSize) <= crypto_generichash_BYTES_MAX);
 
 // Texts: version ‖ salt ‖ nonce ‖ ciphertext ‖ tag; everything before the ciphertext is bound as
-// associated data. Kept short because encrypted names end up as file names.
-constexpr unsigned char textVersion = 1;
+// associated data. Kept short because encrypted names end up as file names. Version 2 seals under
+// a text subkey; version 1 (still opened) sealed under the Argon2id key itself.
+constexpr unsigned char legacyTextVersion = 1;
+constexpr unsigned char textVersion = 2;
 constexpr std::size_t textHeaderBytes = 1 + saltBytes + nonceBytes;
 
 // Files: a header bound as associated data of every chunk, then the STREAM construction: the
@@ -62,22 +66,25 @@ constexpr std::size_t metaLengthBytes = 4;
 constexpr std::size_t maxMetaBytes = 64 * 1024;
 static_assert(metaLengthBytes + maxMetaBytes < std::size_t(chunkBytes), "meta must fit in the first chunk");
 constexpr char subkeyContext[] = "zovo file subkey v1";
+constexpr char textKeyContext[] = "zovo text key v2";
+// What a library's verifier seals; only its opening matters.
+constexpr char verifierText[] = "zovo library verifier";
 
 bool sodiumReady()
 {
-    static const bool ready = sodium_init() >= 0;
+    static const bool ready = [] {
+        SecureMemory::protectProcess();
+        return sodium_init() >= 0;
+    }();
     return ready;
 }
 
 using Salt = std::array<unsigned char, saltBytes>;
 
-// Key bytes on the stack, wiped when they go.
-struct Key {
-    unsigned char bytes[keyBytes];
-    Key() = default;
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    ~Key() { sodium_memzero(bytes, sizeof bytes); }
+// Key bytes in locked memory, wiped when they go.
+struct Key : SecureMemory::Key {
+    static_assert(size == keyBytes);
+    unsigned char* bytes() const { return SecureMemory::Key::bytes(); }
 };
 
 // The password's UTF-8 bytes, wiped when they go.
@@ -98,14 +105,20 @@ std::atomic<std::uint64_t> derivations{0};
 bool deriveKey(const PasswordBytes& password, const Salt& salt, Key& key)
 {
     derivations.fetch_add(1, std::memory_order_relaxed);
-    return crypto_pwhash(key.bytes, sizeof key.bytes, password.utf8.constData(),
+    return crypto_pwhash(key.bytes(), keyBytes, password.utf8.constData(),
                          static_cast<unsigned long long>(password.utf8.size()), salt.data(), kdfOpsLimit, kdfMemLimit,
                          crypto_pwhash_ALG_ARGON2ID13)
         == 0;
 }
 
+// A key that opened something, or whose salt encryption drew: the only keys the cache takes.
+// `opens` tries the key on what is to be opened.
+using Opens = std::function<bool(const Key&)>;
+
 // Keys derived from (password, salt), in locked memory, found by a keyed hash of the password;
-// the password itself is never kept.
+// the password itself is never kept. A key enters only once it opened something or when
+// encryption drew its salt, so neither a wrong password nor a forged salt ever does, and every
+// salt that new encryptions reuse is one that an encryption under the password made.
 class KeyStore {
 public:
     static KeyStore& instance()
@@ -139,23 +152,41 @@ public:
         return true;
     }
 
-    bool forDecryption(const PasswordBytes& password, const Salt& salt, Cipher::KeyCache use, Key& key)
+    // The salt's key, tried with `opens`: cached once it opened. Without `opens` a derived key is
+    // not cached here; the caller remembers it once it has opened something.
+    // `pending` (without `opens`) receives what remember() needs when the key was derived.
+    bool forDecryption(const PasswordBytes& password, const Salt& salt, Cipher::KeyCache use, Key& key,
+                       const Opens& opens, std::optional<std::uint64_t>* pending = nullptr)
     {
         if (use == Cipher::KeyCache::NoCache) {
             std::lock_guard deriving(m_deriveMutex);
-            return deriveKey(password, salt, key);
+            return deriveKey(password, salt, key) && (!opens || opens(key));
         }
         Salt found = salt;
         std::uint64_t generation = 0;
         if (find(password, &salt, found, key, generation))
-            return true;
+            return !opens || opens(key);
+        // Held while the new key is tried, so that a second caller with the same salt finds it.
         std::lock_guard deriving(m_deriveMutex);
         if (find(password, &salt, found, key, generation))
-            return true;
+            return !opens || opens(key);
         if (!deriveKey(password, salt, key))
+            return false;
+        if (!opens) {
+            if (pending)
+                *pending = generation;
+            return true;
+        }
+        if (!opens(key))
             return false;
         insert(password, salt, key, generation);
         return true;
+    }
+
+    // For a key from forDecryption without `opens`, once it has opened something.
+    void remember(const PasswordBytes& password, const Salt& salt, const Key& key, std::uint64_t generation)
+    {
+        insert(password, salt, key, generation);
     }
 
     void clear()
@@ -163,8 +194,7 @@ public:
         std::lock_guard lock(m_mutex);
         ++m_generation;
         if (m_secret) {
-            sodium_memzero(m_secret, sizeof(Secret));
-            sodium_free(m_secret);
+            SecureMemory::release(m_secret, sizeof(Secret));
             m_secret = nullptr;
         }
         m_slots = {};
@@ -194,7 +224,7 @@ private:
     bool tagOf(const PasswordBytes& password, unsigned char* tag)
     {
         if (!m_secret) {
-            m_secret = static_cast<Secret*>(sodium_malloc(sizeof(Secret)));
+            m_secret = static_cast<Secret*>(SecureMemory::allocate(sizeof(Secret)));
             if (!m_secret)
                 return false;
             randombytes_buf(m_secret->hashKey, sizeof m_secret->hashKey);
@@ -229,11 +259,12 @@ private:
             return false;
         m_slots[best].lastUse = ++m_clock;
         std::memcpy(salt.data(), m_secret->entries[best].salt, saltBytes);
-        std::memcpy(key.bytes, m_secret->entries[best].key, keyBytes);
+        std::memcpy(key.bytes(), m_secret->entries[best].key, keyBytes);
         return true;
     }
 
-    // Skipped when the cache was cleared since `generation`: a key derived across a clear stays out.
+    // Skipped when the cache was cleared since `generation`: a key derived across a clear stays
+    // out; and when the salt is cached already (a key remembered twice).
     void insert(const PasswordBytes& password, const Salt& salt, const Key& key, std::uint64_t generation)
     {
         std::lock_guard lock(m_mutex);
@@ -242,19 +273,27 @@ private:
         unsigned char tag[passwordTagBytes];
         if (!tagOf(password, tag))
             return;
-        std::size_t slot = 0;
+        std::size_t slot = capacity;
+        for (std::size_t i = 0; i < capacity; ++i) {
+            const Entry& entry = m_secret->entries[i];
+            if (m_slots[i].used && sodium_memcmp(entry.tag, tag, passwordTagBytes) == 0
+                && std::memcmp(entry.salt, salt.data(), saltBytes) == 0) {
+                sodium_memzero(tag, sizeof tag);
+                return;
+            }
+        }
         for (std::size_t i = 0; i < capacity; ++i) {
             if (!m_slots[i].used) {
                 slot = i;
                 break;
             }
-            if (m_slots[i].lastUse < m_slots[slot].lastUse)
+            if (slot == capacity || m_slots[i].lastUse < m_slots[slot].lastUse)
                 slot = i;
         }
         Entry& entry = m_secret->entries[slot];
         std::memcpy(entry.tag, tag, passwordTagBytes);
         std::memcpy(entry.salt, salt.data(), saltBytes);
-        std::memcpy(entry.key, key.bytes, keyBytes);
+        std::memcpy(entry.key, key.bytes(), keyBytes);
         sodium_memzero(tag, sizeof tag);
         m_slots[slot] = {true, ++m_clock, m_clock};
     }
@@ -267,12 +306,90 @@ private:
     std::uint64_t m_generation = 0;
 };
 
+// The key that seals texts of the current version: a subkey, so the Argon2id key itself never
+// meets the cipher.
+bool deriveTextKey(const Key& key, Key& textKey)
+{
+    return crypto_generichash(textKey.bytes(), keyBytes, reinterpret_cast<const unsigned char*>(textKeyContext),
+                              sizeof textKeyContext, key.bytes(), keyBytes)
+        == 0;
+}
+
+// Opens a sealed text with the key of its salt (the master key); false on any damage. `plain`
+// receives the plaintext, sized to fit.
+bool openText(const QByteArray& sealed, const Key& key, QByteArray& plain)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
+    const Key* aeadKey = &key;
+    Key textKey;
+    if (in[0] == textVersion) {
+        if (!deriveTextKey(key, textKey))
+            return false;
+        aeadKey = &textKey;
+    }
+    plain.resize(sealed.size() - qsizetype(textHeaderBytes + tagBytes));
+    unsigned long long length = 0;
+    return crypto_aead_xchacha20poly1305_ietf_decrypt(
+               reinterpret_cast<unsigned char*>(plain.data()), &length, nullptr, in + textHeaderBytes,
+               static_cast<unsigned long long>(sealed.size()) - textHeaderBytes, in, textHeaderBytes,
+               in + 1 + saltBytes, aeadKey->bytes())
+        == 0;
+}
+
+// Seals a text under the key of `salt` (the master key), as the current version.
+std::optional<QByteArray> sealText(const QByteArray& plain, const Salt& salt, const Key& key)
+{
+    Key textKey;
+    if (!deriveTextKey(key, textKey))
+        return std::nullopt;
+    QByteArray sealed(qsizetype(textHeaderBytes + tagBytes) + plain.size(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+    out[0] = textVersion;
+    std::memcpy(out + 1, salt.data(), saltBytes);
+    randombytes_buf(out + 1 + saltBytes, nonceBytes);
+    unsigned long long length = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out + textHeaderBytes, &length,
+                                               reinterpret_cast<const unsigned char*>(plain.constData()),
+                                               static_cast<unsigned long long>(plain.size()), out, textHeaderBytes,
+                                               nullptr, out + 1 + saltBytes, textKey.bytes());
+    return sealed;
+}
+
+bool isSealedText(const QByteArray& sealed)
+{
+    return sealed.size() >= qsizetype(textHeaderBytes + tagBytes)
+        && (sealed[0] == char(textVersion) || sealed[0] == char(legacyTextVersion));
+}
+
+Salt saltOf(const unsigned char* bytes)
+{
+    Salt salt;
+    std::memcpy(salt.data(), bytes, saltBytes);
+    return salt;
+}
+
 // ---- streaming ----
 
 struct Chunk {
+    Chunk() = default;
+    Chunk(Chunk&&) = default;
+    Chunk& operator=(Chunk&&) = delete;
+    // Plain text passes through the buffer: it is wiped, as far as it was ever filled, before it goes.
+    ~Chunk()
+    {
+        if (buffer)
+            sodium_memzero(buffer.get(), std::size_t(std::max(filled, length)));
+    }
+    void fill(std::int64_t bytes)
+    {
+        length = bytes;
+        filled = std::max(filled, bytes);
+    }
+
     // Left uninitialised and allocated on first use: a small file touches only a page or two of it.
     std::unique_ptr<unsigned char[]> buffer;
     std::int64_t length = 0;  // bytes in buffer: plain before sealing, sealed before opening
+    std::int64_t filled = 0;  // the most bytes the buffer ever held
     std::int64_t content = 0; // file content bytes it holds (encryption)
     std::uint64_t counter = 0;
     bool last = false;
@@ -379,8 +496,8 @@ bool sealChunk(Chunk& chunk, const void* context)
     unsigned long long sealed = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(chunk.buffer.get(), &sealed, chunk.buffer.get(),
                                                static_cast<unsigned long long>(chunk.length), keys.header,
-                                               fileHeaderBytes, nullptr, nonce, keys.subkey.bytes);
-    chunk.length = static_cast<std::int64_t>(sealed);
+                                               fileHeaderBytes, nullptr, nonce, keys.subkey.bytes());
+    chunk.fill(static_cast<std::int64_t>(sealed));
     return true;
 }
 
@@ -392,7 +509,7 @@ bool openChunk(Chunk& chunk, const void* context)
     unsigned long long plain = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(chunk.buffer.get(), &plain, nullptr, chunk.buffer.get(),
                                                    static_cast<unsigned long long>(chunk.length), keys.header,
-                                                   fileHeaderBytes, nonce, keys.subkey.bytes)
+                                                   fileHeaderBytes, nonce, keys.subkey.bytes())
         != 0)
         return false;
     chunk.length = static_cast<std::int64_t>(plain);
@@ -402,12 +519,12 @@ bool openChunk(Chunk& chunk, const void* context)
 bool deriveSubkey(const Key& key, StreamKeys& keys)
 {
     crypto_generichash_state state;
-    const bool ok = crypto_generichash_init(&state, key.bytes, keyBytes, keyBytes) == 0
+    const bool ok = crypto_generichash_init(&state, key.bytes(), keyBytes, keyBytes) == 0
         && crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(subkeyContext),
                                      sizeof subkeyContext)
             == 0
         && crypto_generichash_update(&state, keys.header + fileValueOffset, fileValueBytes) == 0
-        && crypto_generichash_final(&state, keys.subkey.bytes, keyBytes) == 0;
+        && crypto_generichash_final(&state, keys.subkey.bytes(), keyBytes) == 0;
     sodium_memzero(&state, sizeof state);
     return ok;
 }
@@ -417,12 +534,12 @@ bool deriveSubkey(const Key& key, StreamKeys& keys)
 bool deriveDigestKey(const Key& key, QByteArrayView context, const unsigned char* own, Key& digestKey)
 {
     crypto_generichash_state state;
-    const bool ok = crypto_generichash_init(&state, key.bytes, keyBytes, keyBytes) == 0
+    const bool ok = crypto_generichash_init(&state, key.bytes(), keyBytes, keyBytes) == 0
         && crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(context.data()),
                                      static_cast<unsigned long long>(context.size()))
             == 0
         && crypto_generichash_update(&state, own, saltBytes) == 0
-        && crypto_generichash_final(&state, digestKey.bytes, keyBytes) == 0;
+        && crypto_generichash_final(&state, digestKey.bytes(), keyBytes) == 0;
     sodium_memzero(&state, sizeof state);
     return ok;
 }
@@ -506,41 +623,50 @@ std::optional<QByteArray> Cipher::encrypt(const QByteArray& plain, const QString
     Key key;
     if (!KeyStore::instance().forEncryption(pw, cache, salt, key))
         return std::nullopt;
-    QByteArray sealed(qsizetype(textHeaderBytes + tagBytes) + plain.size(), Qt::Uninitialized);
-    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
-    out[0] = textVersion;
-    std::memcpy(out + 1, salt.data(), saltBytes);
-    randombytes_buf(out + 1 + saltBytes, nonceBytes);
-    unsigned long long length = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(out + textHeaderBytes, &length,
-                                               reinterpret_cast<const unsigned char*>(plain.constData()),
-                                               static_cast<unsigned long long>(plain.size()), out, textHeaderBytes,
-                                               nullptr, out + 1 + saltBytes, key.bytes);
-    return sealed;
+    return sealText(plain, salt, key);
 }
 
 std::optional<QByteArray> Cipher::decrypt(const QByteArray& sealed, const QString& password, KeyCache cache)
 {
-    if (password.isEmpty() || sealed.size() < qsizetype(textHeaderBytes + tagBytes) || !sodiumReady())
-        return std::nullopt;
-    const auto* in = reinterpret_cast<const unsigned char*>(sealed.constData());
-    if (in[0] != textVersion)
+    if (password.isEmpty() || !isSealedText(sealed) || !sodiumReady())
         return std::nullopt;
     const PasswordBytes pw(password);
-    Salt salt;
-    std::memcpy(salt.data(), in + 1, saltBytes);
+    const Salt salt = saltOf(reinterpret_cast<const unsigned char*>(sealed.constData()) + 1);
     Key key;
-    if (!KeyStore::instance().forDecryption(pw, salt, cache, key))
-        return std::nullopt;
-    QByteArray plain(sealed.size() - qsizetype(textHeaderBytes + tagBytes), Qt::Uninitialized);
-    unsigned long long length = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &length, nullptr,
-                                                   in + textHeaderBytes,
-                                                   static_cast<unsigned long long>(sealed.size()) - textHeaderBytes,
-                                                   in, textHeaderBytes, in + 1 + saltBytes, key.bytes)
-        != 0)
+    QByteArray plain;
+    if (!KeyStore::instance().forDecryption(pw, salt, cache, key,
+                                            [&](const Key& candidate) { return openText(sealed, candidate, plain); }))
         return std::nullopt;
     return plain;
+}
+
+QList<std::optional<QByteArray>> Cipher::decryptAll(const QList<QByteArray>& sealed, const QString& password)
+{
+    QList<std::optional<QByteArray>> opened(sealed.size());
+    if (password.isEmpty() || !sodiumReady())
+        return opened;
+    std::map<Salt, std::vector<qsizetype>> bySalt;
+    for (qsizetype i = 0; i < sealed.size(); ++i) {
+        if (isSealedText(sealed[i]))
+            bySalt[saltOf(reinterpret_cast<const unsigned char*>(sealed[i].constData()) + 1)].push_back(i);
+    }
+    const PasswordBytes pw(password);
+    for (const auto& group : bySalt) {
+        const std::vector<qsizetype>& indices = group.second;
+        Key key;
+        KeyStore::instance().forDecryption(pw, group.first, KeyCache::Use, key, [&](const Key& candidate) {
+            bool any = false;
+            for (const qsizetype i : indices) {
+                QByteArray plain;
+                if (openText(sealed[i], candidate, plain)) {
+                    opened[i] = std::move(plain);
+                    any = true;
+                }
+            }
+            return any;
+        });
+    }
+    return opened;
 }
 
 Cipher::StreamResult Cipher::encryptFile(int inFd, int outFd, const QString& password, const QByteArray& meta,
@@ -582,9 +708,10 @@ Cipher::StreamResult Cipher::encryptFile(int inFd, int outFd, const QString& pas
             offset = std::int64_t(metaLengthBytes) + meta.size();
         }
         std::int64_t got = 0;
-        if (int error = FileSystem::readFully(inFd, chunk.buffer.get() + offset, chunkBytes - offset, got))
+        const int error = FileSystem::readFully(inFd, chunk.buffer.get() + offset, chunkBytes - offset, got);
+        chunk.fill(offset + got);
+        if (error)
             return failure(Status::ReadFailed, error);
-        chunk.length = offset + got;
         chunk.content = got;
         chunk.last = chunk.length < chunkBytes;
         return {};
@@ -602,6 +729,31 @@ Cipher::StreamResult Cipher::encryptFile(int inFd, int outFd, const QString& pas
     return runPipeline(sealChunk, keys, read, write);
 }
 
+namespace {
+
+// The meta at the head of the first chunk's plain text; false when it doesn't fit the chunk.
+bool takeMeta(const unsigned char*& data, std::int64_t& length, QByteArray& meta)
+{
+    if (length < std::int64_t(metaLengthBytes))
+        return false;
+    std::uint32_t metaLength = 0;
+    for (std::size_t i = 0; i < metaLengthBytes; ++i)
+        metaLength = (metaLength << 8) | data[i];
+    if (metaLength > maxMetaBytes || std::int64_t(metaLengthBytes + metaLength) > length)
+        return false;
+    meta = QByteArray(reinterpret_cast<const char*>(data + metaLengthBytes), qsizetype(metaLength));
+    data += metaLengthBytes + metaLength;
+    length -= std::int64_t(metaLengthBytes + metaLength);
+    return true;
+}
+
+bool validHeader(const StreamKeys& keys)
+{
+    return std::memcmp(keys.header, fileMagic, sizeof fileMagic) == 0 && keys.header[sizeof fileMagic] == fileVersion;
+}
+
+} // namespace
+
 Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& password, const Progress& progress)
 {
     if (password.isEmpty())
@@ -613,29 +765,27 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
     std::int64_t got = 0;
     if (int error = FileSystem::readFully(inFd, keys.header, fileHeaderBytes, got))
         return failure(Status::ReadFailed, error);
-    if (got != std::int64_t(fileHeaderBytes) || std::memcmp(keys.header, fileMagic, sizeof fileMagic) != 0
-        || keys.header[sizeof fileMagic] != fileVersion)
+    if (got != std::int64_t(fileHeaderBytes) || !validHeader(keys))
         return failure(Status::BadInput);
-    {
-        const PasswordBytes pw(password);
-        Salt salt;
-        std::memcpy(salt.data(), keys.header + saltOffset, saltBytes);
-        Key key;
-        if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key))
-            return failure(Status::ReadFailed, ENOMEM);
-        if (!deriveSubkey(key, keys))
-            return failure(Status::ReadFailed, ENOMEM);
-    }
+    // A derived key is cached once the first chunk has opened with it.
+    const PasswordBytes pw(password);
+    const Salt salt = saltOf(keys.header + saltOffset);
+    Key key;
+    std::optional<std::uint64_t> pending;
+    if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key, {}, &pending)
+        || !deriveSubkey(key, keys))
+        return failure(Status::ReadFailed, ENOMEM);
 
     StreamResult result;
     std::int64_t processed = 0;
     auto read = [&](Chunk& chunk) -> StreamResult {
         std::int64_t length = 0;
-        if (int error = FileSystem::readFully(inFd, chunk.buffer.get(), sealedChunkBytes, length))
+        const int error = FileSystem::readFully(inFd, chunk.buffer.get(), sealedChunkBytes, length);
+        chunk.fill(length);
+        if (error)
             return failure(Status::ReadFailed, error);
         if (length < std::int64_t(tagBytes))
             return failure(Status::BadInput); // cut off, possibly right at a chunk boundary
-        chunk.length = length;
         chunk.last = length < sealedChunkBytes;
         return {};
     };
@@ -644,16 +794,12 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
         const unsigned char* data = chunk.buffer.get();
         std::int64_t length = chunk.length;
         if (chunk.counter == 0) {
-            if (length < std::int64_t(metaLengthBytes))
+            if (pending) {
+                KeyStore::instance().remember(pw, salt, key, *pending);
+                pending.reset();
+            }
+            if (!takeMeta(data, length, result.meta))
                 return failure(Status::BadInput);
-            std::uint32_t metaLength = 0;
-            for (std::size_t i = 0; i < metaLengthBytes; ++i)
-                metaLength = (metaLength << 8) | data[i];
-            if (metaLength > maxMetaBytes || std::int64_t(metaLengthBytes + metaLength) > length)
-                return failure(Status::BadInput);
-            result.meta = QByteArray(reinterpret_cast<const char*>(data + metaLengthBytes), qsizetype(metaLength));
-            data += metaLengthBytes + metaLength;
-            length -= std::int64_t(metaLengthBytes + metaLength);
         }
         if (int error = FileSystem::writeAll(outFd, data, length))
             return failure(Status::WriteFailed, error);
@@ -666,6 +812,51 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
     const StreamResult outcome = runPipeline(openChunk, keys, read, write);
     if (!outcome.ok())
         return outcome;
+    return result;
+}
+
+Cipher::StreamResult Cipher::decryptMeta(int inFd, const QString& password)
+{
+    if (password.isEmpty())
+        return failure(Status::EmptyPassword);
+    if (!sodiumReady())
+        return failure(Status::ReadFailed, ENOMEM);
+
+    // The header and the first chunk in one read, into the chunk's buffer; the chunk is then
+    // moved to its start.
+    Chunk chunk;
+    chunk.buffer = std::make_unique_for_overwrite<unsigned char[]>(fileHeaderBytes + std::size_t(sealedChunkBytes));
+    std::int64_t got = 0;
+    const int error = FileSystem::readFullyAt(inFd, 0, chunk.buffer.get(),
+                                              std::int64_t(fileHeaderBytes) + sealedChunkBytes, got);
+    chunk.fill(got);
+    if (error)
+        return failure(Status::ReadFailed, error);
+    StreamKeys keys;
+    if (got < std::int64_t(fileHeaderBytes + tagBytes))
+        return failure(Status::BadInput);
+    std::memcpy(keys.header, chunk.buffer.get(), fileHeaderBytes);
+    if (!validHeader(keys))
+        return failure(Status::BadInput);
+    const std::int64_t length = got - std::int64_t(fileHeaderBytes);
+    std::memmove(chunk.buffer.get(), chunk.buffer.get() + fileHeaderBytes, std::size_t(length));
+    chunk.length = length;
+    chunk.last = length < sealedChunkBytes;
+
+    const PasswordBytes pw(password);
+    bool derived = true;
+    Key key;
+    const bool opened = KeyStore::instance().forDecryption(pw, saltOf(keys.header + saltOffset), KeyCache::Use, key,
+                                                           [&](const Key& candidate) {
+                                                               derived = deriveSubkey(candidate, keys);
+                                                               return derived && openChunk(chunk, &keys);
+                                                           });
+    if (!opened)
+        return derived ? failure(Status::BadInput) : failure(Status::ReadFailed, ENOMEM);
+    StreamResult result;
+    const unsigned char* data = chunk.buffer.get();
+    if (!takeMeta(data, chunk.length, result.meta))
+        return failure(Status::BadInput);
     return result;
 }
 
@@ -711,7 +902,27 @@ Cipher::StreamResult Cipher::decryptFile(const QString& inPath, const QString& o
                          [&](int in, int out) { return decryptFile(in, out, password, progress); });
 }
 
-std::optional<QByteArray> Cipher::newKeySalt(const QString& password)
+namespace {
+
+// The key of a key salt, once its verifier has opened with it.
+bool verifiedKey(const PasswordBytes& password, const QByteArray& keySalt, const QByteArray& verifier, Key& key)
+{
+    if (keySalt.size() != Cipher::keySaltSize || !isSealedText(verifier)
+        || std::memcmp(verifier.constData() + 1, keySalt.constData(), saltBytes) != 0)
+        return false;
+    const Salt salt = saltOf(reinterpret_cast<const unsigned char*>(keySalt.constData()));
+    QByteArray plain;
+    const bool opened = KeyStore::instance().forDecryption(password, salt, Cipher::KeyCache::Use, key,
+                                                           [&](const Key& candidate) {
+                                                               return openText(verifier, candidate, plain)
+                                                                   && plain == QByteArray(verifierText);
+                                                           });
+    return opened;
+}
+
+} // namespace
+
+std::optional<Cipher::KeySalt> Cipher::newKeySalt(const QString& password)
 {
     if (password.isEmpty() || !sodiumReady())
         return std::nullopt;
@@ -720,26 +931,51 @@ std::optional<QByteArray> Cipher::newKeySalt(const QString& password)
     Key key;
     if (!KeyStore::instance().forEncryption(pw, KeyCache::Use, salt, key))
         return std::nullopt;
-    QByteArray keySalt(keySaltSize, Qt::Uninitialized);
-    std::memcpy(keySalt.data(), salt.data(), saltBytes);
-    randombytes_buf(keySalt.data() + saltBytes, saltBytes);
-    return keySalt;
+    KeySalt made;
+    made.salt = QByteArray(keySaltSize, Qt::Uninitialized);
+    std::memcpy(made.salt.data(), salt.data(), saltBytes);
+    randombytes_buf(made.salt.data() + saltBytes, saltBytes);
+    const std::optional<QByteArray> verifier = sealText(QByteArray(verifierText), salt, key);
+    if (!verifier)
+        return std::nullopt;
+    made.verifier = *verifier;
+    return made;
 }
 
-std::optional<QList<QByteArray>> Cipher::digests(const QList<QByteArray>& texts, const QString& password,
-                                                const QByteArray& keySalt, QByteArrayView context)
+std::optional<QByteArray> Cipher::sealVerifier(const QString& password, const QByteArray& keySalt)
 {
     if (password.isEmpty() || keySalt.size() != keySaltSize || !sodiumReady())
         return std::nullopt;
-    const auto* saltBytesIn = reinterpret_cast<const unsigned char*>(keySalt.constData());
+    const PasswordBytes pw(password);
+    const Salt salt = saltOf(reinterpret_cast<const unsigned char*>(keySalt.constData()));
+    Key key;
+    if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key, {}))
+        return std::nullopt;
+    return sealText(QByteArray(verifierText), salt, key);
+}
+
+bool Cipher::verify(const QString& password, const QByteArray& keySalt, const QByteArray& verifier)
+{
+    if (password.isEmpty() || !sodiumReady())
+        return false;
+    const PasswordBytes pw(password);
+    Key key;
+    return verifiedKey(pw, keySalt, verifier, key);
+}
+
+std::optional<QList<QByteArray>> Cipher::digests(const QList<QByteArray>& texts, const QString& password,
+                                                const QByteArray& keySalt, const QByteArray& verifier,
+                                                QByteArrayView context)
+{
+    if (password.isEmpty() || !sodiumReady())
+        return std::nullopt;
     Key digestKey;
     {
         const PasswordBytes pw(password);
-        Salt salt;
-        std::memcpy(salt.data(), saltBytesIn, saltBytes);
         Key key;
-        if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key)
-            || !deriveDigestKey(key, context, saltBytesIn + saltBytes, digestKey))
+        if (!verifiedKey(pw, keySalt, verifier, key)
+            || !deriveDigestKey(key, context,
+                                reinterpret_cast<const unsigned char*>(keySalt.constData()) + saltBytes, digestKey))
             return std::nullopt;
     }
     QList<QByteArray> result;
@@ -748,7 +984,7 @@ std::optional<QList<QByteArray>> Cipher::digests(const QList<QByteArray>& texts,
         QByteArray digest(digestSize, Qt::Uninitialized);
         crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), std::size_t(digestSize),
                            reinterpret_cast<const unsigned char*>(text.constData()),
-                           static_cast<unsigned long long>(text.size()), digestKey.bytes, keyBytes);
+                           static_cast<unsigned long long>(text.size()), digestKey.bytes(), keyBytes);
         result.append(std::move(digest));
     }
     return result;

@@ -14,6 +14,12 @@ namespace Zovo {
 // Password-based encryption: Argon2id for keys, XChaCha20-Poly1305 for data, and the STREAM
 // construction over the same AEAD for file contents (constant memory, chunks sealed in parallel).
 // Decryption fails on a wrong password and on any damage, and never hands out partial plaintext.
+//
+// The Argon2id key of a (password, salt) is never used to encrypt: texts, each file and each
+// digest use subkeys of their own made from it. Derived keys are kept in locked memory only, in a
+// cache that takes a key once it has opened something or when encryption drew its salt, so wrong
+// passwords and forged salts never enter it, and new encryptions reuse only such salts.
+// Thread-safety: every member may be called from any thread; the key cache takes a lock.
 class Cipher {
 public:
     Cipher() = delete;
@@ -27,6 +33,9 @@ public:
                                              KeyCache cache = KeyCache::Use);
     static std::optional<QByteArray> decrypt(const QByteArray& sealed, const QString& password,
                                              KeyCache cache = KeyCache::Use);
+    // Opens many texts at once: those under one salt share one derivation, also when none of them
+    // opens (a wrong password), where one by one each would derive again.
+    static QList<std::optional<QByteArray>> decryptAll(const QList<QByteArray>& sealed, const QString& password);
 
     enum class Status {
         Ok,
@@ -61,23 +70,40 @@ public:
     static StreamResult decryptFile(const QString& inPath, const QString& outPath, const QString& password,
                                     const Progress& progress = {});
 
+    // What the sealed meta of a file holds, read without decrypting the contents: the header and
+    // the first chunk only. The input is read by position, so its offset stays where it was.
+    static StreamResult decryptMeta(int inFd, const QString& password);
+
     static constexpr qsizetype keySaltSize = 32;
     static constexpr qsizetype digestSize = 16;
 
-    // A salt for a key that stays with stored data (a library's digest key), keySaltSize bytes:
-    // the key derivation's salt that new encryptions under the password use now (drawn at random
-    // when the cache holds none), so one derivation serves both, followed by random bytes of its
-    // own, so that no two such salts give the same key. The derived key is cached. None for an
-    // empty password or when the key can't be derived.
-    static std::optional<QByteArray> newKeySalt(const QString& password);
+    // A salt for a key that stays with stored data (a library's digest key) and its verifier.
+    // The salt is keySaltSize bytes: the key derivation's salt that new encryptions under the
+    // password use now (drawn at random when the cache holds none), so one derivation serves
+    // both, followed by random bytes of its own, so that no two such salts give the same key. The
+    // verifier is a short text sealed under the password and that derivation salt: only the
+    // password opens it, which tells a right password from a wrong one before any key of the
+    // salt is kept. None for an empty password or when the key can't be derived.
+    struct KeySalt {
+        QByteArray salt;
+        QByteArray verifier;
+    };
+    static std::optional<KeySalt> newKeySalt(const QString& password);
+    // A verifier for a key salt made before verifiers were kept; the caller has made sure that
+    // the password is the right one. The key is not kept.
+    static std::optional<QByteArray> sealVerifier(const QString& password, const QByteArray& keySalt);
+    // Whether the verifier opens under the password and the key salt's derivation salt; its key
+    // is kept only then.
+    static bool verify(const QString& password, const QByteArray& keySalt, const QByteArray& verifier);
 
-    // Keyed BLAKE2b digests, digestSize bytes each, of the texts, under a subkey of the cached key
-    // that the password and keySalt's derivation salt give, named by `context` and keySalt's own
-    // bytes: another context, salt or password gives unrelated digests, and no digest key is a key
-    // that encrypts. None for an empty password, a keySalt that is not keySaltSize bytes long, or
-    // a key that can't be derived.
+    // Keyed BLAKE2b digests, digestSize bytes each, of the texts, under a subkey of the key that
+    // the password and keySalt's derivation salt give, named by `context` and keySalt's own bytes:
+    // another context, salt or password gives unrelated digests, and no digest key is a key that
+    // encrypts. None for an empty password, a keySalt that is not keySaltSize bytes long, a
+    // verifier that the password doesn't open (a wrong password), or a key that can't be derived.
     static std::optional<QList<QByteArray>> digests(const QList<QByteArray>& texts, const QString& password,
-                                                   const QByteArray& keySalt, QByteArrayView context);
+                                                   const QByteArray& keySalt, const QByteArray& verifier,
+                                                   QByteArrayView context);
 
     // Wipes every cached key (called whenever the data password is cleared).
     static void clearKeyCache();

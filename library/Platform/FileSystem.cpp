@@ -168,18 +168,61 @@ int readDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::v
     return error;
 }
 
-int linkThenUnlink(const QByteArray& from, const QByteArray& to)
+int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
 {
     if (int error = FaultInjection::check(Call::Link, to.constData()))
         return error;
-    if (::link(from.constData(), to.constData()) != 0)
+    if (::linkat(folderFd, from.constData(), folderFd, to.constData(), 0) != 0)
         return errno;
     int error = FaultInjection::check(Call::Unlink, from.constData());
-    if (error == 0 && ::unlink(from.constData()) != 0)
+    if (error == 0 && ::unlinkat(folderFd, from.constData(), 0) != 0)
         error = errno;
     if (error != 0)
-        ::unlink(to.constData()); // undo, so a failure leaves things as they were
+        ::unlinkat(folderFd, to.constData(), 0); // undo, so a failure leaves things as they were
     return error;
+}
+
+// Renames within a folder (AT_FDCWD: paths) and fails with EEXIST rather than replace anything.
+int renameNoReplaceAt(int folderFd, const QByteArray& source, const QByteArray& target)
+{
+    int error = FaultInjection::check(Call::Rename, source.constData());
+    if (error == 0) {
+#if defined(__linux__)
+        error = ::renameat2(folderFd, source.constData(), folderFd, target.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#elif defined(__APPLE__)
+        error = ::renameatx_np(folderFd, source.constData(), folderFd, target.constData(), RENAME_EXCL) == 0 ? 0 : errno;
+        if (error == ENOTSUP)
+            error = ENOSYS;
+#else
+        error = ENOSYS;
+#endif
+    }
+    // File systems that can't refuse to replace: a hard link can, and never replaces either.
+    if (error == EINVAL || error == ENOSYS)
+        return linkThenUnlink(folderFd, source, target);
+    return error;
+}
+
+// A file with no name in a folder, `folder` relative to folderFd. The seam sees a path only when
+// there is one (AT_FDCWD), as for other calls on an open folder.
+int openAnonymousAt(int folderFd, const QByteArray& folder, unsigned mode, int& fd)
+{
+    fd = -1;
+#if defined(__linux__) && defined(O_TMPFILE)
+    if (int error = FaultInjection::check(Call::Open, folderFd == AT_FDCWD ? folder.constData() : nullptr))
+        return error;
+    fd = ::openat(folderFd, folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode));
+    if (fd >= 0)
+        return 0;
+    // Kernels and file systems without O_TMPFILE answer in several ways.
+    const int error = errno;
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS ? ENOTSUP : error;
+#else
+    Q_UNUSED(folderFd);
+    Q_UNUSED(folder);
+    Q_UNUSED(mode);
+    return ENOTSUP;
+#endif
 }
 
 int isDirectoryFollowing(const QByteArray& path)
@@ -225,6 +268,17 @@ std::optional<FileIdentity> FileSystem::identity(const QString& path)
 {
     struct stat st;
     if (lstatPath(native(path), st) != 0)
+        return std::nullopt;
+    return toIdentity(st);
+}
+
+std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString& path)
+{
+    const QByteArray name = native(path);
+    if (FaultInjection::check(Call::Stat, name.constData()) != 0)
+        return std::nullopt;
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
         return std::nullopt;
     return toIdentity(st);
 }
@@ -318,24 +372,7 @@ int FileSystem::removeTree(const QString& path)
 
 int FileSystem::renameNoReplace(const QString& from, const QString& to)
 {
-    const QByteArray source = native(from);
-    const QByteArray target = native(to);
-    int error = FaultInjection::check(Call::Rename, source.constData());
-    if (error == 0) {
-#if defined(__linux__)
-        error = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-#elif defined(__APPLE__)
-        error = ::renamex_np(source.constData(), target.constData(), RENAME_EXCL) == 0 ? 0 : errno;
-        if (error == ENOTSUP)
-            error = ENOSYS;
-#else
-        error = ENOSYS;
-#endif
-    }
-    // File systems that can't refuse to replace: a hard link can, and never replaces either.
-    if (error == EINVAL || error == ENOSYS)
-        return linkThenUnlink(source, target);
-    return error;
+    return renameNoReplaceAt(AT_FDCWD, native(from), native(to));
 }
 
 int FileSystem::renameReplacing(const QString& from, const QString& to)
@@ -437,56 +474,24 @@ int FileSystem::openForRead(const QString& path, int& fd)
 
 int FileSystem::createExclusive(const QString& path, unsigned mode, int& fd)
 {
-    fd = -1;
-    const QByteArray name = native(path);
-    if (int error = FaultInjection::check(Call::Open, name.constData()))
-        return error;
-    fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
-    return fd >= 0 ? 0 : errno;
+    return createExclusiveIn(AT_FDCWD, path, mode, fd);
 }
 
 int FileSystem::createAnonymous(const QString& folder, unsigned mode, int& fd)
 {
-    fd = -1;
-#if defined(__linux__) && defined(O_TMPFILE)
-    const QByteArray name = native(folder);
-    if (int error = FaultInjection::check(Call::Open, name.constData()))
-        return error;
-    fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode));
-    if (fd >= 0)
-        return 0;
-    // Kernels and file systems without O_TMPFILE answer in several ways.
-    const int error = errno;
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS ? ENOTSUP : error;
-#else
-    Q_UNUSED(folder);
-    Q_UNUSED(mode);
-    return ENOTSUP;
-#endif
+    return openAnonymousAt(AT_FDCWD, native(folder), mode, fd);
 }
 
 int FileSystem::linkAnonymous(int fd, const QString& path)
 {
-#if defined(__linux__)
-    const QByteArray target = native(path);
-    if (int error = FaultInjection::check(Call::Link, target.constData()))
-        return error;
-    // Through /proc, as linkat(AT_EMPTY_PATH) needs a capability that users don't have.
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    const int error = errno;
-    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
-        return ::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0 ? 0 : errno;
-    return error;
-#else
-    Q_UNUSED(fd);
-    Q_UNUSED(path);
-    return ENOTSUP;
-#endif
+    return linkAnonymousIn(fd, AT_FDCWD, path);
 }
 
-int FileSystem::readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got)
+namespace {
+
+// Reads until `size` bytes or end of file, from `offset` when there is one (the descriptor's own
+// offset is then left alone).
+int readLoop(int fd, std::optional<std::int64_t> offset, void* buffer, std::int64_t size, std::int64_t& got)
 {
     got = 0;
     if (int error = FaultInjection::check(Call::Read))
@@ -494,7 +499,7 @@ int FileSystem::readFully(int fd, void* buffer, std::int64_t size, std::int64_t&
     auto* bytes = static_cast<char*>(buffer);
     while (got < size) {
         const std::size_t wanted = std::size_t(std::min<std::int64_t>(size - got, 1 << 30));
-        const ssize_t n = ::read(fd, bytes + got, wanted);
+        const ssize_t n = offset ? ::pread(fd, bytes + got, wanted, off_t(*offset + got)) : ::read(fd, bytes + got, wanted);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -505,6 +510,18 @@ int FileSystem::readFully(int fd, void* buffer, std::int64_t size, std::int64_t&
         got += n;
     }
     return 0;
+}
+
+} // namespace
+
+int FileSystem::readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got)
+{
+    return readLoop(fd, std::nullopt, buffer, size, got);
+}
+
+int FileSystem::readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size, std::int64_t& got)
+{
+    return readLoop(fd, offset, buffer, size, got);
 }
 
 int FileSystem::writeAll(int fd, const void* buffer, std::int64_t size)
@@ -597,12 +614,115 @@ int FileSystem::closeFile(int fd)
     return injected ? injected : error;
 }
 
+int FileSystem::openFolder(const QString& path, bool create, int& fd)
+{
+    fd = -1;
+    const QString clean = QDir::cleanPath(path);
+    if (!QDir::isAbsolutePath(clean) || !clean.startsWith(QLatin1Char('/')))
+        return EINVAL;
+    // One open as far as the seam is concerned: each step of the walk fails alike. The folders
+    // passed on the way are only read, so closing them can't fail in a way that matters.
+    if (int error = FaultInjection::check(Call::Open, native(clean).constData()))
+        return error;
+    int held = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0)
+        return errno;
+    QString reached;
+    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        reached += QLatin1Char('/') + part;
+        const QByteArray name = native(part);
+        int next = ::openat(held, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create) {
+            int error = FaultInjection::check(Call::MakeDir, native(reached).constData());
+            if (error == 0 && ::mkdirat(held, name.constData(), 0700) != 0 && errno != EEXIST)
+                error = errno;
+            // Without a whole-file-system sync to come, each new name must be durable on its own.
+            if (error == 0 && !syncsWholeFileSystem)
+                error = syncFile(held);
+            if (error != 0) {
+                ::close(held);
+                return error;
+            }
+            next = ::openat(held, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        const int error = next < 0 ? errno : 0;
+        ::close(held);
+        if (next < 0)
+            return error;
+        held = next;
+    }
+    fd = held;
+    return 0;
+}
+
+int FileSystem::createAnonymousIn(int folderFd, unsigned mode, int& fd)
+{
+    return openAnonymousAt(folderFd, ".", mode, fd);
+}
+
+int FileSystem::linkAnonymousIn(int fd, int folderFd, const QString& name)
+{
+#if defined(__linux__)
+    const QByteArray target = native(name);
+    if (int error = FaultInjection::check(Call::Link, target.constData()))
+        return error;
+    // Through /proc, as linkat(AT_EMPTY_PATH) needs a capability that users don't have.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), folderFd, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+        return ::linkat(fd, "", folderFd, target.constData(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    return error;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(folderFd);
+    Q_UNUSED(name);
+    return ENOTSUP;
+#endif
+}
+
+int FileSystem::createExclusiveIn(int folderFd, const QString& name, unsigned mode, int& fd)
+{
+    fd = -1;
+    const QByteArray file = native(name);
+    if (int error = FaultInjection::check(Call::Open, file.constData()))
+        return error;
+    fd = ::openat(folderFd, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+    return fd >= 0 ? 0 : errno;
+}
+
+int FileSystem::renameNoReplaceIn(int folderFd, const QString& from, const QString& to)
+{
+    return renameNoReplaceAt(folderFd, native(from), native(to));
+}
+
+int FileSystem::removeFileIn(int folderFd, const QString& name)
+{
+    const QByteArray file = native(name);
+    if (int error = FaultInjection::check(Call::Unlink, file.constData()))
+        return error;
+    return ::unlinkat(folderFd, file.constData(), 0) == 0 ? 0 : errno;
+}
+
+std::optional<FileIdentity> FileSystem::identityIn(int folderFd, const QString& name)
+{
+    const QByteArray file = native(name);
+    if (FaultInjection::check(Call::Stat, file.constData()) != 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstatat(folderFd, file.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return toIdentity(st);
+}
+
 #else // _WIN32: not supported yet; every call fails cleanly.
 
 bool FileSystem::exists(const QString&) { return false; }
 bool FileSystem::isDirectory(const QString&) { return false; }
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString&) { return std::nullopt; }
 std::optional<FileIdentity> FileSystem::identity(const QString&) { return std::nullopt; }
+std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString&) { return std::nullopt; }
 int FileSystem::makeDirectory(const QString&, unsigned) { return ENOSYS; }
 int FileSystem::makePath(const QString&, unsigned) { return ENOSYS; }
 int FileSystem::removeFile(const QString&) { return ENOSYS; }
@@ -626,6 +746,14 @@ int FileSystem::setMode(int, unsigned) { return ENOSYS; }
 int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
 int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
 int FileSystem::closeFile(int) { return ENOSYS; }
+int FileSystem::readFullyAt(int, std::int64_t, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
+int FileSystem::openFolder(const QString&, bool, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::createAnonymousIn(int, unsigned, int& fd) { fd = -1; return ENOTSUP; }
+int FileSystem::linkAnonymousIn(int, int, const QString&) { return ENOTSUP; }
+int FileSystem::createExclusiveIn(int, const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::renameNoReplaceIn(int, const QString&, const QString&) { return ENOSYS; }
+int FileSystem::removeFileIn(int, const QString&) { return ENOSYS; }
+std::optional<FileIdentity> FileSystem::identityIn(int, const QString&) { return std::nullopt; }
 
 #endif
 

@@ -49,6 +49,8 @@ public:
     // A folder itself, not a link to one.
     static bool isDirectory(const QString& path);
     static std::optional<FileIdentity> identity(const QString& path);
+    // The identity of what the path leads to, links followed all the way.
+    static std::optional<FileIdentity> resolvedIdentity(const QString& path);
 
     // Creates one folder; an existing entry is an error (EEXIST). The umask applies to `mode`.
     static int makeDirectory(const QString& path, unsigned mode = 0700);
@@ -113,6 +115,8 @@ public:
     static int linkAnonymous(int fd, const QString& path);
     // Reads until `size` bytes or end of file; `got` tells how many were read.
     static int readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got);
+    // The same from a position, leaving the descriptor's offset where it was.
+    static int readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size, std::int64_t& got);
     static int writeAll(int fd, const void* buffer, std::int64_t size);
     static int syncFile(int fd);
     // Starts writing the file's dirty pages back without waiting, so a later syncFile has less
@@ -124,6 +128,22 @@ public:
     static int identity(int fd, FileIdentity& identity);
     // Closes the descriptor in every case; reports what close said.
     static int closeFile(int fd);
+
+    // Calls on an open folder, so that nothing put in its place meanwhile can divert them.
+    // Opens the folder at an absolute path without following any link on the way (ELOOP or
+    // ENOTDIR where one is found); with `create`, missing folders are made (owner-only) one by one
+    // as it goes down, each under the folder opened before it.
+    static int openFolder(const QString& path, bool create, int& fd);
+    // A file with no name yet in the open folder (see createAnonymous).
+    static int createAnonymousIn(int folderFd, unsigned mode, int& fd);
+    // Gives it the name in that folder; EEXIST when something is there already.
+    static int linkAnonymousIn(int fd, int folderFd, const QString& name);
+    // Creates a new file by name in the open folder with O_EXCL, never through a link.
+    static int createExclusiveIn(int folderFd, const QString& name, unsigned mode, int& fd);
+    // Renames within the open folder without replacing anything (EEXIST).
+    static int renameNoReplaceIn(int folderFd, const QString& from, const QString& to);
+    static int removeFileIn(int folderFd, const QString& name);
+    static std::optional<FileIdentity> identityIn(int folderFd, const QString& name);
 };
 
 } // namespace Zovo

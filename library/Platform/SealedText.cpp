@@ -1,5 +1,7 @@
 #include "Platform/SealedText.h"
 
+#include "Platform/SecureMemory.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -10,30 +12,55 @@ namespace Zovo {
 std::optional<QString> SealedText::seal(const QString& text, const QString& password, Cipher::KeyCache cache)
 {
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const QByteArray plain = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    const std::optional<QByteArray> sealed = Cipher::encrypt(plain, password, cache);
+    QByteArray plain = encoder.encode(text);
+    const bool encoded = !encoder.hasError();
+    const std::optional<QByteArray> sealed = encoded ? Cipher::encrypt(plain, password, cache) : std::nullopt;
+    // The text may be a secret (a kept data password): its bytes don't outlive the sealing.
+    SecureMemory::wipe(plain);
     if (!sealed)
         return std::nullopt;
     return QString::fromLatin1(sealed->toBase64());
 }
 
-std::optional<QString> SealedText::open(const QString& data, const QString& password, Cipher::KeyCache cache)
+namespace {
+
+std::optional<QString> decodeWiping(std::optional<QByteArray>& plain)
 {
-    const std::optional<QByteArray> sealed = fromBase64(data);
-    if (!sealed)
-        return std::nullopt;
-    const std::optional<QByteArray> plain = Cipher::decrypt(*sealed, password, cache);
     if (!plain)
         return std::nullopt;
     // A leading U+FEFF was part of the text that was sealed: keep it.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(*plain);
+    SecureMemory::wipe(*plain);
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+} // namespace
+
+std::optional<QString> SealedText::open(const QString& data, const QString& password, Cipher::KeyCache cache)
+{
+    const std::optional<QByteArray> sealed = fromBase64(data);
+    if (!sealed)
+        return std::nullopt;
+    std::optional<QByteArray> plain = Cipher::decrypt(*sealed, password, cache);
+    return decodeWiping(plain);
+}
+
+QList<std::optional<QString>> SealedText::openAll(const QStringList& data, const QString& password)
+{
+    QList<QByteArray> sealed;
+    sealed.reserve(data.size());
+    for (const QString& text : data)
+        sealed.append(fromBase64(text).value_or(QByteArray()));
+    QList<std::optional<QByteArray>> plain = Cipher::decryptAll(sealed, password);
+    QList<std::optional<QString>> texts;
+    texts.reserve(plain.size());
+    for (std::optional<QByteArray>& one : plain)
+        texts.append(decodeWiping(one));
+    return texts;
 }
 
 std::optional<QByteArray> SealedText::fromBase64(const QString& data)
@@ -45,9 +72,11 @@ std::optional<QByteArray> SealedText::fromBase64(const QString& data)
         if (c.unicode() > 0x7f)
             return std::nullopt;
     }
+    const QByteArray text = data.toLatin1();
     QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+        QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    // Canonical only: padding bits that are not zero would let one sealed text have several spellings.
+    if (!decoded || decoded.decoded.toBase64() != text)
         return std::nullopt;
     return std::move(decoded.decoded);
 }

@@ -15,17 +15,24 @@ TempFile::~TempFile()
 
 int TempFile::create(const QString& folder, unsigned mode)
 {
+    return create(folder, -1, mode);
+}
+
+int TempFile::create(const QString& folder, int folderFd, unsigned mode)
+{
     discard();
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
         const QString name = QLatin1String(FileSystem::temporaryPrefix)
             + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
-        const QString path = folder + QLatin1Char('/') + name;
+        const QString path = folderFd >= 0 ? name : folder + QLatin1Char('/') + name;
         int fd = -1;
-        error = FileSystem::createExclusive(path, mode, fd);
+        error = folderFd >= 0 ? FileSystem::createExclusiveIn(folderFd, path, mode, fd)
+                              : FileSystem::createExclusive(path, mode, fd);
         if (error == 0) {
             m_file = File(fd);
             m_path = path;
+            m_folderFd = folderFd;
         }
     }
     return error;
@@ -41,6 +48,21 @@ int TempFile::createAnonymous(const QString& folder, unsigned mode)
     if (error == 0) {
         m_file = File(fd);
         m_anonymous = true;
+    }
+    return error;
+}
+
+int TempFile::createAnonymousIn(int folderFd, unsigned mode)
+{
+    discard();
+    int fd = -1;
+    const int error = FileSystem::createAnonymousIn(folderFd, mode, fd);
+    if (error == ENOTSUP)
+        return create(QString(), folderFd, mode);
+    if (error == 0) {
+        m_file = File(fd);
+        m_anonymous = true;
+        m_folderFd = folderFd;
     }
     return error;
 }
@@ -67,16 +89,20 @@ int TempFile::place(const QString& finalPath, bool replace)
     if (m_anonymous) {
         if (replace)
             return EINVAL;
-        if (int error = FileSystem::linkAnonymous(m_file.fd(), finalPath))
+        if (int error = m_folderFd >= 0 ? FileSystem::linkAnonymousIn(m_file.fd(), m_folderFd, finalPath)
+                                        : FileSystem::linkAnonymous(m_file.fd(), finalPath))
             return error;
         m_anonymous = false;
         m_file.close(); // the data is in place whatever close says
         return 0;
     }
+    if (m_folderFd >= 0 && replace)
+        return EINVAL;
     if (int error = m_file.close())
         return error;
-    if (int error = replace ? FileSystem::renameReplacing(m_path, finalPath)
-                            : FileSystem::renameNoReplace(m_path, finalPath))
+    if (int error = m_folderFd >= 0 ? FileSystem::renameNoReplaceIn(m_folderFd, m_path, finalPath)
+                    : replace       ? FileSystem::renameReplacing(m_path, finalPath)
+                                    : FileSystem::renameNoReplace(m_path, finalPath))
         return error;
     m_path.clear();
     return 0;
@@ -93,12 +119,19 @@ int TempFile::finish(const QString& finalPath, bool replace, bool sync)
     FileIdentity written;
     if (int error = FileSystem::identity(m_file.fd(), written))
         return error;
+    const int folderFd = m_folderFd;
     if (int error = place(finalPath, replace))
         return error;
-    const int error = FileSystem::syncDirectory(FileSystem::parentPath(finalPath));
+    const int error = folderFd >= 0 ? FileSystem::syncFile(folderFd)
+                                    : FileSystem::syncDirectory(FileSystem::parentPath(finalPath));
     if (error != 0 && !replace) {
         // Not durable: take our file back out, unless somebody has put another one there since.
-        FileSystem::removeFileIfSame(finalPath, written);
+        if (folderFd < 0) {
+            FileSystem::removeFileIfSame(finalPath, written);
+        } else if (const auto placed = FileSystem::identityIn(folderFd, finalPath);
+                   placed && placed->sameInode(written)) {
+            FileSystem::removeFileIn(folderFd, finalPath);
+        }
     }
     return error;
 }
@@ -108,13 +141,18 @@ void TempFile::discard()
     if (m_anonymous) {
         m_file.close(); // a file without a name is gone with its last descriptor
         m_anonymous = false;
+        m_folderFd = -1;
         return;
     }
     if (m_path.isEmpty())
         return;
     m_file.close();
-    FileSystem::removeFile(m_path);
+    if (m_folderFd >= 0)
+        FileSystem::removeFileIn(m_folderFd, m_path);
+    else
+        FileSystem::removeFile(m_path);
     m_path.clear();
+    m_folderFd = -1;
 }
 
 } // namespace Zovo

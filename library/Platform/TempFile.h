@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Platform/File.h"
+#include "Platform/FileSystem.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace Zovo {
 
@@ -23,6 +26,9 @@ public:
     // not even a crash leaves a partial file behind; else the same as create(). Such a file
     // can't commitReplacing().
     int createAnonymous(const QString& folder, unsigned mode = defaultMode);
+    // The same in a folder opened by the caller (FileSystem::openFolder), which stays open until
+    // the file is committed or gone; commit() then takes a name in that folder, not a path.
+    int createAnonymousIn(int folderFd, unsigned mode = defaultMode);
 
     int fd() const { return m_file.fd(); }
     File& file() { return m_file; }
@@ -45,9 +51,12 @@ private:
     int finish(const QString& finalPath, bool replace, bool sync);
     int place(const QString& finalPath, bool replace);
 
+    int create(const QString& folder, int folderFd, unsigned mode);
+
     File m_file;
-    QString m_path; // empty for an anonymous file
+    QString m_path; // empty for an anonymous file; a name in m_folderFd when that is open
     bool m_anonymous = false;
+    int m_folderFd = -1; // the caller's, never closed here
 };
 
 } // namespace Zovo

@@ -57,18 +57,24 @@ void discardCopy(const QString& copy, const std::optional<Slot>& slot)
         FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
 }
 
-void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const Slot& slot,
-                  const QString& type, const QString& label, bool status, const QString& password,
+FileTransfer::Options bound(const QString& sealedOrigin)
+{
+    FileTransfer::Options options;
+    options.itemID = FileTransfer::itemID(sealedOrigin);
+    return options;
+}
+
+void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const QString& originText,
+                  const Slot& slot, const QString& type, const QString& label, bool status, const QString& password,
                   const FileHiding::Finish& finish, const Outcome& outcome)
 {
     if (!outcome.ok) {
         FileSystem::removeDirectory(slot.folder);
         return call(finish, false, outcome.message);
     }
-    const std::optional<QString> originText = HideService::encryptString(origin, password);
     const std::optional<QString> copyText = HideService::encryptString(slot.file, password);
     const std::optional<QString> title = HideService::encryptString(FileSystem::lastComponent(origin), password);
-    if (!originText || !copyText || !title) {
+    if (!copyText || !title) {
         discardCopy(slot.file, slot);
         return call(finish, false, outcome.message);
     }
@@ -79,7 +85,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         return call(finish, false, HidingSteps::insertFail);
     }
     const HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode),
-                               *originText, *copyText, *title, type, *labelDigest, status, QString(), QString(),
+                               originText, *copyText, *title, type, *labelDigest, status, QString(), QString(),
                                true, *pathDigest, QString());
     if (!table->insert(row).ok) {
         discardCopy(slot.file, slot);
@@ -122,7 +128,8 @@ void restore(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hide
                               FileSystem::syncDirectory(FileSystem::parentPath(copy));
                               call(finish, true, QString());
                           });
-                      });
+                      },
+                      bound(row->originPath()));
 }
 
 void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
@@ -173,7 +180,8 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                     return call(finish, false, HidingSteps::removeOriginFail);
                 call(finish, true, QString());
             });
-        });
+        },
+        bound(row->originPath()));
 }
 
 // Whether a listed row has the file's path digest; none when no digest or answer could be had,
@@ -223,15 +231,22 @@ void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QU
                            const Finish& finish)
 {
     const QString origin = HideService::handleURLToString(file);
+    // Sealed first: the copy is bound to the row through it.
+    const std::optional<QString> originText = HideService::encryptString(origin, password);
+    if (!originText)
+        return call(finish, false, HidingSteps::insertFail);
     const std::optional<Slot> slot = makeSlot();
     if (!slot)
         return call(finish, false, slotFail);
-    FileTransfer::run(Direction::Hide, slot->file, origin, password, progress,
-                      [hideTable, origin, slot = *slot, type, label, status, password, finish](const Outcome& outcome) {
-                          HideService::syncQueue().sync([&] {
-                              completeHide(hideTable, origin, slot, type, label, status, password, finish, outcome);
-                          });
-                      });
+    FileTransfer::run(
+        Direction::Hide, slot->file, origin, password, progress,
+        [hideTable, origin, originText = *originText, slot = *slot, type, label, status, password,
+         finish](const Outcome& outcome) {
+            HideService::syncQueue().sync([&] {
+                completeHide(hideTable, origin, originText, slot, type, label, status, password, finish, outcome);
+            });
+        },
+        bound(*originText));
 }
 
 void FileHiding::changeFileStatuss(const std::shared_ptr<HideTable>& hideTable,

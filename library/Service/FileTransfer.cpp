@@ -9,6 +9,9 @@
 #include "Service/HidingSteps.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +32,7 @@ const QString noSourceSize = QStringLiteral("can't get origin file size");
 const QString copyFail = QStringLiteral("copy fail");
 const QString targetSizeFail = QStringLiteral("get gobalsize fail");
 const QString decryptFail = QStringLiteral("decrypt file fail");
+const QString folderChanged = QStringLiteral("origin folder changed");
 
 QString writeFail(Direction direction)
 {
@@ -41,8 +45,11 @@ constexpr auto tickInterval = std::chrono::milliseconds(100);
 // could not either: the 102nd such tick.
 constexpr int unreadableTickLimit = 100;
 
-constexpr char attributesVersion = 1;
+// Version 1: mode, mtime. Version 2 adds the item id (its length first) and the origin's folder.
+constexpr char attributesVersion = 2;
+constexpr char plainAttributesVersion = 1;
 constexpr qsizetype attributesBytes = 1 + 4 + 8;
+constexpr qsizetype itemIDBytes = 16;
 
 // One transfer, shared by the caller's copy and the timer's ticks.
 struct Running {
@@ -87,15 +94,59 @@ void tick(Running& transfer, Timer& self)
         transfer.finish(outcome);
 }
 
+// The origin's folder as a hide records it: its path with every link resolved.
+QString resolvedFolder(const QString& file)
+{
+    return QFileInfo(FileSystem::parentPath(file)).canonicalFilePath();
+}
+
+// Opens the folder a restore writes into: the one the file was hidden from, without following any
+// link, and only while the target's folder path still leads there. Copies that recorded no folder
+// get the folder the path leads to now.
+struct TargetFolder {
+    File folder;
+    QString failure; // the message when it can't be opened
+};
+
+TargetFolder openTargetFolder(const QString& target, const FileTransfer::Attributes* attributes, bool makeFolders)
+{
+    const QString parent = FileSystem::parentPath(target);
+    QString recorded = attributes ? attributes->folder : QString();
+    if (recorded.isEmpty()) {
+        if (makeFolders && !FileSystem::exists(parent) && FileSystem::makePath(parent, 0700) != 0)
+            return {File(), copyFail};
+        recorded = QFileInfo(parent).canonicalFilePath();
+        if (recorded.isEmpty())
+            return {File(), copyFail};
+    }
+    int fd = -1;
+    const int error = FileSystem::openFolder(recorded, makeFolders, fd);
+    if (error == ELOOP || error == ENOTDIR)
+        return {File(), folderChanged};
+    if (error != 0)
+        return {File(), copyFail};
+    File folder(fd);
+    FileIdentity opened;
+    if (FileSystem::identity(folder.fd(), opened) != 0)
+        return {File(), copyFail};
+    const std::optional<FileIdentity> reached = FileSystem::resolvedIdentity(parent);
+    if (!reached)
+        return {File(), copyFail};
+    if (!reached->sameInode(opened))
+        return {File(), folderChanged};
+    return {std::move(folder), QString()};
+}
+
 // The copy proper, on the caller's thread; `startTicks` is called once it can begin. `failedCopy`
 // tells whether the outcome is a failure to report at once (the copy could not be made) rather
 // than from the next tick.
 template <typename StartTicks>
-Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password, FileTransfer::Sync sync,
-                         StartTicks startTicks, bool& failedCopy)
+Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password,
+                         const FileTransfer::Options& options, StartTicks startTicks, bool& failedCopy)
 {
     failedCopy = true;
     const Outcome copyFailed{false, copyFail, {}};
+    const bool restoring = transfer.direction == Direction::Restore;
 
     File in;
     if (in.openForRead(source) != 0)
@@ -104,11 +155,42 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
     if (FileSystem::identity(in.fd(), before) != 0 || before.size != transfer.total)
         return copyFailed;
 
+    // A restore learns from the copy which item it is and where it came from before it writes
+    // anything at all.
+    std::optional<FileTransfer::Attributes> attributes;
+    File folder;
+    if (restoring) {
+        // Failures found in the copy are reported by the ticks, as those found while decrypting.
+        auto refused = [&](const QString& message) {
+            failedCopy = false;
+            startTicks();
+            return Outcome{false, message, {}};
+        };
+        if (!options.makeFolders && !FileSystem::resolvedIdentity(FileSystem::parentPath(transfer.target)))
+            return copyFailed;
+        const Cipher::StreamResult head = Cipher::decryptMeta(in.fd(), password);
+        if (!head.ok())
+            return head.status == Cipher::Status::BadInput ? refused(decryptFail) : copyFailed;
+        attributes = FileTransfer::decodeAttributes(head.meta);
+        // A copy of another item is as wrong as a damaged one.
+        if (attributes && !options.itemID.isEmpty() && !attributes->itemID.isEmpty()
+            && attributes->itemID != options.itemID)
+            return refused(decryptFail);
+        TargetFolder target = openTargetFolder(transfer.target, attributes ? &*attributes : nullptr,
+                                               options.makeFolders);
+        if (target.failure == folderChanged)
+            return refused(folderChanged);
+        if (!target.failure.isEmpty())
+            return copyFailed;
+        folder = std::move(target.folder);
+    }
+
     // Beside the target: the plain text of a restore only ever lands in the origin's folder, and
     // a hide writes nothing but ciphertext into the library. Nameless until committed, so even a
     // crash leaves no partial file in the user's folder.
     TempFile out;
-    if (out.createAnonymous(FileSystem::parentPath(transfer.target)) != 0)
+    if ((restoring ? out.createAnonymousIn(folder.fd()) : out.createAnonymous(FileSystem::parentPath(transfer.target)))
+        != 0)
         return copyFailed;
 
     startTicks();
@@ -119,36 +201,36 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
         return true;
     };
     const Cipher::StreamResult streamed =
-        transfer.direction == Direction::Hide
-            ? Cipher::encryptFile(in.fd(), out.fd(), password, FileTransfer::encodeAttributes(before), counter)
-            : Cipher::decryptFile(in.fd(), out.fd(), password, counter);
+        restoring ? Cipher::decryptFile(in.fd(), out.fd(), password, counter)
+                  : Cipher::encryptFile(in.fd(), out.fd(), password,
+                                        FileTransfer::encodeAttributes(before, options.itemID, resolvedFolder(source)),
+                                        counter);
 
     // A source that changed while it was read gives a copy of no version of it.
     FileIdentity after;
     if (FileSystem::identity(in.fd(), after) != 0 || !HidingSteps::sameFile(before, after))
         return copyFailed;
     if (!streamed.ok()) {
-        if (transfer.direction == Direction::Restore && streamed.status == Cipher::Status::BadInput) {
+        if (restoring && streamed.status == Cipher::Status::BadInput) {
             failedCopy = false;
             return Outcome{false, decryptFail, {}};
         }
         return copyFailed;
     }
-    if (transfer.direction == Direction::Hide && plainBytes != before.size)
+    if (!restoring && plainBytes != before.size)
         return copyFailed;
 
-    if (transfer.direction == Direction::Restore) {
+    if (restoring && attributes) {
         // Best effort: a folder whose file system keeps no permissions or times (or refuses to
         // set them) still gets the contents back, and 0600 is the safe way to be wrong.
-        if (const auto attributes = FileTransfer::decodeAttributes(streamed.meta)) {
-            FileSystem::setMode(out.fd(), attributes->mode);
-            FileSystem::setModificationTime(out.fd(), attributes->mtimeNs);
-        }
+        FileSystem::setMode(out.fd(), attributes->mode);
+        FileSystem::setModificationTime(out.fd(), attributes->mtimeNs);
     }
 
     failedCopy = false;
+    const QString name = restoring ? FileSystem::lastComponent(transfer.target) : transfer.target;
     const int error =
-        sync == FileTransfer::Sync::PerFile ? out.commit(transfer.target) : out.commitUnsynced(transfer.target);
+        options.sync == FileTransfer::Sync::PerFile ? out.commit(name) : out.commitUnsynced(name);
     if (error != 0)
         return Outcome{false, error == EEXIST ? hadTarget : writeFail(transfer.direction), {}};
     return Outcome{true, QString(), before};
@@ -171,7 +253,7 @@ std::uint64_t getBigEndian(const QByteArray& bytes, qsizetype offset, int size)
 } // namespace
 
 void FileTransfer::run(Direction direction, const QString& target, const QString& source, const QString& password,
-                       Progress progress, Finish finish, Sync sync)
+                       Progress progress, Finish finish, const Options& options)
 {
     HideService::progressQueue().sync([&] {
         auto refuse = [&finish](const QString& message) {
@@ -198,7 +280,7 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
             timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
         };
         bool failedCopy = false;
-        Outcome outcome = copyAndTransform(*transfer, source, password, sync, startTicks, failedCopy);
+        Outcome outcome = copyAndTransform(*transfer, source, password, options, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
             if (transfer->finish)
@@ -210,23 +292,52 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
     });
 }
 
-QByteArray FileTransfer::encodeAttributes(const FileIdentity& identity)
+void FileTransfer::run(Direction direction, const QString& target, const QString& source, const QString& password,
+                       Progress progress, Finish finish)
+{
+    run(direction, target, source, password, std::move(progress), std::move(finish), Options());
+}
+
+QByteArray FileTransfer::itemID(const QString& sealedOrigin)
+{
+    const QByteArray text = sealedOrigin.toUtf8();
+    QByteArray id(itemIDBytes, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(id.data()), std::size_t(itemIDBytes),
+                       reinterpret_cast<const unsigned char*>(text.constData()),
+                       static_cast<unsigned long long>(text.size()), nullptr, 0);
+    return id;
+}
+
+QByteArray FileTransfer::encodeAttributes(const FileIdentity& identity, const QByteArray& itemID, const QString& folder)
 {
     QByteArray meta;
-    meta.reserve(attributesBytes);
+    meta.reserve(attributesBytes + 1 + itemID.size() + folder.size());
     meta.append(attributesVersion);
     putBigEndian(meta, identity.mode & 0777u, 4);
     putBigEndian(meta, static_cast<std::uint64_t>(identity.mtimeNs), 8);
+    meta.append(static_cast<char>(itemID.size() == itemIDBytes ? itemIDBytes : 0));
+    if (itemID.size() == itemIDBytes)
+        meta.append(itemID);
+    meta.append(folder.toUtf8());
     return meta;
 }
 
 std::optional<FileTransfer::Attributes> FileTransfer::decodeAttributes(const QByteArray& meta)
 {
-    if (meta.size() < attributesBytes || meta[0] != attributesVersion)
+    if (meta.size() < attributesBytes || (meta[0] != attributesVersion && meta[0] != plainAttributesVersion))
         return std::nullopt;
     Attributes attributes;
     attributes.mode = static_cast<unsigned>(getBigEndian(meta, 1, 4)) & 0777u;
     attributes.mtimeNs = static_cast<std::int64_t>(getBigEndian(meta, 5, 8));
+    if (meta[0] == plainAttributesVersion)
+        return attributes;
+    if (meta.size() < attributesBytes + 1)
+        return std::nullopt;
+    const qsizetype idLength = static_cast<unsigned char>(meta[attributesBytes]);
+    if ((idLength != 0 && idLength != itemIDBytes) || meta.size() < attributesBytes + 1 + idLength)
+        return std::nullopt;
+    attributes.itemID = meta.mid(attributesBytes + 1, idLength);
+    attributes.folder = QString::fromUtf8(meta.mid(attributesBytes + 1 + idLength));
     return attributes;
 }
 

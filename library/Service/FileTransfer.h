@@ -21,7 +21,10 @@ namespace Zovo {
 //   copy ("copy fail") call finish on the caller's thread, inside HideService::progressQueue(),
 //   before run() returns.
 // - Otherwise the copy, transform and commit are done when run() returns, and finish comes from
-//   a later tick of the transfer's 0.1 s timer: success, "decrypt file fail", a failed commit
+//   a later tick of the transfer's 0.1 s timer: success, "decrypt file fail" (also for a copy of
+//   another item than the one asked for), "origin folder changed" (a restore whose folder now
+//   leads elsewhere than where the file was hidden from, as through a link put in its place), a
+//   failed commit
 //   ("write encrypt gobal file fail" / "write decrypt gobal file fail", or "had gobalURL" when
 //   something took the target's name meanwhile), or "get gobalsize fail" when the committed
 //   target can't be found for 102 ticks.
@@ -51,18 +54,41 @@ public:
                   // (FileSystem::syncFileSystem) before anything relies on the target
     };
 
+    struct Options {
+        Sync sync = Sync::PerFile;
+        // The item the copy belongs to (itemID()): a hide seals it with the copy, a restore refuses
+        // a copy sealed with another. Empty: nothing sealed, nothing checked.
+        QByteArray itemID;
+        // A restore makes the missing folders on the way to the target (owner-only).
+        bool makeFolders = false;
+    };
+
     // target and source are plain absolute path texts. The whole transform happens here, inside
     // HideService::progressQueue(), so however many transfers run, one file at a time is read
     // and sealed or opened (in the cipher's constant memory).
+    //
+    // A hide seals with the copy where the file came from: its folder with every link resolved. A
+    // restore writes only into that very folder, opened without following any link, and only when
+    // the target's folder path still leads there.
     static void run(Direction direction, const QString& target, const QString& source, const QString& password,
-                    Progress progress, Finish finish, Sync sync = Sync::PerFile);
+                    Progress progress, Finish finish, const Options& options);
+    static void run(Direction direction, const QString& target, const QString& source, const QString& password,
+                    Progress progress, Finish finish);
 
-    // What a restore gives back besides the contents, sealed ahead of them.
+    // The id that binds a copy to its row: a digest of the row's sealed origin path, a text that
+    // is drawn afresh (its nonce is random) for every item and never changes.
+    static QByteArray itemID(const QString& sealedOrigin);
+
+    // What a restore gives back and checks besides the contents, sealed ahead of them. Copies made
+    // before ids and folders were sealed have neither.
     struct Attributes {
         unsigned mode = 0;        // permission bits
         std::int64_t mtimeNs = 0; // modification time
+        QByteArray itemID;        // empty when none was sealed
+        QString folder;           // the origin's folder, links resolved; empty when none was sealed
     };
-    static QByteArray encodeAttributes(const FileIdentity& identity);
+    static QByteArray encodeAttributes(const FileIdentity& identity, const QByteArray& itemID = {},
+                                       const QString& folder = {});
     static std::optional<Attributes> decodeAttributes(const QByteArray& meta);
 };
 

@@ -167,6 +167,16 @@ bool syncFileSystems(const QStringList& paths)
     return true;
 }
 
+// Each file's transfer skips its own syncs; the copy is bound to its row by the sealed origin.
+FileTransfer::Options deferred(const QString& sealedOrigin, bool makeFolders = false)
+{
+    FileTransfer::Options options;
+    options.sync = FileTransfer::Sync::Deferred;
+    options.itemID = FileTransfer::itemID(sealedOrigin);
+    options.makeFolders = makeFolders;
+    return options;
+}
+
 // Hiding a tree ------------------------------------------------------------------------------
 
 // One call, shared by the completions of its files; touched only inside the sync queue.
@@ -176,6 +186,7 @@ struct TreeHide {
     QString copyRoot; // the encrypted root folder in the library
     QString folderMD5;
     QHash<QString, QString> digests; // each file's path digest
+    QHash<QString, QString> origins; // each file's sealed path, which its copy is bound to
     QString type;
     QString label; // its digest
     bool status = true;
@@ -197,7 +208,7 @@ void writeRow(TreeHide& op, const QString& source, const QString& copy, const Ou
 {
     const std::optional<QString> folderPath =
         HideService::encryptString(FileSystem::parentPath(source), op.password);
-    const std::optional<QString> originPath = HideService::encryptString(source, op.password);
+    const std::optional<QString> originPath = op.origins.value(source);
     const std::optional<QString> encryptPath = HideService::encryptString(copy, op.password);
     const std::optional<QString> rootFolderPath = HideService::encryptString(op.tree.root, op.password);
     const std::optional<QString> title = HideService::encryptString(FileSystem::lastComponent(source), op.password);
@@ -309,8 +320,16 @@ void hideTree(const std::shared_ptr<HideTable>& table, Tree tree, const QString&
     state->tree = std::move(tree);
     state->copyRoot = *copyRoot;
     state->folderMD5 = *folderDigest;
-    for (qsizetype i = 0; i < state->tree.files.size(); ++i)
-        state->digests.insert(state->tree.files[i], fileDigests->at(i));
+    for (qsizetype i = 0; i < state->tree.files.size(); ++i) {
+        const QString& file = state->tree.files[i];
+        state->digests.insert(file, fileDigests->at(i));
+        const std::optional<QString> sealed = HideService::encryptString(file, password);
+        if (!sealed) {
+            FileSystem::removeDirectory(*copyRoot);
+            return call(finish, false, HidingSteps::insertFail);
+        }
+        state->origins.insert(file, *sealed);
+    }
     state->type = type;
     state->label = *labelDigest;
     state->status = status;
@@ -326,7 +345,7 @@ void hideTree(const std::shared_ptr<HideTable>& table, Tree tree, const QString&
             [state, source, copy](const Outcome& outcome) {
                 HideService::syncQueue().sync([&] { fileHidden(*state, source, copy, outcome); });
             },
-            FileTransfer::Sync::Deferred);
+            deferred(state->origins.value(source)));
     }
 }
 
@@ -353,12 +372,14 @@ struct TreeChange {
         bool written = false;
     };
     std::vector<Changed> changed; // rows whose state was set after a successful transfer
-    std::vector<Changed> late;    // successful transfers that reported after the first failure
+    std::vector<Changed> late;    // hiding again: successful transfers that reported after the first failure
+    bool unrecorded = false;      // restoring: a restored file's row could not be written
 };
 
+// Only when the rows can't be made to say where the files are: they say hidden again, with every
+// copy kept, and restored files stay where they are.
 void rollBackRestore(TreeChange& op)
 {
-    // The restored files stay where they are, and so does every copy: the rows say hidden again.
     for (const TreeChange::Changed& changed : op.changed) {
         changed.row->setState(true);
         if (op.table)
@@ -369,16 +390,16 @@ void rollBackRestore(TreeChange& op)
     call(op.finish, false, changeFail);
 }
 
+// What came back stays back, even when some file failed (a damaged copy, a place taken): its row
+// says shown and its copy goes, and only the files that failed stay hidden, so the tree is partly
+// hidden and each part can be retried.
 void completeRestore(TreeChange& op)
 {
-    if (op.success) {
-        // The restored files, the folders made for them and the rows, durable before any copy goes.
-        QStringList origins;
-        for (const TreeChange::Changed& changed : op.changed)
-            origins << changed.origin;
-        op.success = syncFileSystems(origins) && op.table && op.table->flush().ok;
-    }
-    if (!op.success)
+    // The restored files, the folders made for them and the rows, durable before any copy goes.
+    QStringList origins;
+    for (const TreeChange::Changed& changed : op.changed)
+        origins << changed.origin;
+    if (op.unrecorded || !syncFileSystems(origins) || !op.table || !op.table->flush().ok)
         return rollBackRestore(op);
     bool removedAll = true;
     for (const TreeChange::Changed& changed : op.changed)
@@ -388,7 +409,7 @@ void completeRestore(TreeChange& op)
         FileSystem::syncFileSystem(FileSystem::parentPath(op.changed.front().copy));
     if (!removedAll)
         return call(op.finish, false, removeFileFail);
-    call(op.finish, true, QString());
+    call(op.finish, op.success, op.success ? QString() : changeFail);
 }
 
 void rollBackHideAgain(TreeChange& op)
@@ -451,7 +472,16 @@ void childChanged(TreeChange& op, const std::shared_ptr<HideTableRowInfo>& row, 
                   const QString& copy, const Outcome& outcome)
 {
     ++op.finished;
-    if (!op.success) {
+    if (op.restoring) {
+        if (!outcome.ok) {
+            op.success = false;
+        } else {
+            row->setState(false);
+            op.changed.push_back({row, origin, copy, outcome.source, false});
+            op.changed.back().written = op.table && op.table->updateDeferred(*row).ok;
+            op.unrecorded = op.unrecorded || !op.changed.back().written;
+        }
+    } else if (!op.success) {
         if (outcome.ok)
             op.late.push_back({row, origin, copy, outcome.source, false});
     } else if (!outcome.ok) {
@@ -501,8 +531,6 @@ void changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Row
         const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
         if (!origin)
             continue;
-        if (restoring && !FolderHiding::createFolder(QUrl::fromLocalFile(*origin)))
-            continue;
         const std::optional<QString> copy = HideService::decryptString(row->encryptPath(), password);
         if (!copy)
             continue;
@@ -522,12 +550,13 @@ void changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Row
         auto report = [state, row, origin = *origin, copy = *copy](const Outcome& outcome) {
             HideService::syncQueue().sync([&] { childChanged(*state, row, origin, copy, outcome); });
         };
+        // A restore makes the tree's missing folders again, along the path it was hidden from.
         if (restoring)
             FileTransfer::run(Direction::Restore, *origin, *copy, password, progress, report,
-                              FileTransfer::Sync::Deferred);
+                              deferred(row->originPath(), true));
         else
             FileTransfer::run(Direction::Hide, *copy, *origin, password, progress, report,
-                              FileTransfer::Sync::Deferred);
+                              deferred(row->originPath()));
     }
 
     HideService::syncQueue().sync([&] {

@@ -55,7 +55,8 @@ public:
     // Restores a folder entry's tree when its files are hidden, hides it again when they are
     // shown. A mixed entry goes the way its switch shows: restored when the entry says hidden,
     // else hidden; either way only the files not yet in the wanted state are acted on. Flips the
-    // rows' state in place.
+    // rows' state in place. A restore keeps what came back when some file fails (the tree is then
+    // partly hidden); hiding again is all or nothing.
     static void changeFolderStatuss(const std::shared_ptr<HideTable>& hideTable,
                                     const std::shared_ptr<DetailInfo>& hideRow, const QString& password,
                                     const Progress& progress, const Finish& finish);

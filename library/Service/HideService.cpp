@@ -3,6 +3,7 @@
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
 #include "Platform/SealedText.h"
+#include "Platform/SecureMemory.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
@@ -113,18 +114,24 @@ void HideService::setHideLabelPath(const QUrl& url)
     state().hideLabelPath = url;
 }
 
+// The password is kept in a buffer that only the static holds: callers get copies of their own,
+// so wiping it at a lock can never change a password an operation is still using.
 QString HideService::password()
 {
     std::lock_guard lock(state().mutex);
-    return state().password;
+    const QString& kept = state().password;
+    return QString(kept.constData(), kept.size());
 }
 
 void HideService::setPassword(const QString& password)
 {
+    SecureMemory::protectProcess();
+    QString previous;
     {
         std::lock_guard lock(state().mutex);
-        state().password = password;
+        previous = std::exchange(state().password, QString(password.constData(), password.size()));
     }
+    SecureMemory::wipe(previous);
     if (password.isEmpty())
         Cipher::clearKeyCache();
 }

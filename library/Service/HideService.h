@@ -33,7 +33,8 @@ public:
     static QUrl hideLabelPath();
     static void setHideLabelPath(const QUrl& url);
 
-    // The data password; "" while locked. Clearing it also wipes every cached key.
+    // The data password; "" while locked. password() gives a copy of its own. Replacing it wipes the
+    // old one's buffer; clearing it also wipes every cached key.
     static QString password();
     static void setPassword(const QString& password);
 

@@ -48,9 +48,9 @@ public:
 
     // Restores one entry's hidden files to where they came from and takes the entry off the
     // list. finish exactly once: (true, ""), or (false, "some file recovery error(some file had
-    // recovery)") with the entry still listed. A folder is restored as a whole or not at all
-    // (files already back stay at their origin, the rows say hidden again). finish may come
-    // from inside HideService::syncQueue().
+    // recovery)") with the entry still listed. Of a folder, the files that came back stay back
+    // (their rows say shown) and those that failed stay hidden. finish may come from inside
+    // HideService::syncQueue().
     static void removeHideItem(const std::shared_ptr<HideTable>& table, const std::shared_ptr<DetailInfo>& detailModel,
                                const QString& password, const Progress& progress, const Finish& finish);
 

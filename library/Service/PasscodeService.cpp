@@ -6,8 +6,10 @@
 #include "Platform/KeyedArchive.h"
 #include "Platform/PropertyList.h"
 #include "Platform/SealedText.h"
+#include "Platform/SecureMemory.h"
 #include "Platform/SerialQueue.h"
 #include "Platform/UserDefaults.h"
+#include "Model/HideTable.h"
 #include "Service/HideService.h"
 
 #include <QCryptographicHash>
@@ -62,6 +64,16 @@ std::optional<QString> storePath()
     return path;
 }
 
+// The second copy beside it: every write puts the new store in both, the current one first, so
+// that one damaged file can't take the wrapped data password with it.
+std::optional<QString> previousPath()
+{
+    const std::optional<QString> path = storePath();
+    if (!path)
+        return std::nullopt;
+    return *path + QStringLiteral(".previous");
+}
+
 // Text under a typed passcode. Its key is never cached, so a wrong guess costs a full
 // derivation every time and leaves nothing behind.
 std::optional<QString> sealText(const QString& text, const QString& passcode)
@@ -103,27 +115,48 @@ std::optional<QVariantMap> openStore(const QByteArray& bytes, StoreStatus& statu
     return dictionary;
 }
 
-Store readStore()
+// A file that is there but can't be read whole counts as damaged, not as missing.
+Store readStore(const std::optional<QString>& path)
 {
     Store store;
-    const std::optional<QString> path = storePath();
     if (!path)
         return store;
-    const std::optional<QByteArray> bytes = FileSystem::readFile(*path, maxStoreBytes);
-    if (!bytes)
+    int error = 0;
+    const std::optional<QByteArray> bytes = FileSystem::readFile(*path, maxStoreBytes, &error);
+    if (!bytes) {
+        if (error != ENOENT && FileSystem::exists(*path))
+            store.status = StoreStatus::Undecryptable;
         return store;
+    }
     if (std::optional<QVariantMap> dictionary = openStore(*bytes, store.status))
         store.dictionary = std::move(*dictionary);
     return store;
 }
 
-// The one console line of the readers; it never carries anything read from the store.
-Store readStoreReporting()
+Store readStore()
 {
-    Store store = readStore();
-    if (store.status == StoreStatus::Undecryptable)
+    return readStore(storePath());
+}
+
+// The store the readers go by: the current one, or its previous copy while the current one can't
+// be read. Only the current one is ever rewritten.
+struct Usable {
+    Store store;
+    bool previous = false;
+};
+
+// The one console line of the readers; it never carries anything read from the store.
+Usable readUsableReporting()
+{
+    Store current = readStore();
+    if (current.status == StoreStatus::Undecryptable)
         qWarning("Passcode store: the store could not be decrypted");
-    return store;
+    if (current.status == StoreStatus::Ok)
+        return {std::move(current), false};
+    Store previous = readStore(previousPath());
+    if (previous.status == StoreStatus::Ok)
+        return {std::move(previous), true};
+    return {std::move(current), false};
 }
 
 std::optional<QByteArray> sealStore(const QVariantMap& dictionary)
@@ -139,8 +172,15 @@ QString writeErrorText(int error, const QString& path)
     return QStringLiteral("POSIX error %1 (%2) writing %3").arg(error).arg(qt_error_string(error), path);
 }
 
+// The previous copy follows the current store.
+int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSystem::Replace::Yes)
+{
+    const std::optional<QString> path = previousPath();
+    return path ? FileSystem::writeFileDurably(*path, sealed, 0600, replace) : EINVAL;
+}
+
 // Replaces the whole store through a synced temporary file, so an interruption leaves either
-// the old store or the new one.
+// the old store or the new one, then its previous copy.
 Result writeStore(const QVariantMap& dictionary)
 {
     const std::optional<QString> path = storePath();
@@ -153,11 +193,58 @@ Result writeStore(const QVariantMap& dictionary)
         // Only the folder's sync failed after the new store was put in place: it is the store
         // now (a crash could still bring back the old one, equally whole), so don't tell the
         // caller that the old passcode still holds.
-        if (FileSystem::readFile(*path, maxStoreBytes) == *sealed)
-            return {true, QString()};
-        return {false, writeErrorText(error, *path)};
+        if (FileSystem::readFile(*path, maxStoreBytes) != *sealed)
+            return {false, writeErrorText(error, *path)};
     }
+    // The current store is the store now; a copy that didn't follow is made again by the next write.
+    writePrevious(*sealed);
     return {true, QString()};
+}
+
+// The data password a store gives for a passcode it takes: the one kept under the passcode, else
+// (before the first change) the passcode itself. None when the kept one doesn't open: the store
+// is damaged then, and the passcode is certainly not the data password.
+std::optional<QString> dataPasswordOf(const QVariantMap& store, const QString& passcode)
+{
+    if (!store.contains(oPasscodeEntry))
+        return passcode;
+    const QVariant wrapped = store.value(oPasscodeEntry);
+    if (wrapped.typeId() != QMetaType::QString)
+        return std::nullopt;
+    if (wrapped.toString().isEmpty())
+        return passcode;
+    std::optional<QString> opened = openText(wrapped.toString(), passcode);
+    if (!opened)
+        return std::nullopt;
+    if (opened->isEmpty())
+        return passcode;
+    return opened;
+}
+
+using Unlock = PasscodeService::Unlock;
+
+Unlock unlockWith(const QVariantMap& store, const QString& passcode, const std::shared_ptr<HideTable>& table)
+{
+    Unlock result;
+    if (!passcodeMatches(store.value(passcodeEntry), passcode)) {
+        result.status = Unlock::Status::WrongPasscode;
+        return result;
+    }
+    std::optional<QString> data = dataPasswordOf(store, passcode);
+    if (!data) {
+        result.status = Unlock::Status::StoreDamaged;
+        return result;
+    }
+    // The library knows its data password: a store that lost its kept one (or was replaced) would
+    // otherwise have everything new encrypted under a second password.
+    if (table && table->checkPassword(*data) == HideTable::PasswordCheck::Refused) {
+        SecureMemory::wipe(*data);
+        result.status = Unlock::Status::WrongDataPassword;
+        return result;
+    }
+    result.status = Unlock::Status::Unlocked;
+    result.dataPassword = std::move(*data);
+    return result;
 }
 
 qint64 passNumberValue = 0; // the count of unlocked views; only touched while holding syncQueue()
@@ -166,7 +253,10 @@ qint64 passNumberValue = 0; // the count of unlocked views; only touched while h
 
 QString PasscodeService::MD5(const QString& string)
 {
-    const QByteArray digest = QCryptographicHash::hash(string.toUtf8(), QCryptographicHash::Md5);
+    // The text may be a passcode: its UTF-8 copy is wiped.
+    QByteArray utf8 = string.toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Md5);
+    SecureMemory::wipe(utf8);
     return QString::fromLatin1(digest.toBase64());
 }
 
@@ -190,7 +280,8 @@ QString PasscodeService::plistPassword()
 bool PasscodeService::checkHadHideInfo()
 {
     const std::optional<QString> path = storePath();
-    return path && FileSystem::exists(*path);
+    const std::optional<QString> previous = previousPath();
+    return path && (FileSystem::exists(*path) || FileSystem::exists(*previous));
 }
 
 Result PasscodeService::createHideInfo(const QString& password, const QString& hint)
@@ -199,7 +290,8 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     const std::optional<QString> path = storePath();
     if (!path)
         return {false, QStringLiteral("write file fail")};
-    if (FileSystem::exists(*path))
+    // Its previous copy alone is a store too: a new one would start a second data password.
+    if (checkHadHideInfo())
         return {false, QString()};
     // "" is the locked state of the data password, never a passcode.
     if (password.isEmpty())
@@ -246,6 +338,11 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
         return {false, QStringLiteral("create file fail")};
     }
 
+    // A first store comes with its copy or not at all, so that a failed set-up can be tried again.
+    if (writePrevious(*sealed, FileSystem::Replace::No) != 0) {
+        FileSystem::removeFileIfSame(*path, written);
+        return {false, QStringLiteral("write file fail")};
+    }
     const QString libraryFolder = HideService::handleURLToString(HideService::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
         FileSystem::makePath(libraryFolder);
@@ -255,27 +352,55 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
 
 bool PasscodeService::checkPasscode(const QString& passcode)
 {
-    const Store store = readStoreReporting();
-    if (store.status != StoreStatus::Ok)
+    const Usable usable = readUsableReporting();
+    if (usable.store.status != StoreStatus::Ok)
         return false;
-    return passcodeMatches(store.dictionary.value(passcodeEntry), passcode);
+    return passcodeMatches(usable.store.dictionary.value(passcodeEntry), passcode);
+}
+
+PasscodeService::Unlock PasscodeService::unlock(const QString& passcode, const std::shared_ptr<HideTable>& table)
+{
+    Store current = readStore();
+    if (current.status == StoreStatus::Undecryptable)
+        qWarning("Passcode store: the store could not be decrypted");
+    Unlock fromCurrent;
+    if (current.status == StoreStatus::Ok) {
+        fromCurrent = unlockWith(current.dictionary, passcode, table);
+        // A wrong passcode is never tried on the copy: it may hold an older passcode.
+        if (fromCurrent.status == Unlock::Status::Unlocked || fromCurrent.status == Unlock::Status::WrongPasscode)
+            return fromCurrent;
+    }
+    const Store previous = readStore(previousPath());
+    if (previous.status == StoreStatus::Ok) {
+        Unlock fromPrevious = unlockWith(previous.dictionary, passcode, table);
+        fromPrevious.fromPrevious = true;
+        if (fromPrevious.status == Unlock::Status::Unlocked)
+            return fromPrevious;
+    }
+    if (current.status == StoreStatus::Ok)
+        return fromCurrent;
+    Unlock result;
+    result.status = current.status == StoreStatus::Missing && previous.status == StoreStatus::Missing
+        ? Unlock::Status::NoStore
+        : Unlock::Status::StoreDamaged;
+    return result;
 }
 
 std::optional<QString> PasscodeService::getHint()
 {
-    const Store store = readStoreReporting();
-    const QVariant hint = store.dictionary.value(hintEntry);
-    if (store.status != StoreStatus::Ok || hint.typeId() != QMetaType::QString)
+    const Usable usable = readUsableReporting();
+    const QVariant hint = usable.store.dictionary.value(hintEntry);
+    if (usable.store.status != StoreStatus::Ok || hint.typeId() != QMetaType::QString)
         return std::nullopt;
     return hint.toString();
 }
 
 std::optional<QString> PasscodeService::getOPassword(const QString& passcode)
 {
-    const Store store = readStoreReporting();
-    if (store.status != StoreStatus::Ok)
+    const Usable usable = readUsableReporting();
+    if (usable.store.status != StoreStatus::Ok)
         return std::nullopt;
-    const QVariant wrapped = store.dictionary.value(oPasscodeEntry);
+    const QVariant wrapped = usable.store.dictionary.value(oPasscodeEntry);
     if (wrapped.typeId() != QMetaType::QString || wrapped.toString().isEmpty())
         return QString();
     return openText(wrapped.toString(), passcode);
@@ -293,7 +418,8 @@ Result PasscodeService::updateHint(const QString& newHint)
     return writeStore(store.dictionary);
 }
 
-Result PasscodeService::updatePasscode(const QString& password, const QString& oldPasscode)
+Result PasscodeService::updatePasscode(const QString& password, const QString& oldPasscode,
+                                       const std::shared_ptr<HideTable>& table)
 {
     std::lock_guard writing(writerMutex());
     Store store = readStore();
@@ -305,19 +431,14 @@ Result PasscodeService::updatePasscode(const QString& password, const QString& o
         return {false, QString()};
 
     // The data password never changes: the one kept under the old passcode, else (before the
-    // first change) the old passcode itself.
-    QString dataPassword = oldPasscode;
-    const QVariant wrapped = store.dictionary.value(oPasscodeEntry);
-    if (wrapped.typeId() == QMetaType::QString && !wrapped.toString().isEmpty()) {
-        const std::optional<QString> opened = openText(wrapped.toString(), oldPasscode);
-        if (!opened)
-            return {false, QString()};
-        if (!opened->isEmpty())
-            dataPassword = *opened;
-    }
+    // first change) the old passcode itself. The library must take it: a store that lost its
+    // kept one would pass a wrong one on to the new passcode, and then to its previous copy.
+    const std::optional<QString> dataPassword = dataPasswordOf(store.dictionary, oldPasscode);
+    if (!dataPassword || (table && table->checkPassword(*dataPassword) == HideTable::PasswordCheck::Refused))
+        return {false, QString()};
 
     const std::optional<QString> checkValue = sealText(MD5(password), password);
-    const std::optional<QString> rewrapped = sealText(dataPassword, password);
+    const std::optional<QString> rewrapped = sealText(*dataPassword, password);
     if (!checkValue || !rewrapped)
         return {false, QString()};
     store.dictionary.insert(passcodeEntry, *checkValue);

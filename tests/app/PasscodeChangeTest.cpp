@@ -19,11 +19,14 @@
 #include "Utils/EngineBridge.h"
 #include "Utils/LibraryLock.h"
 #include "Utils/SettingInfo.h"
+#include "Utils/SupportFolder.h"
 #include "Utils/SwitchLanguageUtil.h"
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
 
+#include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
+#include "Platform/SealedText.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
@@ -198,6 +201,25 @@ private slots:
         QVERIFY(lockedBehindUnlock());
         QVERIFY(PasscodeService::checkPasscode(oldPasscode));
         QVERIFY(visibleField(screen, QStringLiteral("oldPassword"))->text().isEmpty());
+    }
+
+    // A store that gives a data password the library doesn't take (one put in its place, say)
+    // doesn't pass it on to the new passcode: the change is refused and the store stays as it was.
+    void dataPasswordTheLibraryRefusesIsNotPassedOn()
+    {
+        QVERIFY(SupportFolder::table()->labelDigest(QStringLiteral("Documents"), oldPasscode));
+        const QString store = storePath();
+        QVERIFY(rewriteStore(store, [](QVariantMap& kept) {
+            kept.insert(QStringLiteral("oPasscode"), *Zovo::SealedText::seal(QStringLiteral("another"), oldPasscode));
+        }));
+        const QByteArray before = TestFiles::readFile(store);
+        PasswordChangeViewController* screen = openChange();
+        fill(screen, oldPasscode, newPasscode, newPasscode, storedHint);
+        QVERIFY(confirm(screen));
+
+        QCOMPARE(m_alerts, QStringList{alert("Fail", "Failed to modify the password")});
+        QVERIFY(lockedBehindUnlock());
+        QCOMPARE(TestFiles::readFile(store), before);
     }
 
     // Files hidden before the change come back byte for byte after it: the data password stays,

@@ -16,6 +16,7 @@
 #include "Utils/UIUtil.h"
 #include "View/CheckBtn.h"
 
+#include "Model/HideTable.h"
 #include "Platform/UserDefaults.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
@@ -57,7 +58,10 @@ QWidget* windowOf(SuperWindowController* controller)
 
 // The passcode screens on a real passcode store in a temporary data folder, alerts recorded
 // instead of shown. The session bus is one of the test's own on which no keyring runs, so
-// keeping the passcode in the keyring fails at once.
+// keeping the passcode in the keyring fails at once. The library's table is the process's one
+// (HideTable::main): it outlives each test's data folder and stays keyed under the first data
+// password it took, so every unlock that gets as far as the library has `passcode` for its data
+// password.
 class PasscodeScreensTest : public QObject {
     Q_OBJECT
 
@@ -228,26 +232,65 @@ private slots:
     // the typed passcode, encrypts the items.
     void keptDataPasswordWins()
     {
-        QVERIFY(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok);
-        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), QStringLiteral("first")).ok);
+        QVERIFY(PasscodeService::createHideInfo(passcode, QString()).ok);
+        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), passcode).ok);
 
         QVERIFY(unlockWith(QStringLiteral("second")));
         QVERIFY(m_alerts.isEmpty());
-        QCOMPARE(HideService::password(), QStringLiteral("first"));
+        QCOMPARE(HideService::password(), passcode);
         QVERIFY(shows(RootWindowViewController::window()));
     }
 
-    // A right passcode with a kept data password that won't open: unlocking with the passcode
-    // would list nothing and encrypt new items under a second key, so it stays locked.
-    void keptDataPasswordThatWontOpenRefuses()
+    // A right passcode on a damaged store: its previous copy stands in for it; without a good copy
+    // the store is said to be damaged; and a data password that the library doesn't take (a kept
+    // one lost) is refused, since unlocking with it would list nothing and encrypt new items under
+    // a second key.
+    void damagedStoreUnlocksFromItsCopyOrStaysLocked_data()
     {
-        QVERIFY(PasscodeService::createHideInfo(QStringLiteral("first"), QString()).ok);
-        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), QStringLiteral("first")).ok);
-        QVERIFY(sealKeptPasswordUnder(QStringLiteral("someone else")));
-        QVERIFY(PasscodeService::checkPasscode(QStringLiteral("second")));
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("refusal"); // empty: unlocked with the kept data password
+
+        QTest::newRow("kept one sealed under another, copy whole") << int(Damage::KeptSealedElsewhere) << "";
+        QTest::newRow("kept one sealed under another in the copy too")
+            << int(Damage::KeptSealedElsewhereInBoth) << "Passcode store damaged";
+        QTest::newRow("store emptied, no copy") << int(Damage::EmptiedWithoutCopy) << "Passcode store damaged";
+        QTest::newRow("kept one gone from both") << int(Damage::KeptRemovedFromBoth) << "Data password unreadable";
+    }
+
+    void damagedStoreUnlocksFromItsCopyOrStaysLocked()
+    {
+        QFETCH(int, damage);
+        QFETCH(QString, refusal);
+        QVERIFY(PasscodeService::createHideInfo(passcode, QString()).ok);
+        QVERIFY(PasscodeService::updatePasscode(QStringLiteral("second"), passcode).ok);
+        QVERIFY(SupportFolder::table()->labelDigest(QStringLiteral("Documents"), passcode));
+        const auto removeKept = [](QVariantMap& kept) { QVERIFY(kept.remove(QStringLiteral("oPasscode"))); };
+        switch (Damage(damage)) {
+        case Damage::KeptSealedElsewhere:
+            QVERIFY(sealKeptPasswordUnder(storePath(), QStringLiteral("someone else")));
+            break;
+        case Damage::KeptSealedElsewhereInBoth:
+            QVERIFY(sealKeptPasswordUnder(storePath(), QStringLiteral("someone else")));
+            QVERIFY(sealKeptPasswordUnder(storeCopyPath(), QStringLiteral("someone else")));
+            break;
+        case Damage::EmptiedWithoutCopy:
+            QVERIFY(TestFiles::writeFile(storePath(), QByteArray()));
+            QVERIFY(QFile::remove(storeCopyPath()));
+            break;
+        case Damage::KeptRemovedFromBoth:
+            QVERIFY(rewriteStore(storePath(), removeKept));
+            QVERIFY(rewriteStore(storeCopyPath(), removeKept));
+            break;
+        }
 
         QVERIFY(unlockWith(QStringLiteral("second")));
-        QCOMPARE(m_alerts, QStringList{SettingInfo::valueOf(QStringLiteral("Data password unreadable"))});
+        if (refusal.isEmpty()) {
+            QVERIFY(m_alerts.isEmpty());
+            QCOMPARE(HideService::password(), passcode);
+            QVERIFY(shows(RootWindowViewController::window()));
+            return;
+        }
+        QCOMPARE(m_alerts, QStringList{SettingInfo::valueOf(refusal)});
         QCOMPARE(HideService::password(), QString());
         QCOMPARE(PasscodeService::passNumber(), 0);
         QVERIFY(shows(PasswordAuthenticationWindowController::window()));
@@ -374,6 +417,8 @@ private:
         screen->confirmAction();
         return QTest::qWaitFor([screen] { return !screen->isChecking(); }, 15000);
     }
+
+    enum class Damage { KeptSealedElsewhere, KeptSealedElsewhereInBoth, EmptiedWithoutCopy, KeptRemovedFromBoth };
 
     PrivateHome m_home;
     std::unique_ptr<AppDelegate> m_delegate;

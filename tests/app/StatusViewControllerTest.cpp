@@ -44,6 +44,7 @@ using namespace PasscodeScreenTesting;
 namespace {
 
 const QString kPasscode = QStringLiteral("tray passcode");
+const QString kChanged = QStringLiteral("tray passcode, changed");
 
 struct Alert {
     QString title;
@@ -147,34 +148,52 @@ private slots:
     }
 
     // After a passcode change the store keeps the data password under the new passcode: an unlock
-    // must use it, never the passcode typed.
+    // must use it, never the passcode typed. A store whose kept one won't open (nor its copy's) is
+    // damaged, and one that lost it gives a data password the library doesn't take.
     void confirm_data()
     {
-        QTest::addColumn<QString>("changedFrom"); // the passcode before a change; "" for none
-        QTest::addColumn<bool>("keptUnreadable");
+        QTest::addColumn<bool>("changed"); // the passcode changed from kPasscode to kChanged
+        QTest::addColumn<int>("kept");     // Kept
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("refusal"); // empty: unlocked
-        QTest::addColumn<QString>("dataPassword");
+        QTest::addColumn<QString>("refusal"); // empty: unlocked with kPasscode
 
-        QTest::newRow("right") << "" << false << kPasscode << "" << kPasscode;
-        QTest::newRow("nothing typed") << "" << false << "" << "Please enter the password." << "";
-        QTest::newRow("wrong") << "" << false << "tray passcod" << "Please enter the password." << "";
-        QTest::newRow("after a change") << "first" << false << kPasscode << "" << "first";
-        QTest::newRow("kept password unreadable") << "first" << true << kPasscode << "Data password unreadable" << "";
+        QTest::newRow("right") << false << int(Kept::Whole) << kPasscode << "";
+        QTest::newRow("nothing typed") << false << int(Kept::Whole) << "" << "Please enter the password.";
+        QTest::newRow("wrong") << false << int(Kept::Whole) << "tray passcod" << "Please enter the password.";
+        QTest::newRow("after a change") << true << int(Kept::Whole) << kChanged << "";
+        QTest::newRow("kept password unreadable, copy whole") << true << int(Kept::UnreadableInStore) << kChanged << "";
+        QTest::newRow("kept password unreadable in both")
+            << true << int(Kept::UnreadableInBoth) << kChanged << "Passcode store damaged";
+        QTest::newRow("kept password lost") << true << int(Kept::Lost) << kChanged << "Data password unreadable";
     }
 
     void confirm()
     {
-        QFETCH(QString, changedFrom);
-        QFETCH(bool, keptUnreadable);
+        QFETCH(bool, changed);
+        QFETCH(int, kept);
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
-        QFETCH(QString, dataPassword);
-        if (!changedFrom.isEmpty()) {
-            replaceStore(changedFrom);
-            QVERIFY(PasscodeService::updatePasscode(kPasscode, changedFrom).ok);
-            if (keptUnreadable)
-                QVERIFY(sealKeptPasswordUnder(QStringLiteral("someone else")));
+        // The library knows its data password before any unlock.
+        QVERIFY(SupportFolder::table()->labelDigest(QStringLiteral("Documents"), kPasscode));
+        if (changed) {
+            QVERIFY(PasscodeService::updatePasscode(kChanged, kPasscode).ok);
+            const QString someoneElse = QStringLiteral("someone else");
+            const auto lose = [](QVariantMap& store) { store.remove(QStringLiteral("oPasscode")); };
+            switch (Kept(kept)) {
+            case Kept::Whole:
+                break;
+            case Kept::UnreadableInStore:
+                QVERIFY(sealKeptPasswordUnder(storePath(), someoneElse));
+                break;
+            case Kept::UnreadableInBoth:
+                QVERIFY(sealKeptPasswordUnder(storePath(), someoneElse));
+                QVERIFY(sealKeptPasswordUnder(storeCopyPath(), someoneElse));
+                break;
+            case Kept::Lost:
+                QVERIFY(rewriteStore(storePath(), lose));
+                QVERIFY(rewriteStore(storeCopyPath(), lose));
+                break;
+            }
         }
 
         showPopover();
@@ -191,7 +210,7 @@ private slots:
         } else {
             QVERIFY(m_alerts.isEmpty());
             QVERIFY(!content()->isLoginViewShown());
-            QCOMPARE(HideService::password(), dataPassword);
+            QCOMPARE(HideService::password(), kPasscode);
             QVERIFY(content()->loginTextFiled()->text().isEmpty());
             QVERIFY(content()->loginSecureTextField()->text().isEmpty());
             // The popover's own unlock is not an open view.
@@ -199,7 +218,7 @@ private slots:
             QCOMPARE(PasscodeService::passNumber(), 0);
         }
         m_popover->hide();
-        if (!changedFrom.isEmpty())
+        if (changed)
             replaceStore(kPasscode);
     }
 
@@ -397,13 +416,18 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!content()->isChecking(), 15000);
         QVERIFY2(m_alerts.isEmpty(), qPrintable(m_alerts.value(0).text));
         QVERIFY(!content()->isLoginViewShown());
-        QVERIFY(loaded.wait());
+        // The unlock keeps the key it checked, so the list may have come while the check ended.
+        QVERIFY(!loaded.isEmpty() || loaded.wait());
     }
 
-    // A fresh passcode store for passcode, whose data password is passcode itself.
+    enum class Kept { Whole, UnreadableInStore, UnreadableInBoth, Lost };
+
+    // A fresh passcode store for passcode, whose data password is passcode itself; its copy goes
+    // with the store it follows.
     void replaceStore(const QString& passcode)
     {
-        QVERIFY(QFile::remove(HideService::handleURLToString(PasscodeService::plistPath())));
+        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(QFile::remove(storeCopyPath()));
         QVERIFY(PasscodeService::createHideInfo(passcode, QString()).ok);
     }
 

@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <functional>
@@ -254,44 +256,176 @@ TEST_F(CipherTest, KeyCacheDerivesOncePerPasswordAndSalt)
 }
 
 // Digest keys live in the same cache as the others: one derivation serves a session's texts and
-// digests, a lock wipes them, and each key salt, password and context gives digests of its own.
-TEST_F(CipherTest, DigestKeysShareTheCacheAndDifferBySaltPasswordAndContext)
+// digests, a lock wipes them, each key salt and context gives digests of its own, and a password
+// that the salt's verifier refuses gives none.
+TEST_F(CipherTest, DigestKeysShareTheCacheAndDifferBySaltAndContext)
 {
     Cipher::clearKeyCache();
     const auto start = Cipher::derivationCount();
     auto derived = [&] { return Cipher::derivationCount() - start; };
     const QList<QByteArray> texts = {"/home/ana/letter.pdf", ""};
+    auto digestsOf = [&](const Cipher::KeySalt& salt, const QString& pw, const char* context) {
+        return Cipher::digests(texts, pw, salt.salt, salt.verifier, context);
+    };
 
     const QByteArray sealed = *Cipher::encrypt("text", password);
-    const QByteArray salt = *Cipher::newKeySalt(password);
-    const QByteArray other = *Cipher::newKeySalt(password);
-    ASSERT_EQ(salt.size(), Cipher::keySaltSize);
-    EXPECT_NE(salt, other);
-    const auto digests = Cipher::digests(texts, password, salt, "context");
+    const Cipher::KeySalt salt = *Cipher::newKeySalt(password);
+    const Cipher::KeySalt other = *Cipher::newKeySalt(password);
+    ASSERT_EQ(salt.salt.size(), Cipher::keySaltSize);
+    EXPECT_NE(salt.salt, other.salt);
+    const auto digests = digestsOf(salt, password, "context");
     ASSERT_TRUE(digests);
     ASSERT_EQ(digests->size(), 2);
     EXPECT_EQ(digests->at(0).size(), Cipher::digestSize);
     EXPECT_NE(digests->at(0), digests->at(1));
     EXPECT_EQ(derived(), 1u);
 
-    EXPECT_EQ(Cipher::digests(texts, password, salt, "context"), digests);
-    for (const auto& unrelated : {Cipher::digests(texts, password, other, "context"),
-                                  Cipher::digests(texts, password, salt, "another context"),
-                                  Cipher::digests(texts, "another password", salt, "context")}) {
+    EXPECT_EQ(digestsOf(salt, password, "context"), digests);
+    for (const auto& unrelated : {digestsOf(other, password, "context"), digestsOf(salt, password, "another context")}) {
         ASSERT_TRUE(unrelated);
         EXPECT_NE(unrelated->at(0), digests->at(0));
     }
-    EXPECT_EQ(derived(), 2u);
+    EXPECT_TRUE(Cipher::verify(password, salt.salt, salt.verifier));
+    EXPECT_EQ(derived(), 1u);
+
+    // Another password: refused by the verifier each time, its key never kept.
+    EXPECT_FALSE(digestsOf(salt, "another password", "context"));
+    EXPECT_FALSE(Cipher::verify("another password", salt.salt, salt.verifier));
+    EXPECT_EQ(derived(), 3u);
 
     Cipher::clearKeyCache();
-    EXPECT_EQ(Cipher::digests(texts, password, salt, "context"), digests);
+    EXPECT_EQ(digestsOf(salt, password, "context"), digests);
     EXPECT_EQ(Cipher::decrypt(sealed, password), "text");
-    EXPECT_EQ(derived(), 3u);
+    EXPECT_EQ(derived(), 4u);
 
     EXPECT_FALSE(Cipher::newKeySalt(QString()));
-    EXPECT_FALSE(Cipher::digests(texts, QString(), salt, "context"));
-    EXPECT_FALSE(Cipher::digests(texts, password, salt.left(16), "context"));
+    EXPECT_FALSE(Cipher::digests(texts, QString(), salt.salt, salt.verifier, "context"));
+    EXPECT_FALSE(Cipher::digests(texts, password, salt.salt.left(16), salt.verifier, "context"));
+    EXPECT_FALSE(Cipher::digests(texts, password, salt.salt, QByteArray(), "context"));
+    EXPECT_FALSE(Cipher::digests(texts, password, salt.salt, sealed, "context")) << "a text of another salt";
+    EXPECT_EQ(derived(), 4u);
+
+    // A salt kept without a verifier gets one for the same key, and the key waits until it opens.
+    const auto verifier = Cipher::sealVerifier(password, salt.salt);
+    ASSERT_TRUE(verifier);
+    EXPECT_EQ(Cipher::digests(texts, password, salt.salt, *verifier, "context"), digests);
+    EXPECT_EQ(derived(), 4u);
+}
+
+// The cache takes a key only once it has opened something (or when encryption drew its salt), so
+// neither wrong passwords nor forged salts get in, and encryption never takes up a salt that a
+// forger chose.
+TEST_F(CipherTest, OnlyKeysThatOpenedSomethingAreKept)
+{
+    const QByteArray chosen(16, '\x42');
+    QByteArray forged = *Cipher::encrypt("forged", "the forger's own password");
+    forged.replace(1, 16, chosen);
+
+    Cipher::clearKeyCache();
+    const auto start = Cipher::derivationCount();
+    auto derived = [&] { return Cipher::derivationCount() - start; };
+    EXPECT_FALSE(Cipher::decrypt(forged, password));
+    EXPECT_FALSE(Cipher::decrypt(forged, password));
+    EXPECT_EQ(derived(), 2u) << "a key that opened nothing is not kept";
+    const QByteArray sealed = *Cipher::encrypt("mine", password);
+    EXPECT_NE(sealed.mid(1, 16), chosen);
     EXPECT_EQ(derived(), 3u);
+
+    EXPECT_FALSE(Cipher::decrypt(sealed, "a wrong guess"));
+    EXPECT_FALSE(Cipher::decrypt(sealed, "a wrong guess"));
+    EXPECT_EQ(derived(), 5u);
+
+    // A key that opened a text is kept, and new texts go under that salt.
+    Cipher::clearKeyCache();
+    EXPECT_EQ(Cipher::decrypt(sealed, password), "mine");
+    EXPECT_EQ(Cipher::decrypt(sealed, password), "mine");
+    EXPECT_EQ(Cipher::encrypt("more", password)->mid(1, 16), sealed.mid(1, 16));
+    EXPECT_EQ(derived(), 6u);
+
+    // Files: a key is kept once the first chunk opened.
+    ASSERT_NO_FATAL_FAILURE(seal("sealed", "contents"));
+    Cipher::clearKeyCache();
+    EXPECT_EQ(Cipher::decryptFile(path("sealed"), path("out"), "a wrong guess").status, Status::BadInput);
+    EXPECT_TRUE(Cipher::decryptFile(path("sealed"), path("out"), password).ok());
+    EXPECT_TRUE(Cipher::decrypt(sealed, password));
+    EXPECT_EQ(derived(), 8u);
+}
+
+// Texts are sealed under a subkey: the Argon2id key itself opens only texts of the first version,
+// which still open as they are.
+TEST_F(CipherTest, TextsAreSealedUnderASubkeyAndOldTextsStillOpen)
+{
+    // Sealed by the first version under "fuzz password" (the fuzzers' anchor).
+    const QByteArray old = QByteArray::fromBase64(
+        "AVIvgkr3qIAhkiHAa+Lab8i8ch9eOp+dYkN8m4NkvNzy1/eFmQ54aa+puNp9eQaJ6JN4K4m/Z2a8QPj6I/zP");
+    EXPECT_EQ(Cipher::decrypt(old, "fuzz password"), "anchor");
+
+    const QByteArray sealed = *Cipher::encrypt("new text", password);
+    EXPECT_EQ(sealed[0], 2);
+    auto openWithArgon2idKey = [](const QByteArray& text, const QByteArray& pw) {
+        unsigned char key[32];
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+        EXPECT_EQ(crypto_pwhash(key, sizeof key, pw.constData(), static_cast<unsigned long long>(pw.size()), bytes + 1,
+                                3, std::size_t(64) << 20, crypto_pwhash_ALG_ARGON2ID13),
+                  0);
+        QByteArray plain(text.size() - 57, Qt::Uninitialized);
+        unsigned long long length = 0;
+        return crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &length,
+                                                          nullptr, bytes + 41,
+                                                          static_cast<unsigned long long>(text.size()) - 41, bytes, 41,
+                                                          bytes + 17, key)
+            == 0;
+    };
+    EXPECT_TRUE(openWithArgon2idKey(old, "fuzz password"));
+    EXPECT_FALSE(openWithArgon2idKey(sealed, password.toUtf8()));
+}
+
+// Many texts under one salt open with one derivation, and under a wrong password cost one too.
+TEST_F(CipherTest, OpeningManyDerivesOncePerSalt)
+{
+    Cipher::clearKeyCache();
+    QList<QByteArray> sealed;
+    for (int i = 0; i < 50; ++i)
+        sealed << *Cipher::encrypt(QByteArray::number(i), password);
+    Cipher::clearKeyCache();
+    for (int i = 0; i < 50; ++i)
+        sealed << *Cipher::encrypt(QByteArray::number(50 + i), password);
+    sealed << QByteArray("not sealed");
+    Cipher::clearKeyCache();
+
+    const auto start = Cipher::derivationCount();
+    const auto wrong = Cipher::decryptAll(sealed, "a wrong guess");
+    EXPECT_TRUE(std::none_of(wrong.begin(), wrong.end(), [](const auto& one) { return one.has_value(); }));
+    EXPECT_EQ(Cipher::derivationCount() - start, 2u);
+    const auto opened = Cipher::decryptAll(sealed, password);
+    ASSERT_EQ(opened.size(), 101);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(opened[i], QByteArray::number(i));
+    EXPECT_FALSE(opened[100]);
+    EXPECT_EQ(Cipher::derivationCount() - start, 4u);
+    EXPECT_EQ(Cipher::decrypt(sealed[0], password), "0");
+    EXPECT_EQ(Cipher::derivationCount() - start, 4u);
+}
+
+// The meta of a file, read without the contents and without moving the descriptor.
+TEST_F(CipherTest, MetaIsReadAloneFromTheHead)
+{
+    const QByteArray plain = TestFiles::randomBytes(chunk + 10, 9);
+    ASSERT_NO_FATAL_FAILURE(seal("sealed", plain, "the meta"));
+    File in;
+    ASSERT_EQ(in.openForRead(path("sealed")), 0);
+    const auto meta = Cipher::decryptMeta(in.fd(), password);
+    ASSERT_TRUE(meta.ok());
+    EXPECT_EQ(meta.meta, "the meta");
+    EXPECT_EQ(::lseek(in.fd(), 0, SEEK_CUR), 0);
+    EXPECT_EQ(Cipher::decryptMeta(in.fd(), "wrong").status, Status::BadInput);
+
+    QByteArray damaged = TestFiles::readFile(path("sealed"));
+    damaged[fileHeader + 2] = char(damaged[fileHeader + 2] ^ 1);
+    ASSERT_TRUE(TestFiles::writeFile(path("damaged"), damaged));
+    File bad;
+    ASSERT_EQ(bad.openForRead(path("damaged")), 0);
+    EXPECT_EQ(Cipher::decryptMeta(bad.fd(), password).status, Status::BadInput);
 }
 
 TEST_F(CipherTest, KeyCacheIsSharedSafelyBetweenThreads)

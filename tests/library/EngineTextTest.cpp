@@ -6,7 +6,15 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 using Zovo::HideService;
 
@@ -42,6 +50,12 @@ TEST(EncryptedText, DecryptionIsStrict)
     const QString padded = *HideService::encryptString("secrets", kPassword);
     ASSERT_TRUE(padded.endsWith('='));
     const QString notUtf8 = QString::fromLatin1(Zovo::Cipher::encrypt(QByteArray("\xff\xfe", 2), kPassword)->toBase64());
+    // The same bytes spelled with padding bits set: "jAo=" and "jAp=" are one byte each way.
+    QString nonCanonical = padded;
+    const qsizetype last = nonCanonical.indexOf('=') - 1;
+    nonCanonical[last] = QChar(nonCanonical[last].unicode() + 1);
+    ASSERT_EQ(QByteArray::fromBase64(nonCanonical.toLatin1()), QByteArray::fromBase64(padded.toLatin1()));
+    ASSERT_EQ(HideService::decryptString(padded, kPassword), "secrets");
     const struct {
         const char* what;
         QString data;
@@ -56,6 +70,7 @@ TEST(EncryptedText, DecryptionIsStrict)
         {"missing padding", QString(padded).remove('='), kPassword},
         {"truncated", sealed.left(sealed.size() - 4), kPassword},
         {"plain bytes not UTF-8", notUtf8, kPassword},
+        {"padding bits set", nonCanonical, kPassword},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(HideService::decryptString(c.data, c.password)) << c.what;
@@ -135,6 +150,50 @@ TEST(DroppedUrls, KeepsOnlyWhatNoListedFolderHolds)
     const QUrl odd = QUrl::fromEncoded("file:///not%20rebuilt/");
     ASSERT_EQ(HideService::handleURL({odd}).size(), 1);
     EXPECT_EQ(HideService::handleURL({odd}).first().toEncoded(), odd.toEncoded());
+}
+
+// The password handed out is a copy of its own: wiping the kept one at a lock never changes it
+// under an operation still using it. Once a password is set the process leaves no core dump.
+TEST(DataPassword, CopiesOutliveALockAndNoCoreIsDumped)
+{
+    HideService::setPassword(kPassword);
+    const QString inUse = HideService::password();
+    HideService::setPassword("");
+    EXPECT_EQ(inUse, kPassword);
+    EXPECT_EQ(HideService::password(), "");
+
+    struct rlimit core {};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+    EXPECT_EQ(core.rlim_cur, 0u);
+    EXPECT_EQ(core.rlim_max, 0u);
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
+}
+
+// Keys live in locked memory; where none can be locked, that is said once on the console.
+TEST(DataPasswordDeathTest, MemoryThatCannotBeLockedIsSaidOnce)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers answer every mlock with success";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto lockNothing = [] {
+        // Root may lock whatever the limit says: the test runs as somebody else then.
+        const struct rlimit none = {0, 0};
+        if (::setrlimit(RLIMIT_MEMLOCK, &none) != 0 || (::geteuid() == 0 && ::setuid(65534) != 0))
+            std::_Exit(2);
+        Zovo::Cipher::clearKeyCache();
+        for (const char* text : {"a", "b"}) {
+            if (!HideService::encryptString(text, kPassword))
+                std::_Exit(3);
+        }
+        std::_Exit(0);
+    };
+    const auto saidOnce = testing::Truly([](const std::string& output) {
+        const std::string line = "can't be locked";
+        const std::size_t first = output.find(line);
+        return first != std::string::npos && output.find(line, first + 1) == std::string::npos;
+    });
+    EXPECT_EXIT(lockNothing(), testing::ExitedWithCode(0), saidOnce);
 }
 
 TEST(DataPassword, ClearingWipesTheKeyCache)

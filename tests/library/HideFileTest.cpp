@@ -14,12 +14,15 @@
 #include <QFile>
 #include <QUrl>
 
+#include <SQLiteCpp/Database.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <set>
@@ -477,6 +480,117 @@ TEST_F(HideFileTest, FilesOfTheSupportFolderAreRefused)
         EXPECT_TRUE(TestFiles::readFile(path) == before);
     }
     EXPECT_EQ(EngineCalls::listedRows(table).size(), 1);
+}
+
+// Each copy is bound to its own row: a copy put in another item's place doesn't restore there.
+TEST_F(HideFileTest, ACopyInAnotherItemsPlaceIsRefusedAndKept)
+{
+    for (const QString name : {"a", "b"})
+        ASSERT_TRUE(TestFiles::writeFile(user(name), name.toUtf8().repeated(1000)));
+    ASSERT_EQ(EngineCalls::hide(table, user("a"), password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::hide(table, user("b"), password), (Outcome{true, ""}));
+    const auto a = EngineCalls::rowOf(table, user("a"));
+    const auto b = EngineCalls::rowOf(table, user("b"));
+    const QString copyOfB = decrypt(b->encryptPath());
+    const QByteArray ownCopy = TestFiles::readFile(copyOfB);
+    const QByteArray swapped = TestFiles::readFile(decrypt(a->encryptPath()));
+    ASSERT_TRUE(TestFiles::writeFile(copyOfB, swapped));
+
+    EXPECT_EQ(EngineCalls::toggle(table, b, password), (Outcome{false, "decrypt file fail"}));
+    EXPECT_FALSE(FileSystem::exists(user("b")));
+    EXPECT_TRUE(b->state());
+    EXPECT_TRUE(stored(b->id())->state());
+    EXPECT_TRUE(TestFiles::readFile(copyOfB) == swapped);
+
+    ASSERT_TRUE(TestFiles::writeFile(copyOfB, ownCopy));
+    ASSERT_EQ(EngineCalls::toggle(table, b, password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggle(table, a, password), (Outcome{true, ""}));
+    EXPECT_EQ(TestFiles::readFile(user("b")), QByteArray("b").repeated(1000));
+    EXPECT_EQ(TestFiles::readFile(user("a")), QByteArray("a").repeated(1000));
+}
+
+// A link put where a folder of the origin's path was leads a restore nowhere: the file is written
+// only into the folder it was hidden from. A link that was in the path when it was hidden is fine.
+TEST_F(HideFileTest, ARestoreNeverFollowsALinkPutInTheOriginsPath)
+{
+    ASSERT_TRUE(QDir().mkpath(user("Documents/sub")));
+    ASSERT_TRUE(QDir().mkpath(user("elsewhere")));
+    ASSERT_TRUE(QDir().mkpath(user("real")));
+    ASSERT_TRUE(QFile::link(user("real"), user("through")));
+    ASSERT_TRUE(TestFiles::writeFile(user("Documents/sub/a.txt"), "private"));
+    ASSERT_TRUE(TestFiles::writeFile(user("through/b.txt"), "linked"));
+    ASSERT_EQ(EngineCalls::hide(table, user("Documents/sub/a.txt"), password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::hide(table, user("through/b.txt"), password), (Outcome{true, ""}));
+    const auto row = EngineCalls::rowOf(table, user("Documents/sub/a.txt"));
+
+    ASSERT_TRUE(QDir().rmdir(user("Documents/sub")));
+    ASSERT_TRUE(QFile::link(user("elsewhere"), user("Documents/sub")));
+    EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "origin folder changed"}));
+    EXPECT_EQ(TestFiles::listFiles(user("elsewhere")), QStringList());
+    EXPECT_TRUE(row->state());
+    EXPECT_TRUE(FileSystem::exists(decrypt(row->encryptPath())));
+
+    ASSERT_EQ(FileSystem::removeFile(user("Documents/sub")), 0);
+    ASSERT_TRUE(QDir().mkdir(user("Documents/sub")));
+    ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+    EXPECT_EQ(TestFiles::readFile(user("Documents/sub/a.txt")), "private");
+    ASSERT_EQ(EngineCalls::toggle(table, EngineCalls::rowOf(table, user("through/b.txt")), password),
+              (Outcome{true, ""}));
+    EXPECT_EQ(TestFiles::readFile(user("real/b.txt")), "linked");
+}
+
+// A row object read before its label was renamed, passed back to the engine, leaves the item
+// filed under the new title.
+TEST_F(HideFileTest, ARowReadBeforeARenameStaysUnderTheNewTitle)
+{
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), "x"));
+    ASSERT_EQ(EngineCalls::hide(table, user("f"), password, "Trips"), (Outcome{true, ""}));
+    const auto loaded = table->getDatailInfo("Trips", password);
+    ASSERT_EQ(loaded.size(), 1);
+    const auto row = loaded.front()->hideInfo;
+    ASSERT_TRUE(table->relabel("Trips", "Travel", password).ok);
+
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+        EXPECT_EQ(stored(row->id())->label(), filedUnder(*table, "Travel"));
+        EXPECT_EQ(table->tableData().value(row->id())->label(), filedUnder(*table, "Travel"));
+        EXPECT_EQ(table->getDatailInfo("Travel", password).size(), 1);
+        EXPECT_TRUE(table->getDatailInfo("Trips", password).isEmpty());
+    }
+}
+
+// An emptied database beside a library that holds copies is not a new, empty list: nothing could
+// reach those copies again. The table says so and touches nothing.
+TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
+{
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), "kept"));
+    ASSERT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{true, ""}));
+    const QStringList copies = TestFiles::listFiles(folder.library);
+    // Its connection goes with the table, which the hide's timer lets go of a moment after finish.
+    const std::weak_ptr<HideTable> closing = table;
+    table.reset();
+    for (int wait = 0; wait < 1000 && !closing.expired(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(closing.expired());
+    for (const QString suffix : {"-wal", "-shm"})
+        QFile::remove(folder.database + suffix);
+    ASSERT_TRUE(TestFiles::writeFile(folder.database, ""));
+
+    const auto emptied = std::make_shared<HideTable>(folder.url(), folder.library);
+    EXPECT_EQ(emptied->state(), HideTable::State::ListMissing);
+    EXPECT_FALSE(emptied->db());
+    EXPECT_TRUE(emptied->getDatailInfo("All Files", password).isEmpty());
+    EXPECT_FALSE(emptied->insert(*makeRow(0)).ok);
+    ASSERT_TRUE(TestFiles::writeFile(user("g"), "new"));
+    EXPECT_EQ(EngineCalls::hide(emptied, user("g"), password), (Outcome{false, "inser db fail"}));
+    EXPECT_EQ(TestFiles::readFile(user("g")), "new");
+    EXPECT_EQ(TestFiles::listFiles(folder.library), copies);
+    SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(side.execAndGet("SELECT count(*) FROM sqlite_master").getInt(), 0);
+
+    // A library whose copies all came back (empty slots) may start a new list.
+    ASSERT_EQ(FileSystem::removeFile(folder.library + '/' + copies.front()), 0);
+    EXPECT_EQ(std::make_shared<HideTable>(folder.url(), folder.library)->state(), HideTable::State::Working);
 }
 
 } // namespace

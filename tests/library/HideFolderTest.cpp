@@ -307,37 +307,93 @@ TEST_F(HideFolderTest, TwoTreesOfOneNameNeverShareAFolder)
     EXPECT_EQ(libraryEntries().size(), 2);
 }
 
-TEST_F(HideFolderTest, RestoreWithOneOriginTakenFailsOnceAfterEveryChild)
+// A restore that fails for one file (its place taken, its copy damaged) keeps what came back:
+// those rows say shown and their copies go, only the failing file stays hidden with its copy, and
+// once the cause is gone the partly hidden tree comes back whole.
+TEST_F(HideFolderTest, ARestoreKeepsWhatCameBackAndCanBeRetried)
 {
-    const QString root = user("tree");
     const Contents contents = {{"a", TestFiles::randomBytes(5000, 1)},
                                {"b/c", TestFiles::randomBytes(6000, 2)},
                                {"d", TestFiles::randomBytes(7000, 3)},
                                {"e", TestFiles::randomBytes(8000, 4)}};
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged copy" : "a place taken");
+        const QString root = user(damaged ? "damaged" : "taken");
+        write(root, contents);
+        ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+        const QString failing = root + "/d";
+        const QString failingCopy = decrypt(EngineCalls::rowOf(table, failing)->encryptPath());
+        const QByteArray sealed = TestFiles::readFile(failingCopy);
+        if (damaged) {
+            QByteArray broken = sealed;
+            broken[broken.size() - 1] = char(broken[broken.size() - 1] ^ 1);
+            ASSERT_TRUE(TestFiles::writeFile(failingCopy, broken));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(root));
+            ASSERT_TRUE(TestFiles::writeFile(failing, "someone else's"));
+        }
+
+        FinishLog log;
+        EXPECT_EQ(EngineCalls::toggleFolder(table, entry(root), password, &log), (Outcome{false, changeFailed}));
+        EXPECT_EQ(log.countAfterSettling(), 1);
+        for (const auto& [path, bytes] : contents) {
+            SCOPED_TRACE(path.toStdString());
+            const auto row = EngineCalls::rowOf(table, root + '/' + path);
+            ASSERT_TRUE(row);
+            const bool fails = root + '/' + path == failing;
+            EXPECT_EQ(row->state(), fails);
+            EXPECT_EQ(FileSystem::exists(decrypt(row->encryptPath())), fails);
+            if (!fails) {
+                EXPECT_TRUE(TestFiles::readFile(root + '/' + path) == bytes);
+            }
+        }
+        EXPECT_EQ(FileSystem::exists(failing), !damaged);
+
+        if (damaged) {
+            ASSERT_TRUE(TestFiles::writeFile(failingCopy, sealed));
+        } else {
+            ASSERT_EQ(FileSystem::removeFile(failing), 0);
+        }
+        const auto mixed = entry(root);
+        ASSERT_EQ(HideService::getChildrenCheckStatus(mixed), CheckState::Mixed);
+        // The switch goes the way it shows: a tree that shows as restored is hidden whole first.
+        if (!mixed->status) {
+            ASSERT_EQ(EngineCalls::toggleFolder(table, mixed, password), (Outcome{true, ""}));
+        }
+        ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+        expectContents(root, contents);
+    }
+}
+
+// A tree's folders are gone once it is hidden; a link put where one was leads its restore nowhere.
+TEST_F(HideFolderTest, ARestoreNeverFollowsALinkPutWhereTheTreeWas)
+{
+    const QString root = user("tree");
+    const Contents contents = {{"a", "one"}, {"sub/b", "two"}};
     write(root, contents);
     ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
-    const QStringList copies = TestFiles::listFiles(folder.library);
-    ASSERT_TRUE(QDir().mkpath(root));
-    ASSERT_TRUE(TestFiles::writeFile(root + "/d", "someone else's"));
+    ASSERT_FALSE(FileSystem::exists(root));
+    ASSERT_TRUE(QDir().mkpath(user("elsewhere")));
 
-    const auto tree = entry(root);
-    FinishLog log;
-    EXPECT_EQ(EngineCalls::toggleFolder(table, tree, password, &log), (Outcome{false, changeFailed}));
-    EXPECT_EQ(log.countAfterSettling(), 1);
-    EXPECT_EQ(TestFiles::readFile(root + "/d"), "someone else's");
-    EXPECT_EQ(TestFiles::listFiles(folder.library), copies) << "every copy stays";
-    for (const auto& child : tree->children) {
-        EXPECT_TRUE(child->hideInfo->state());
-        EXPECT_TRUE(stored(child->hideInfo->id())->state());
-    }
-    // Files that came back stay where they are, whole.
-    for (const auto& [path, bytes] : contents) {
-        if (path != "d" && FileSystem::exists(root + '/' + path)) {
-            EXPECT_TRUE(TestFiles::readFile(root + '/' + path) == bytes) << qPrintable(path);
+    for (const QString& planted : {root, root + "/sub"}) {
+        SCOPED_TRACE(planted.toStdString());
+        ASSERT_TRUE(QDir().mkpath(FileSystem::parentPath(planted)));
+        ASSERT_TRUE(QFile::link(user("elsewhere"), planted));
+        EXPECT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{false, changeFailed}));
+        EXPECT_EQ(TestFiles::listFiles(user("elsewhere")), QStringList());
+        for (const auto& [path, bytes] : contents) {
+            const auto row = EngineCalls::rowOf(table, root + '/' + path);
+            if (row->state()) {
+                EXPECT_TRUE(FileSystem::exists(decrypt(row->encryptPath())));
+            } else {
+                // Came back beside the link, into the very folder it was hidden from.
+                EXPECT_TRUE(TestFiles::readFile(root + '/' + path) == bytes);
+                ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+            }
         }
+        ASSERT_EQ(FileSystem::removeFile(planted), 0);
+        FileSystem::removeTree(root);
     }
-
-    FileSystem::removeTree(root);
     ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
     expectContents(root, contents);
 }

@@ -98,10 +98,14 @@ TEST_F(HideTableDigestTest, DigestsAreKeyedByTheDataPasswordAndTheLibrary)
     HideService::setPassword(password);
     EXPECT_EQ(open()->labelDigest(trips, password), label);
 
+    // Another password is not the library's: no digest, so nothing is found or written under it.
+    EXPECT_FALSE(table->labelDigest(trips, QStringLiteral("another password")));
+    EXPECT_EQ(table->checkPassword(QStringLiteral("another password")), HideTable::PasswordCheck::Refused);
+    EXPECT_EQ(table->checkPassword(password), HideTable::PasswordCheck::Matches);
+
     TempSupportFolder other;
     const QString path = home + QStringLiteral("/letter.pdf");
     const QStringList unrelated = {
-        *table->labelDigest(trips, QStringLiteral("another password")),
         *open(other)->labelDigest(trips, password),
         *table->pathDigest(trips, password),
         *table->pathDigest(path, password),
@@ -237,8 +241,13 @@ TEST_F(ConversionTest, TheFirstDigestConvertsEveryRowOnce)
 TEST_F(ConversionTest, AFailedConversionLeavesTheOldTableAsItWas)
 {
     const auto table = open();
-    // A wrong password opens no row: it would key every digest wrongly.
+    // A wrong password opens no row: it would key every digest wrongly. Telling costs one key
+    // derivation for all the rows, not one each.
+    Cipher::clearKeyCache();
+    const auto derivations = Cipher::derivationCount();
     EXPECT_FALSE(table->labelDigest(trips, QStringLiteral("wrong password")));
+    EXPECT_EQ(Cipher::derivationCount() - derivations, 1u);
+    EXPECT_EQ(table->checkPassword(QStringLiteral("wrong password")), HideTable::PasswordCheck::Refused);
     HideService::setPassword(QStringLiteral("wrong password"));
     EXPECT_TRUE(table->getDatailInfo(trips, QString()).isEmpty());
     HideService::setPassword(password);
@@ -256,6 +265,27 @@ TEST_F(ConversionTest, AFailedConversionLeavesTheOldTableAsItWas)
     EXPECT_EQ(storedDigests(*table), unkeyed);
     EXPECT_FALSE(hasSaltTable(folder.database));
     EXPECT_EQ(ids(table->getDatailInfo(trips, password)), QList<qint64>({0}));
+}
+
+// A library keyed before verifiers were kept gets one, under the password that opens its rows,
+// with its salt and its digests unchanged.
+TEST_F(ConversionTest, ASaltWithoutAVerifierGetsOneUnderTheRightPassword)
+{
+    const QString keyed = *open()->labelDigest(trips, password);
+    const QStringList digests = storedDigests(*open());
+    {
+        SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READWRITE);
+        side.exec("CREATE TABLE Old AS SELECT salt FROM ZovoSalt");
+        side.exec("DROP TABLE ZovoSalt");
+        side.exec("ALTER TABLE Old RENAME TO ZovoSalt");
+    }
+    const auto table = open();
+    EXPECT_EQ(table->checkPassword(QStringLiteral("wrong password")), HideTable::PasswordCheck::Refused);
+    EXPECT_FALSE(table->labelDigest(trips, QStringLiteral("wrong password")));
+    EXPECT_EQ(table->labelDigest(trips, password), keyed);
+    EXPECT_EQ(table->checkPassword(password), HideTable::PasswordCheck::Matches);
+    EXPECT_EQ(open()->checkPassword(QStringLiteral("wrong password")), HideTable::PasswordCheck::Refused);
+    EXPECT_EQ(storedDigests(*open()), digests);
 }
 
 TEST_F(HideTableDigestTest, RelabelRefilesEveryRowOfTheOldTitle)

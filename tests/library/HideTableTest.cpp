@@ -227,7 +227,9 @@ TEST_F(HideTableTest, DeferredWritesLeaveSyncedCommitsAndAreFlushedIntoTheFile)
     EXPECT_EQ(copy.execAndGet("SELECT COUNT(*) FROM Zovo WHERE id = 0 AND state = 0").getInt(), 1);
 }
 
-TEST_F(HideTableTest, UpdateRewritesTheRowWithItsId)
+// An update writes what a row changes after its insert and leaves the rest as stored, so that an
+// object read before (a label renamed since, say) can't put old values back.
+TEST_F(HideTableTest, UpdateRewritesWhatTheRowChangesWithItsId)
 {
     const auto table = open();
     ASSERT_TRUE(table->insert(*makeRow(0)).ok);
@@ -238,10 +240,21 @@ TEST_F(HideTableTest, UpdateRewritesTheRowWithItsId)
     row->setIsShow(false);
     row->setEncryptPath("moved");
     EXPECT_TRUE(table->updateOrDelete(*row).ok);
-
     expectSameFields(*findRow(*table, 1), *row);
     expectSameFields(*table->tableData().value(1), *row);
     expectSameFields(*findRow(*table, 0), *makeRow(0));
+
+    const auto stale = findRow(*table, 1);
+    for (const auto& set : {&HideTableRowInfo::setFileID, &HideTableRowInfo::setOriginPath, &HideTableRowInfo::setTitle,
+                            &HideTableRowInfo::setType, &HideTableRowInfo::setLabel,
+                            &HideTableRowInfo::setRootFolderPath, &HideTableRowInfo::setFolderPath,
+                            &HideTableRowInfo::setMD5, &HideTableRowInfo::setFolderMD5})
+        (stale.get()->*set)(QStringLiteral("stale"));
+    stale->setState(true);
+    EXPECT_TRUE(table->updateDeferred(*stale).ok);
+    row->setState(true);
+    expectSameFields(*findRow(*table, 1), *row);
+    expectSameFields(*table->tableData().value(1), *row);
 }
 
 TEST_F(HideTableTest, OutsideTextIsMatchedLiterally)

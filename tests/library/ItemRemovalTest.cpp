@@ -347,7 +347,9 @@ TEST_F(ItemRemovalTest, AnEarlierFailureIsReportedThoughTheLastSucceeds)
     EXPECT_EQ(entries().size(), 1);
 }
 
-TEST_F(ItemRemovalTest, AHiddenFolderWithABlockedFileComesBackNotAtAll)
+// The files that came back stay back and say so; only the blocked one stays hidden, and the tree
+// goes once the blocker is gone.
+TEST_F(ItemRemovalTest, AHiddenFolderWithABlockedFileComesBackInPartAndGoesOnceFreed)
 {
     hideTree("tree", {"a", "b", "c"});
     const auto entry = EngineCalls::folderEntry(table, user("tree"), password);
@@ -362,13 +364,19 @@ TEST_F(ItemRemovalTest, AHiddenFolderWithABlockedFileComesBackNotAtAll)
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         const auto row = rowOf(path);
+        const bool blocked = path == paths[1];
         EXPECT_TRUE(row->isShow());
-        EXPECT_TRUE(row->state());
-        EXPECT_TRUE(FileSystem::exists(decrypt(row->encryptPath()))) << "every copy stays";
+        EXPECT_EQ(row->state(), blocked);
+        EXPECT_EQ(FileSystem::exists(decrypt(row->encryptPath())), blocked) << "the copy stays while hidden";
     }
     EXPECT_TRUE(TestFiles::readFile(paths[0]) == plain[paths[0]]);
     EXPECT_TRUE(TestFiles::readFile(paths[2]) == plain[paths[2]]);
     EXPECT_EQ(TestFiles::readFile(paths[1]), "blocker");
+
+    ASSERT_EQ(FileSystem::removeFile(paths[1]), 0);
+    EXPECT_EQ(deleteLabel(), (Outcome{true, ""}));
+    for (const QString& path : paths)
+        expectBackAndUnlisted(path);
 }
 
 TEST_F(ItemRemovalTest, ARefusedWriteIsAFailureAndTheItemStaysListed)

@@ -139,7 +139,7 @@ TEST_F(PasscodeStoreTest, UnsetPathIsNoStore)
         EXPECT_EQ(created.message, "write file fail");
     }
     ASSERT_TRUE(QDir::setCurrent(previous));
-    EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist"}));
+    EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist", "HideInfo.plist.previous"}));
     PasscodeService::setPlistPath(QUrl::fromLocalFile(storePath()));
     EXPECT_EQ(PasscodeService::getHint(), "hint");
 }
@@ -251,6 +251,7 @@ TEST_F(PasscodeStoreTest, StoreUnderAnotherStorePasswordIsUnreadable)
     create("pass", "hint");
     QVariantMap stored = *storedDictionary();
     writeStore(stored, "another store password");
+    ASSERT_EQ(FileSystem::removeFile(storePath() + ".previous"), 0);
     const QByteArray before = storeBytes();
 
     struct Reader {
@@ -414,7 +415,7 @@ TEST_F(PasscodeStoreTest, KilledRewritesLeaveAWholeStore)
     }
     FileSystem::sweepTemporaryFiles(m_support);
     EXPECT_TRUE(PasscodeService::checkPasscode("pass"));
-    EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist"}));
+    EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist", "HideInfo.plist.previous"}));
 }
 
 TEST_F(PasscodeStoreTest, ShippedTemplateIsADictionaryWithoutAKeptPassword)

@@ -43,6 +43,7 @@ TEST_F(PasscodeStoreFaultTest, FailedCreateLeavesNoStore)
 
     FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
         QFile::remove(storePath());
+        QFile::remove(storePath() + ".previous");
         FileSystem::removeTree(libraryPath());
         UserDefaults::remove(hintDefault);
 
@@ -59,6 +60,7 @@ TEST_F(PasscodeStoreFaultTest, FailedCreateLeavesNoStore)
         EXPECT_FALSE(UserDefaults::string(hintDefault));
     });
     QFile::remove(storePath());
+    QFile::remove(storePath() + ".previous");
     create("pass", "hint");
 }
 
@@ -105,7 +107,7 @@ TEST_F(PasscodeStoreFaultTest, InterruptedRewriteLeavesTheOldOrTheNewStore)
                 EXPECT_EQ(storeBytes(), original);
             EXPECT_FALSE(result.message.contains("Passcode-") || result.message.contains("Hint-"))
                 << qPrintable(result.message);
-            EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist"}));
+            EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist", "HideInfo.plist.previous"}));
         });
     }
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // What the passcode screens' widget tests share.
@@ -39,27 +40,42 @@ inline bool shows(SuperWindowController* controller)
     return controller && controller->loadedWindow()->isVisible();
 }
 
-// Replaces the data password the passcode store keeps with one sealed under another passcode, so
-// a right passcode no longer opens it; false when the store could not be rewritten.
-inline bool sealKeptPasswordUnder(const QString& other)
+// The passcode store's path, and that of the copy every write leaves beside it.
+inline QString storePath()
 {
-    using Zovo::PasscodeService;
-    const QString path = Zovo::HideService::handleURLToString(PasscodeService::plistPath());
-    const std::optional<QByteArray> archive =
-        Zovo::Cipher::decrypt(TestFiles::readFile(path), PasscodeService::plistPassword());
-    if (!archive)
+    return Zovo::HideService::handleURLToString(Zovo::PasscodeService::plistPath());
+}
+
+inline QString storeCopyPath()
+{
+    return storePath() + QStringLiteral(".previous");
+}
+
+// Changes the dictionary in the store file at path (the store or its copy) and seals it back as
+// the store is sealed; false when it can't be read or written.
+inline bool rewriteStore(const QString& path, const std::function<void(QVariantMap&)>& change)
+{
+    const QString storePassword = Zovo::PasscodeService::plistPassword();
+    const std::optional<QByteArray> archive = Zovo::Cipher::decrypt(TestFiles::readFile(path), storePassword);
+    std::optional<QVariantMap> store = archive ? Zovo::KeyedArchive::unarchive(*archive) : std::nullopt;
+    if (!store)
         return false;
-    std::optional<QVariantMap> store = Zovo::KeyedArchive::unarchive(*archive);
-    if (!store || !store->contains(QStringLiteral("oPasscode")))
-        return false;
-    const std::optional<QString> sealed = Zovo::SealedText::seal(QStringLiteral("data"), other);
-    if (!sealed)
-        return false;
-    store->insert(QStringLiteral("oPasscode"), *sealed);
+    change(*store);
     const std::optional<QByteArray> rewritten = Zovo::KeyedArchive::archive(*store);
-    const std::optional<QByteArray> encrypted =
-        rewritten ? Zovo::Cipher::encrypt(*rewritten, PasscodeService::plistPassword()) : std::nullopt;
-    return encrypted && TestFiles::writeFile(path, *encrypted);
+    const std::optional<QByteArray> sealed = rewritten ? Zovo::Cipher::encrypt(*rewritten, storePassword) : std::nullopt;
+    return sealed && TestFiles::writeFile(path, *sealed);
+}
+
+// Replaces the data password kept in the store file at path with one sealed under another
+// passcode, so a right passcode no longer opens it; false when there was none or it can't be done.
+inline bool sealKeptPasswordUnder(const QString& path, const QString& other)
+{
+    const std::optional<QString> sealed = Zovo::SealedText::seal(QStringLiteral("data"), other);
+    bool kept = false;
+    return sealed && rewriteStore(path, [&](QVariantMap& store) {
+               kept = store.contains(QStringLiteral("oPasscode"));
+               store.insert(QStringLiteral("oPasscode"), *sealed);
+           }) && kept;
 }
 
 } // namespace PasscodeScreenTesting

@@ -337,6 +337,9 @@ void StatusViewController::checked(const UnlockCheck::Result& result)
     case UnlockCheck::Outcome::Wrong:
         alert(QStringLiteral("Error"), QStringLiteral("Please enter the password."));
         return;
+    case UnlockCheck::Outcome::StoreDamaged:
+        alert(QStringLiteral("Error"), QStringLiteral("Passcode store damaged"));
+        return;
     case UnlockCheck::Outcome::DataPasswordUnreadable:
         alert(QStringLiteral("Error"), QStringLiteral("Data password unreadable"));
         return;

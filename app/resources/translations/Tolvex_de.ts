@@ -364,6 +364,10 @@
         <translation>Einige Objekte konnten nicht wiederhergestellt werden; die übrigen wurden bereits an ihrem ursprünglichen Ort wiederhergestellt.</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>Ein Ordner auf dem Weg zum ursprünglichen Ort führt jetzt woandershin (vielleicht wurde an seine Stelle eine Verknüpfung gesetzt), daher wurde die Datei dort nicht wiederhergestellt. Stellen Sie den Ordner wieder her und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>Am ursprünglichen Ort gibt es bereits ein Objekt mit demselben Namen. Verschieben oder benennen Sie es um und versuchen Sie es erneut.</translation>
     </message>
@@ -534,6 +538,10 @@
     <message>
         <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
         <translation>Das Passwort ist richtig, aber der Schlüssel zu Ihren verborgenen Dateien ließ sich nicht öffnen. Die Passwortdatei ist möglicherweise beschädigt.</translation>
+    </message>
+    <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>Die Passwortdatei ist beschädigt, und es wurde keine intakte Kopie davon gefunden. Tolvex kann daher nicht entsperrt werden. Ihre verborgenen Dateien wurden nicht verändert.</translation>
     </message>
     <message>
         <source>Lock Tolvex</source>

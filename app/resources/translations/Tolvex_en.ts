@@ -364,6 +364,10 @@
         <translation>Some items could not be restored; others were already restored to their original locations.</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>An item with the same name already exists at the original location. Move or rename it, then try again.</translation>
     </message>
@@ -534,6 +538,10 @@
     <message>
         <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
         <translation>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</translation>
+    </message>
+    <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</translation>
     </message>
     <message>
         <source>Lock Tolvex</source>

@@ -364,6 +364,10 @@
         <translation>No se han podido restaurar algunos elementos; los demás ya se han restaurado en su ubicación original.</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>Una carpeta en el camino a la ubicación original ahora lleva a otro sitio (puede que se haya puesto un enlace en su lugar), así que el archivo no se restauró allí. Vuelva a poner la carpeta e inténtelo de nuevo.</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>Ya existe un elemento con el mismo nombre en la ubicación original. Muévalo o cámbiele el nombre e inténtelo de nuevo.</translation>
     </message>
@@ -534,6 +538,10 @@
     <message>
         <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
         <translation>La contraseña es correcta, pero no se pudo abrir la clave de sus archivos ocultos. Es posible que el archivo de contraseñas esté dañado.</translation>
+    </message>
+    <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>El archivo de contraseñas está dañado y no se encontró ninguna copia en buen estado, así que Tolvex no se puede desbloquear. Sus archivos ocultos no se han modificado.</translation>
     </message>
     <message>
         <source>Lock Tolvex</source>

@@ -364,6 +364,10 @@
         <translation>Certains éléments n&apos;ont pas pu être restaurés ; les autres ont déjà été restaurés à leur emplacement d&apos;origine.</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>Un dossier sur le chemin de l&apos;emplacement d&apos;origine mène désormais ailleurs (un lien a peut-être été mis à sa place) : le fichier n&apos;y a donc pas été restauré. Remettez le dossier en place, puis réessayez.</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>Un élément portant le même nom existe déjà à l&apos;emplacement d&apos;origine. Déplacez-le ou renommez-le, puis réessayez.</translation>
     </message>
@@ -534,6 +538,10 @@
     <message>
         <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
         <translation>Le mot de passe est correct, mais la clé de vos fichiers masqués n’a pas pu être ouverte. Le fichier de mots de passe est peut-être endommagé.</translation>
+    </message>
+    <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>Le fichier de mots de passe est endommagé et aucune copie intacte n’a été trouvée : Tolvex ne peut donc pas être déverrouillé. Vos fichiers masqués n’ont pas été modifiés.</translation>
     </message>
     <message>
         <source>Lock Tolvex</source>

@@ -364,6 +364,10 @@
         <translation>一部の項目を復元できませんでした。その他の項目は既に元の場所に復元されています。</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>元の場所へのパスにあるフォルダが別の場所を指すようになっています（代わりにリンクが置かれた可能性があります）。そのためファイルはそこに復元されませんでした。フォルダを元に戻してから、もう一度お試しください。</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>元の場所に同じ名前の項目が既にあります。その項目を移動するか名前を変更してから、もう一度お試しください。</translation>
     </message>
@@ -534,6 +538,10 @@
     <message>
         <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
         <translation>パスワードは正しいですが、隠したファイルの鍵を開けませんでした。パスワードファイルが破損している可能性があります。</translation>
+    </message>
+    <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>パスワードファイルが破損しており、正常なコピーも見つからないため、Tolvex のロックを解除できません。隠したファイルは変更されていません。</translation>
     </message>
     <message>
         <source>Lock Tolvex</source>

@@ -364,6 +364,10 @@
         <translation>部分項目無法還原，其他項目已還原到原始位置。</translation>
     </message>
     <message>
+        <source>A folder on the way to the original location now leads somewhere else (a link may have been put in its place), so the file was not restored there. Put the folder back, then try again.</source>
+        <translation>通往原始位置的某個資料夾現在指向別處（可能有連結被放在它的位置），因此檔案未還原到該處。請將資料夾放回原處後再試一次。</translation>
+    </message>
+    <message>
         <source>An item with the same name already exists at the original location. Move or rename it, then try again.</source>
         <translation>原始位置已有同名項目。請將其移動或重新命名後再試一次。</translation>
     </message>
@@ -534,6 +538,10 @@
     <message>
         <source>Your password is correct, but the key to your hidden files could not be opened. The password file may be damaged.</source>
         <translation>密碼正確，但無法開啟已隱藏檔案的金鑰。密碼檔案可能已損毀。</translation>
+    </message>
+    <message>
+        <source>The password file is damaged and no good copy of it was found, so Tolvex can&apos;t be unlocked. Your hidden files have not been changed.</source>
+        <translation>密碼檔案已損毀，且找不到完好的副本，因此無法解鎖 Tolvex。已隱藏的檔案並未變更。</translation>
     </message>
     <message>
         <source>Lock Tolvex</source>
