@@ -72,13 +72,19 @@ struct Running {
     int unreadableTicks = 0; // ticks only; they never overlap
 };
 
+// Only ticks report progress, and only while the copy is not complete.
+void reportProgress(const Running& transfer)
+{
+    const std::int64_t processed = transfer.processed.load(std::memory_order_relaxed);
+    if (processed != transfer.total && transfer.total > 0 && transfer.progress)
+        transfer.progress(std::clamp(float(processed) / float(transfer.total), 0.0f, 1.0f));
+}
+
 void tick(Running& transfer, Timer& self)
 {
     if (!transfer.copied.load(std::memory_order_acquire)) {
-        // Only ticks report progress, and none completes a copy that is still running.
-        const std::int64_t processed = transfer.processed.load(std::memory_order_relaxed);
-        if (processed != transfer.total && transfer.total > 0 && transfer.progress)
-            transfer.progress(std::clamp(float(processed) / float(transfer.total), 0.0f, 1.0f));
+        // None completes a copy that is still running.
+        reportProgress(transfer);
         return;
     }
     Outcome outcome = transfer.outcome;
@@ -289,6 +295,7 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         }
         transfer->outcome = std::move(outcome);
         transfer->copied.store(true, std::memory_order_release);
+        timer.tickSoon(); // the end is reported now, not at the next tick
     });
 }
 
