@@ -1,0 +1,34 @@
+#include "Platform/ParallelLoop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace Zovo {
+
+void ParallelLoop::run(std::size_t steps, int threads, const std::function<void(std::size_t)>& step)
+{
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next.fetch_add(1, std::memory_order_relaxed); i < steps;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            step(i);
+    };
+    const std::size_t helpers = std::min<std::size_t>(std::size_t(std::max(threads, 1)) - 1, steps > 0 ? steps - 1 : 0);
+    std::vector<std::thread> started;
+    started.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) {
+        try {
+            started.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // the threads there are do the rest
+        }
+    }
+    work();
+    for (std::thread& thread : started)
+        thread.join();
+}
+
+} // namespace Zovo
