@@ -46,6 +46,16 @@ bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
 
+FileTransfer::Options HidingSteps::boundTransfer(const QString& sealedOrigin, FileTransfer::Sync sync,
+                                                bool makeFolders)
+{
+    FileTransfer::Options options;
+    options.sync = sync;
+    options.itemID = FileTransfer::itemID(sealedOrigin);
+    options.makeFolders = makeFolders;
+    return options;
+}
+
 std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,
                                                      FolderSync folderSync)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "Service/FileTransfer.h"
 
 #include <QString>
 
@@ -24,6 +25,8 @@ public:
     static inline const QString supportFolderRefused = QStringLiteral("file in support folder");
     static inline const QString insertFail = QStringLiteral("inser db fail");
     static inline const QString removeOriginFail = QStringLiteral("delete origan file fail");
+    static inline const QString noFile = QStringLiteral("no file in folder");
+    static inline const QString removeFolderFail = QStringLiteral("remove empty folder fail");
 
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
@@ -40,6 +43,11 @@ public:
 
     // Whether a file is still the one that was copied: same device, inode, size and mtime.
     static bool sameFile(const FileIdentity& a, const FileIdentity& b);
+
+    // Options of a transfer whose copy is bound to its row by the row's sealed origin.
+    static FileTransfer::Options boundTransfer(const QString& sealedOrigin,
+                                               FileTransfer::Sync sync = FileTransfer::Sync::PerFile,
+                                               bool makeFolders = false);
 
     enum class FolderSync { Now, Later };
 
