@@ -41,6 +41,9 @@ QString writeFail(Direction direction)
 }
 
 constexpr auto tickInterval = std::chrono::milliseconds(100);
+// Sealed with its attributes, a file of this size still fits the cipher's first chunk (1 MiB):
+// its copy holds one chunk's memory and starts no thread of the cipher.
+constexpr std::int64_t smallFileBytes = 512 * 1024;
 // A tick that can't find the committed target fails the transfer once this many ticks before it
 // could not either: the 102nd such tick.
 constexpr int unreadableTickLimit = 100;
@@ -297,6 +300,35 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         transfer->copied.store(true, std::memory_order_release);
         timer.tickSoon(); // the end is reported now, not at the next tick
     });
+}
+
+Outcome FileTransfer::runNow(Direction direction, const QString& target, const QString& source,
+                             const QString& password, const Progress& progress, const Options& options)
+{
+    if (password.isEmpty())
+        return Outcome{false, HidingSteps::passwordEmpty, {}};
+    const std::optional<std::int64_t> size =
+        QDir::isAbsolutePath(source) ? FileSystem::regularFileSize(source) : std::nullopt;
+    if (!size)
+        return Outcome{false, noSourceSize, {}};
+    if (!QDir::isAbsolutePath(target) || target.endsWith(QLatin1Char('/')))
+        return Outcome{false, copyFail, {}};
+
+    auto copy = [&](Progress ticked) {
+        Running transfer(direction, target, *size, std::move(ticked), nullptr);
+        Timer timer;
+        auto startTicks = [&] {
+            if (transfer.progress)
+                timer = Timer::start(tickInterval, [&transfer](Timer&) { reportProgress(transfer); });
+        };
+        bool failedCopy = false;
+        Outcome outcome = copyAndTransform(transfer, source, password, options, startTicks, failedCopy);
+        timer.stop(); // waits for a running tick: none reports after this returns
+        return outcome;
+    };
+    if (*size <= smallFileBytes)
+        return copy(nullptr);
+    return HideService::progressQueue().sync([&] { return copy(progress); });
 }
 
 void FileTransfer::run(Direction direction, const QString& target, const QString& source, const QString& password,

@@ -76,6 +76,15 @@ public:
     static void run(Direction direction, const QString& target, const QString& source, const QString& password,
                     Progress progress, Finish finish);
 
+    // The same transfer for a caller that takes its outcome at once, as each file of a tree: done
+    // on the calling thread and returned, never through a tick, with the same messages, except that
+    // a target already there is found by the commit ("had gobalURL", nothing replaced), not
+    // refused ahead. A file of up to 512 KiB is done outside HideService::progressQueue(), so a
+    // few threads may each do one at once (in one cipher chunk's memory each), and gets no
+    // progress; a larger one holds the queue as run() does, with progress from 0.1 s ticks while
+    // it is copied and none after this returns.
+    static Outcome runNow(Direction direction, const QString& target, const QString& source,
+                          const QString& password, const Progress& progress, const Options& options);
 
     // The id that binds a copy to its row: a digest of the row's sealed origin path, a text that
     // is drawn afresh (its nonce is random) for every item and never changes.
