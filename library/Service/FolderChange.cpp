@@ -3,6 +3,7 @@
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
 #include "Platform/FileSystem.h"
+#include "Platform/ParallelLoop.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileTransfer.h"
 #include "Service/FolderTree.h"
@@ -11,6 +12,7 @@
 
 #include <QSet>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -43,8 +45,7 @@ bool syncFileSystems(const QStringList& paths)
     return true;
 }
 
-// One call, shared by the completions of its files; touched only inside the sync queue (the
-// started count is written on the caller's thread before `loopEnded` is set inside it).
+// One call; once its transfers have ended, touched only inside the sync queue.
 struct TreeChange {
     std::shared_ptr<HideTable> table;
     bool restoring = true;
@@ -52,9 +53,6 @@ struct TreeChange {
     FolderHiding::Finish finish;
     std::shared_ptr<HideTableRowInfo> firstRow; // of the folder entry's first child
 
-    qsizetype started = 0;
-    qsizetype finished = 0;
-    bool loopEnded = false;
     bool success = true;
     struct Changed {
         std::shared_ptr<HideTableRowInfo> row;
@@ -93,9 +91,11 @@ void completeRestore(TreeChange& op)
         origins << changed.origin;
     if (op.unrecorded || !syncFileSystems(origins) || !op.table || !op.table->flush().ok)
         return rollBackRestore(op);
-    bool removedAll = true;
-    for (const TreeChange::Changed& changed : op.changed)
-        removedAll = FileSystem::removeFile(changed.copy) == 0 && removedAll;
+    std::atomic<bool> removedAll{true};
+    ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        if (FileSystem::removeFile(op.changed[i].copy) != 0)
+            removedAll = false;
+    });
     // A copy that came back after a power cut would block hiding the tree again.
     if (!op.changed.empty())
         FileSystem::syncFileSystem(FileSystem::parentPath(op.changed.front().copy));
@@ -134,9 +134,12 @@ void completeHideAgain(TreeChange& op)
     }
     if (!op.success)
         return rollBackHideAgain(op);
-    bool removedAll = true;
-    for (const TreeChange::Changed& changed : op.changed)
-        removedAll = HidingSteps::removeOriginal(changed.origin, changed.source, FolderSync::Later) && removedAll;
+    std::atomic<bool> removedAll{true};
+    ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        const TreeChange::Changed& changed = op.changed[i];
+        if (!HidingSteps::removeOriginal(changed.origin, changed.source, FolderSync::Later))
+            removedAll = false;
+    });
     if (!removedAll)
         return HidingSteps::report(op.finish, false, removeFileFail);
     const std::optional<QString> root =
@@ -159,11 +162,10 @@ void completeChange(TreeChange& op)
         completeHideAgain(op);
 }
 
-// A child's transfer has reported; inside the sync queue.
+// A child's transfer has ended; inside the sync queue.
 void childChanged(TreeChange& op, const std::shared_ptr<HideTableRowInfo>& row, const QString& origin,
                   const QString& copy, const Outcome& outcome)
 {
-    ++op.finished;
     if (op.restoring) {
         if (!outcome.ok) {
             op.success = false;
@@ -184,14 +186,25 @@ void childChanged(TreeChange& op, const std::shared_ptr<HideTableRowInfo>& row, 
         op.changed.back().written = op.table && op.table->updateDeferred(*row).ok;
         op.success = op.changed.back().written;
     }
-    // The closing step waits for every transfer that was started, so its rollback sees them all.
-    if (op.loopEnded && op.finished == op.started)
-        completeChange(op);
 }
 
-void markFailed(TreeChange& op)
+// One child to move: where its row says it is and goes, and how its transfer went.
+struct Move {
+    std::shared_ptr<HideTableRowInfo> row;
+    std::optional<QString> origin;
+    std::optional<QString> copy;
+    bool started = false;
+    Outcome outcome;
+};
+
+// Whether the child may go back into the tree's folder: under its old number, into the folder
+// made again when it is gone.
+bool placeFree(const QString& copy)
 {
-    HideService::syncQueue().sync([&] { op.success = false; });
+    const QString copyRoot = FileSystem::parentPath(copy);
+    if (!FileSystem::exists(copyRoot) && FileSystem::makePath(copyRoot, 0700) != 0)
+        return false;
+    return !FileSystem::exists(copy);
 }
 
 } // namespace
@@ -200,65 +213,59 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
                               bool restoring, const QString& password, const FolderHiding::Progress& progress,
                               const FolderHiding::Finish& finish)
 {
-    auto state = std::make_shared<TreeChange>();
-    state->table = table;
-    state->restoring = restoring;
-    state->password = password;
-    state->finish = finish;
-    state->firstRow = treeRows.front();
+    TreeChange op;
+    op.table = table;
+    op.restoring = restoring;
+    op.password = password;
+    op.finish = finish;
+    op.firstRow = treeRows.front();
 
     // A child already in the wanted state is left alone (a tree partly hidden).
-    FolderHiding::Rows rows;
-    qsizetype targets = 0;
+    std::vector<Move> moves;
     for (const auto& row : treeRows) {
         if (row && row->state() != restoring)
             continue;
-        ++targets;
-        rows << row;
+        moves.push_back({row, std::nullopt, std::nullopt, false, {}});
     }
-    if (targets == 0)
+    if (moves.empty())
         return HidingSteps::report(finish, true, QString());
 
-    for (const auto& row : rows) {
-        if (!row)
-            continue;
-        const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
-        if (!origin)
-            continue;
-        const std::optional<QString> copy = HideService::decryptString(row->encryptPath(), password);
-        if (!copy)
-            continue;
-        if (!restoring) {
-            // Back under its old number into the tree's folder, made again when it is gone.
-            const QString copyRoot = FileSystem::parentPath(*copy);
-            if (!FileSystem::exists(copyRoot) && FileSystem::makePath(copyRoot, 0700) != 0) {
-                markFailed(*state);
-                continue;
-            }
-            if (FileSystem::exists(*copy)) {
-                markFailed(*state);
-                continue;
-            }
-        }
-        ++state->started;
-        auto report = [state, row, origin = *origin, copy = *copy](const Outcome& outcome) {
-            HideService::syncQueue().sync([&] { childChanged(*state, row, origin, copy, outcome); });
-        };
-        // A restore makes the tree's missing folders again, along the path it was hidden from.
-        if (restoring)
-            FileTransfer::run(Direction::Restore, *origin, *copy, password, progress, report,
-                              HidingSteps::boundTransfer(row->originPath(), FileTransfer::Sync::Deferred, true));
-        else
-            FileTransfer::run(Direction::Hide, *copy, *origin, password, progress, report,
-                              HidingSteps::boundTransfer(row->originPath(), FileTransfer::Sync::Deferred));
+    // Reading the rows takes nothing but the cipher, so it is spread too.
+    ParallelLoop::run(moves.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        Move& move = moves[i];
+        if (!move.row)
+            return;
+        move.origin = HideService::decryptString(move.row->originPath(), password);
+        if (move.origin)
+            move.copy = HideService::decryptString(move.row->encryptPath(), password);
+    });
+    // A child that can't be read or put back fails the change; hiding again then keeps none of
+    // the others' copies either.
+    for (Move& move : moves) {
+        move.started = move.origin && move.copy && (restoring || placeFree(*move.copy));
+        op.success = op.success && move.started;
     }
 
+    ParallelLoop::run(moves.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        Move& move = moves[i];
+        if (!move.started)
+            return;
+        // A restore makes the tree's missing folders again, along the path it was hidden from.
+        move.outcome =
+            restoring ? FileTransfer::runNow(Direction::Restore, *move.origin, *move.copy, password, progress,
+                                             HidingSteps::boundTransfer(move.row->originPath(),
+                                                                        FileTransfer::Sync::Deferred, true))
+                      : FileTransfer::runNow(Direction::Hide, *move.copy, *move.origin, password, progress,
+                                             HidingSteps::boundTransfer(move.row->originPath(),
+                                                                        FileTransfer::Sync::Deferred));
+    });
+
     HideService::syncQueue().sync([&] {
-        state->loopEnded = true;
-        if (state->started != targets)
-            state->success = false;
-        if (state->finished == state->started)
-            completeChange(*state);
+        for (const Move& move : moves) {
+            if (move.started)
+                childChanged(op, move.row, *move.origin, *move.copy, move.outcome);
+        }
+        completeChange(op);
     });
 }
 

@@ -3,15 +3,14 @@
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
 #include "Platform/FileSystem.h"
+#include "Platform/ParallelLoop.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
 
-#include <QHash>
-#include <QUrl>
-
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -30,21 +29,32 @@ const QString hideInterrupted = QStringLiteral("encrypt folder progress interrup
 // Longest file name, in bytes, that file systems take.
 constexpr qsizetype nameMax = 255;
 
-// One call, shared by the completions of its files; touched only inside the sync queue.
+// One call. The copies fill `copied` (each thread its own files' entries); everything after them
+// runs inside the sync queue on the caller's thread.
 struct TreeHide {
     std::shared_ptr<HideTable> table;
     FolderTree tree;
     QString copyRoot; // the encrypted root folder in the library
     QString folderMD5;
-    QHash<QString, QString> digests; // each file's path digest
-    QHash<QString, QString> origins; // each file's sealed path, which its copy is bound to
+    QStringList digests; // each file's path digest, as tree.files
+    QStringList origins; // each file's sealed path, which its copy is bound to
     QString type;
     QString label; // its digest
     bool status = true;
     QString password;
     FolderHiding::Finish finish;
 
-    qsizetype finished = 0;
+    // A file's copy and the texts of its row, sealed by the thread that copied it.
+    struct Copied {
+        QString copy;
+        Outcome outcome;
+        std::optional<QString> folderText; // the file's folder, sealed
+        std::optional<QString> copyText;
+        std::optional<QString> titleText;
+        std::optional<QString> rootText;
+    };
+    std::vector<Copied> copied; // as tree.files
+
     bool success = true;
     struct Hidden {
         std::shared_ptr<HideTableRowInfo> row;
@@ -55,27 +65,41 @@ struct TreeHide {
     std::vector<Hidden> hidden; // rows inserted, in insert order
 };
 
-void writeRow(TreeHide& op, const QString& source, const QString& copy, const Outcome& outcome)
+// The copy of file i, and its row's texts when it was made.
+void copyFile(TreeHide& op, std::size_t i, const FolderHiding::Progress& progress)
 {
-    const std::optional<QString> folderPath =
-        HideService::encryptString(FileSystem::parentPath(source), op.password);
-    const std::optional<QString> originPath = op.origins.value(source);
-    const std::optional<QString> encryptPath = HideService::encryptString(copy, op.password);
-    const std::optional<QString> rootFolderPath = HideService::encryptString(op.tree.root, op.password);
-    const std::optional<QString> title = HideService::encryptString(FileSystem::lastComponent(source), op.password);
-    if (!folderPath || !originPath || !encryptPath || !rootFolderPath || !title) {
+    // Read only through at(): the lists are shared, and another thread may read them at once.
+    const QString& source = op.tree.files.at(qsizetype(i));
+    TreeHide::Copied& copied = op.copied[i];
+    copied.outcome =
+        FileTransfer::runNow(Direction::Hide, copied.copy, source, op.password, progress,
+                             HidingSteps::boundTransfer(op.origins.at(qsizetype(i)), FileTransfer::Sync::Deferred));
+    if (!copied.outcome.ok)
+        return;
+    copied.folderText = HideService::encryptString(FileSystem::parentPath(source), op.password);
+    copied.copyText = HideService::encryptString(copied.copy, op.password);
+    copied.rootText = HideService::encryptString(op.tree.root, op.password);
+    copied.titleText = HideService::encryptString(FileSystem::lastComponent(source), op.password);
+}
+
+void writeRow(TreeHide& op, std::size_t i)
+{
+    const QString& source = op.tree.files.at(qsizetype(i));
+    const TreeHide::Copied& copied = op.copied[i];
+    if (!copied.folderText || !copied.copyText || !copied.rootText || !copied.titleText) {
         op.success = false;
         return;
     }
+    const Outcome& outcome = copied.outcome;
     auto row = std::make_shared<HideTableRowInfo>(
         op.table ? op.table->nextId() : 0, FileHiding::fileID(outcome.source.device, outcome.source.inode),
-        *originPath, *encryptPath, *title, op.type, op.label, op.status, *rootFolderPath, *folderPath, true,
-        op.digests.value(source), op.folderMD5);
+        op.origins.at(qsizetype(i)), *copied.copyText, *copied.titleText, op.type, op.label, op.status,
+        *copied.rootText, *copied.folderText, true, op.digests.at(qsizetype(i)), op.folderMD5);
     if (!op.table || !op.table->insertDeferred(*row).ok) {
         op.success = false;
         return;
     }
-    op.hidden.push_back({row, source, copy, outcome.source});
+    op.hidden.push_back({row, source, copied.copy, outcome.source});
 }
 
 void rollBack(TreeHide& op)
@@ -101,13 +125,16 @@ void completeTree(TreeHide& op)
         return rollBack(op);
     if (!op.status) {
         // Recorded as shown: the files stay where they are and the copies go, as after a restore.
-        for (const TreeHide::Hidden& hidden : op.hidden)
-            FileSystem::removeFile(hidden.copy);
+        ParallelLoop::run(op.hidden.size(), HidingSteps::treeThreads(),
+                          [&](std::size_t i) { FileSystem::removeFile(op.hidden[i].copy); });
         return HidingSteps::report(op.finish, true, QString());
     }
-    bool removedAll = true;
-    for (const TreeHide::Hidden& hidden : op.hidden)
-        removedAll = HidingSteps::removeOriginal(hidden.source, hidden.copied, FolderSync::Later) && removedAll;
+    std::atomic<bool> removedAll{true};
+    ParallelLoop::run(op.hidden.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        const TreeHide::Hidden& hidden = op.hidden[i];
+        if (!HidingSteps::removeOriginal(hidden.source, hidden.copied, FolderSync::Later))
+            removedAll = false;
+    });
     const bool leftoversGone = removedAll && op.tree.removeLeftovers();
     FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
     if (!removedAll)
@@ -117,19 +144,17 @@ void completeTree(TreeHide& op)
     HidingSteps::report(op.finish, true, QString());
 }
 
-// The file's transfer has reported; inside the sync queue.
-void fileHidden(TreeHide& op, const QString& source, const QString& copy, const Outcome& outcome)
+// Every copy has been made; inside the sync queue. Rows go in the files' order up to the first
+// file that failed: a copy made after it waits for the rollback, which removes the whole folder.
+void writeRowsAndComplete(TreeHide& op)
 {
-    ++op.finished;
-    if (op.success) {
-        if (!outcome.ok)
+    for (std::size_t i = 0; i < op.copied.size() && op.success; ++i) {
+        if (!op.copied[i].outcome.ok)
             op.success = false;
         else
-            HideService::writeQueue().sync([&] { writeRow(op, source, copy, outcome); });
+            HideService::writeQueue().sync([&] { writeRow(op, i); });
     }
-    // A copy made after the first failure waits for the rollback, which removes the whole folder.
-    if (op.finished == op.tree.files.size())
-        completeTree(op);
+    completeTree(op);
 }
 
 std::optional<QString> encryptedName(const QString& name, const QString& password)
@@ -168,38 +193,37 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     if (!copyRoot)
         return HidingSteps::report(finish, false, rootFolderFail);
 
-    auto state = std::make_shared<TreeHide>();
-    state->table = table;
-    state->tree = std::move(tree);
-    state->copyRoot = *copyRoot;
-    state->folderMD5 = *folderDigest;
-    for (qsizetype i = 0; i < state->tree.files.size(); ++i) {
-        const QString& file = state->tree.files[i];
-        state->digests.insert(file, fileDigests->at(i));
-        const std::optional<QString> sealed = HideService::encryptString(file, password);
-        if (!sealed) {
+    TreeHide op;
+    op.table = table;
+    op.tree = std::move(tree);
+    op.copyRoot = *copyRoot;
+    op.folderMD5 = *folderDigest;
+    op.digests = *fileDigests;
+    std::vector<std::optional<QString>> sealed(std::size_t(op.tree.files.size()));
+    ParallelLoop::run(sealed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        sealed[i] = HideService::encryptString(op.tree.files.at(qsizetype(i)), password);
+    });
+    for (const std::optional<QString>& origin : sealed) {
+        if (!origin) {
             FileSystem::removeDirectory(*copyRoot);
             return HidingSteps::report(finish, false, HidingSteps::insertFail);
         }
-        state->origins.insert(file, *sealed);
+        op.origins << *origin;
     }
-    state->type = type;
-    state->label = *labelDigest;
-    state->status = status;
-    state->password = password;
-    state->finish = finish;
+    op.type = type;
+    op.label = *labelDigest;
+    op.status = status;
+    op.password = password;
+    op.finish = finish;
 
-    const QUrl copyRootURL = QUrl::fromLocalFile(*copyRoot);
-    for (const QString& source : state->tree.files) {
-        // Each copy is made before the next number is drawn, so the draws never collide.
-        const QString copy = *copyRoot + QLatin1Char('/') + QString::number(HideService::getRandomNumber(copyRootURL));
-        FileTransfer::run(
-            Direction::Hide, copy, source, password, progress,
-            [state, source, copy](const Outcome& outcome) {
-                HideService::syncQueue().sync([&] { fileHidden(*state, source, copy, outcome); });
-            },
-            HidingSteps::boundTransfer(state->origins.value(source), FileTransfer::Sync::Deferred));
-    }
+    // The folder is this tree's alone and empty: its numbers need no look on disk.
+    const std::vector<qint64> numbers = HidingSteps::distinctSlotNumbers(op.tree.files.size());
+    op.copied.resize(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        op.copied[i].copy = *copyRoot + QLatin1Char('/') + QString::number(numbers[i]);
+    ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(),
+                      [&](std::size_t i) { copyFile(op, i, progress); });
+    HideService::syncQueue().sync([&] { writeRowsAndComplete(op); });
 }
 
 } // namespace Zovo

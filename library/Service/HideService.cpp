@@ -178,7 +178,7 @@ qint64 HideService::getRandomNumber(const QUrl& url)
 {
     const QString folder = FileSystem::withoutTrailingSlash(handleURLToString(url));
     for (;;) {
-        const qint64 number = static_cast<qint64>(randombytes_uniform(10'000'000)) + 1;
+        const qint64 number = static_cast<qint64>(randombytes_uniform(HidingSteps::maxSlotNumber)) + 1;
         if (!FileSystem::exists(folder + QLatin1Char('/') + QString::number(number)))
             return number;
     }

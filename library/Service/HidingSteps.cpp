@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace Zovo {
 
@@ -54,6 +59,27 @@ FileTransfer::Options HidingSteps::boundTransfer(const QString& sealedOrigin, Fi
     options.itemID = FileTransfer::itemID(sealedOrigin);
     options.makeFolders = makeFolders;
     return options;
+}
+
+std::vector<qint64> HidingSteps::distinctSlotNumbers(qsizetype count)
+{
+    std::vector<qint64> numbers;
+    numbers.reserve(std::size_t(std::max<qsizetype>(count, 0)));
+    QSet<qint64> drawn;
+    while (qsizetype(numbers.size()) < count) {
+        const qint64 number = static_cast<qint64>(randombytes_uniform(maxSlotNumber)) + 1;
+        if (!drawn.contains(number)) {
+            drawn.insert(number);
+            numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
+int HidingSteps::treeThreads()
+{
+    static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    return threads;
 }
 
 std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,

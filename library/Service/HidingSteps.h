@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Zovo {
 
@@ -48,6 +49,16 @@ public:
     static FileTransfer::Options boundTransfer(const QString& sealedOrigin,
                                                FileTransfer::Sync sync = FileTransfer::Sync::PerFile,
                                                bool makeFolders = false);
+
+    // Slot numbers are drawn from 1 to this, as HideService::getRandomNumber draws them.
+    static constexpr qint64 maxSlotNumber = 10'000'000;
+    // That many different slot numbers for a folder made for them alone and still empty, so none
+    // is looked up on disk: a copy is committed without replacing anything, so a name taken all
+    // the same fails its file and loses nothing.
+    static std::vector<qint64> distinctSlotNumbers(qsizetype count);
+
+    // Threads that work on the files of one tree at once: a few, as the machine has cores.
+    static int treeThreads();
 
     enum class FolderSync { Now, Later };
 
