@@ -447,27 +447,29 @@ int FileSystem::sweepTemporaryFiles(const QString& root, int* removed)
     return first;
 }
 
-int FileSystem::openForRead(const QString& path, int& fd)
+int FileSystem::openForRead(const QString& path, int& fd, FileIdentity* opened)
 {
     fd = -1;
     const QByteArray name = native(path);
     if (int error = FaultInjection::check(Call::Open, name.constData()))
         return error;
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-    const int opened = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0)
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return errno;
-    File file(opened);
+    File file(descriptor);
     if (int error = FaultInjection::check(Call::Stat, name.constData()))
         return error;
     struct stat st;
-    if (::fstat(opened, &st) != 0)
+    if (::fstat(file.fd(), &st) != 0)
         return errno;
     if (!S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    const int flags = ::fcntl(opened, F_GETFL);
+    const int flags = ::fcntl(file.fd(), F_GETFL);
     if (flags >= 0)
-        ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK);
+        ::fcntl(file.fd(), F_SETFL, flags & ~O_NONBLOCK);
+    if (opened)
+        *opened = toIdentity(st);
     fd = file.release();
     return 0;
 }
@@ -606,6 +608,29 @@ int FileSystem::identity(int fd, FileIdentity& identity)
     return 0;
 }
 
+QString FileSystem::folderOf(int fd)
+{
+#if defined(__linux__)
+    // What the descriptor's link in /proc names: the file's own path, as the kernel resolved it.
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    if (length <= 0 || std::size_t(length) >= sizeof target || target[0] != '/')
+        return QString();
+    const QByteArray path(target, qsizetype(length));
+    if (path.endsWith(" (deleted)"))
+        return QString();
+    const QString text = QFile::decodeName(path);
+    // A name that is not text would come back different: resolve the path instead.
+    if (QFile::encodeName(text) != path)
+        return QString();
+    return parentPath(text);
+#else
+    Q_UNUSED(fd);
+    return QString();
+#endif
+}
+
 int FileSystem::closeFile(int fd)
 {
     const int injected = FaultInjection::check(Call::Close);
@@ -734,7 +759,7 @@ int FileSystem::renameReplacing(const QString&, const QString&) { return ENOSYS;
 int FileSystem::syncDirectory(const QString&) { return ENOSYS; }
 int FileSystem::syncFileSystem(const QString&) { return ENOSYS; }
 int FileSystem::sweepTemporaryFiles(const QString&, int*) { return ENOSYS; }
-int FileSystem::openForRead(const QString&, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::openForRead(const QString&, int& fd, FileIdentity*) { fd = -1; return ENOSYS; }
 int FileSystem::createExclusive(const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
 int FileSystem::createAnonymous(const QString&, unsigned, int& fd) { fd = -1; return ENOTSUP; }
 int FileSystem::linkAnonymous(int, const QString&) { return ENOTSUP; }
@@ -745,6 +770,7 @@ int FileSystem::startWriteback(int) { return ENOSYS; }
 int FileSystem::setMode(int, unsigned) { return ENOSYS; }
 int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
 int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
+QString FileSystem::folderOf(int) { return QString(); }
 int FileSystem::closeFile(int) { return ENOSYS; }
 int FileSystem::readFullyAt(int, std::int64_t, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
 int FileSystem::openFolder(const QString&, bool, int& fd) { fd = -1; return ENOSYS; }

@@ -103,10 +103,19 @@ void tick(Running& transfer, Timer& self)
         transfer.finish(outcome);
 }
 
-// The origin's folder as a hide records it: its path with every link resolved.
-QString resolvedFolder(const QString& file)
+// Whether opening a source failed as a look at it would have: nothing there, or not a regular file.
+bool sourceUnfit(int openError)
 {
-    return QFileInfo(FileSystem::parentPath(file)).canonicalFilePath();
+    return openError == ENOENT || openError == ENOTDIR || openError == ELOOP || openError == EISDIR
+        || openError == EINVAL;
+}
+
+// The origin's folder as a hide records it: its path with every link resolved, as the open file
+// tells it where it can.
+QString resolvedFolder(const File& in, const QString& file)
+{
+    const QString folder = FileSystem::folderOf(in.fd());
+    return folder.isEmpty() ? QFileInfo(FileSystem::parentPath(file)).canonicalFilePath() : folder;
 }
 
 // Opens the folder a restore writes into: the one the file was hidden from, without following any
@@ -146,23 +155,17 @@ TargetFolder openTargetFolder(const QString& target, const FileTransfer::Attribu
     return {std::move(folder), QString()};
 }
 
-// The copy proper, on the caller's thread; `startTicks` is called once it can begin. `failedCopy`
-// tells whether the outcome is a failure to report at once (the copy could not be made) rather
-// than from the next tick.
+// The copy proper, on the caller's thread, from the source opened as `in` (`before`: its identity
+// then); `startTicks` is called once it can begin. `failedCopy` tells whether the outcome is a
+// failure to report at once (the copy could not be made) rather than from the next tick.
 template <typename StartTicks>
-Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password,
-                         const FileTransfer::Options& options, StartTicks startTicks, bool& failedCopy)
+Outcome copyAndTransform(Running& transfer, File& in, const FileIdentity& before, const QString& source,
+                         const QString& password, const FileTransfer::Options& options, StartTicks startTicks,
+                         bool& failedCopy)
 {
     failedCopy = true;
     const Outcome copyFailed{false, copyFail, {}};
     const bool restoring = transfer.direction == Direction::Restore;
-
-    File in;
-    if (in.openForRead(source) != 0)
-        return copyFailed;
-    FileIdentity before;
-    if (FileSystem::identity(in.fd(), before) != 0 || before.size != transfer.total)
-        return copyFailed;
 
     // A restore learns from the copy which item it is and where it came from before it writes
     // anything at all.
@@ -212,7 +215,7 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
     const Cipher::StreamResult streamed =
         restoring ? Cipher::decryptFile(in.fd(), out.fd(), password, counter)
                   : Cipher::encryptFile(in.fd(), out.fd(), password,
-                                        FileTransfer::encodeAttributes(before, options.itemID, resolvedFolder(source)),
+                                        FileTransfer::encodeAttributes(before, options.itemID, resolvedFolder(in, source)),
                                         counter);
 
     // A source that changed while it was read gives a copy of no version of it.
@@ -288,8 +291,12 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         auto startTicks = [&] {
             timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
         };
-        bool failedCopy = false;
-        Outcome outcome = copyAndTransform(*transfer, source, password, options, startTicks, failedCopy);
+        bool failedCopy = true;
+        Outcome outcome{false, copyFail, {}};
+        File in;
+        FileIdentity before;
+        if (in.openForRead(source, &before) == 0 && before.size == *size)
+            outcome = copyAndTransform(*transfer, in, before, source, password, options, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
             if (transfer->finish)
@@ -307,26 +314,29 @@ Outcome FileTransfer::runNow(Direction direction, const QString& target, const Q
 {
     if (password.isEmpty())
         return Outcome{false, HidingSteps::passwordEmpty, {}};
-    const std::optional<std::int64_t> size =
-        QDir::isAbsolutePath(source) ? FileSystem::regularFileSize(source) : std::nullopt;
-    if (!size)
+    if (!QDir::isAbsolutePath(source))
         return Outcome{false, noSourceSize, {}};
     if (!QDir::isAbsolutePath(target) || target.endsWith(QLatin1Char('/')))
         return Outcome{false, copyFail, {}};
+    // Opened first: its size decides the queue, and is the size the copy must have.
+    File in;
+    FileIdentity before;
+    if (const int error = in.openForRead(source, &before))
+        return Outcome{false, sourceUnfit(error) ? noSourceSize : copyFail, {}};
 
     auto copy = [&](Progress ticked) {
-        Running transfer(direction, target, *size, std::move(ticked), nullptr);
+        Running transfer(direction, target, before.size, std::move(ticked), nullptr);
         Timer timer;
         auto startTicks = [&] {
             if (transfer.progress)
                 timer = Timer::start(tickInterval, [&transfer](Timer&) { reportProgress(transfer); });
         };
         bool failedCopy = false;
-        Outcome outcome = copyAndTransform(transfer, source, password, options, startTicks, failedCopy);
+        Outcome outcome = copyAndTransform(transfer, in, before, source, password, options, startTicks, failedCopy);
         timer.stop(); // waits for a running tick: none reports after this returns
         return outcome;
     };
-    if (*size <= smallFileBytes)
+    if (before.size <= smallFileBytes)
         return copy(nullptr);
     return HideService::progressQueue().sync([&] { return copy(progress); });
 }
