@@ -6,7 +6,8 @@
 // HideService::hideNewFolder, later ones by hiding it again through HideService::changeFolderStatus)
 // and restores it through HideService::changeFolderStatus, each until its finish, and checks the
 // restored tree against the cp copy. Hide and restore are each set against that plain-tools
-// reference, which moves the same files as durably. Peak memory is the resident high mark from
+// reference, which moves the same files as durably; the CPU time each used is shown too, as other
+// work on the machine stretches wall times far more. Peak memory is the resident high mark from
 // after the key derivation to the end of each operation; `bench_tree /tmp 16 65536 1` shows it for
 // a tree of large files. Prints a RESULT line per figure for bench_all.
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv)
         if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), tree, source}).ok)
             return 1;
         settle();
+        const double toolsCpuBefore = cpuSeconds(true) + cpuSeconds();
         auto begin = std::chrono::steady_clock::now();
         if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), source, copy}).ok)
             return 1;
@@ -130,22 +132,24 @@ int main(int argc, char** argv)
         if (!runProgram({QStringLiteral("rm"), QStringLiteral("-r"), source}).ok)
             return 1;
         const double toolsTime = seconds(begin);
+        const double toolsCpu = cpuSeconds(true) + cpuSeconds() - toolsCpuBefore;
         settle();
 
         resetPeak();
         Waiter hiding;
+        double cpuBefore = cpuSeconds();
         begin = std::chrono::steady_clock::now();
         if (round == 1)
             HideService::hideNewFolder(table, QUrl::fromLocalFile(tree), "Folder", "Documents", true, password, {},
                                        hiding.finish());
         else
             HideService::changeFolderStatus(table, treeEntry(table, password), password, {}, hiding.finish());
-        const double hideCopyTime = seconds(begin);
         if (!hiding.wait()) {
             std::fprintf(stderr, "hiding failed: %s\n", qPrintable(hiding.message));
             return 1;
         }
         const double hideTime = seconds(begin);
+        const double hideCpu = cpuSeconds() - cpuBefore;
         const double hidePeak = statusMiB("VmHWM:");
         settle();
 
@@ -154,14 +158,15 @@ int main(int argc, char** argv)
         const auto entry = treeEntry(table, password);
         if (!entry)
             return 1;
+        cpuBefore = cpuSeconds();
         begin = std::chrono::steady_clock::now();
         HideService::changeFolderStatus(table, entry, password, {}, restoring.finish());
-        const double restoreCopyTime = seconds(begin);
         if (!restoring.wait()) {
             std::fprintf(stderr, "restoring failed: %s\n", qPrintable(restoring.message));
             return 1;
         }
         const double restoreTime = seconds(begin);
+        const double restoreCpu = cpuSeconds() - cpuBefore;
         const double restorePeak = statusMiB("VmHWM:");
         const bool same = sameTrees(tree, copy);
         allSame = allSame && same;
@@ -173,8 +178,8 @@ int main(int argc, char** argv)
                     hideTime, hideTime / toolsTime, hideTime / cpTime, hidePeak);
         std::printf("%-30s %8.3f s   %.2f x tools   %.1f x cp -r   peak %.1f MiB\n", "restore", restoreTime,
                     restoreTime / toolsTime, restoreTime / cpTime, restorePeak);
-        std::printf("of which the copies (read, transform, write, rename): hide %.3f s, restore %.3f s\n",
-                    hideCopyTime, restoreCopyTime);
+        std::printf("CPU time (user + system, every thread): tools %.3f s, %s %.3f s, restore %.3f s\n", toolsCpu,
+                    round == 1 ? "hide" : "hide again", hideCpu, restoreCpu);
         std::printf("restored tree %s\n", same ? "identical" : "DIFFERENT");
         const std::vector<std::pair<std::string, double>> refs = {
             {"cp_r", cpTime}, {"cp_r_sync", cpSyncTime}, {"cp_r_sync_rm", toolsTime}};
