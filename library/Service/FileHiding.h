@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Service/EngineCallbacks.h"
+
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 namespace Zovo {
@@ -21,9 +22,6 @@ class HideTableRowInfo;
 class FileHiding {
 public:
     FileHiding() = delete;
-
-    using Progress = std::function<void(float)>;
-    using Finish = std::function<void(bool, QString)>;
 
     // status false records the row as shown: the file then stays where it is.
     static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,

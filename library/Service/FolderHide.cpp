@@ -42,7 +42,7 @@ struct TreeHide {
     QString label; // its digest
     bool status = true;
     QString password;
-    FolderHiding::Finish finish;
+    Finish finish;
 
     qsizetype finished = 0;
     bool success = true;
@@ -146,8 +146,8 @@ std::optional<QString> encryptedName(const QString& name, const QString& passwor
 } // namespace
 
 void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tree, const QString& type,
-                          const QString& label, bool status, const QString& password,
-                          const FolderHiding::Progress& progress, const FolderHiding::Finish& finish)
+                          const QString& label, bool status, const QString& password, const Progress& progress,
+                          const Finish& finish)
 {
     const QString name = FileSystem::lastComponent(tree.root);
     if (tree.root.isEmpty() || name.isEmpty() || !encryptedName(name, password))

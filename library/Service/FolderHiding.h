@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Model/CheckState.h"
+#include "Service/EngineCallbacks.h"
 
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 namespace Zovo {
@@ -34,8 +34,6 @@ class FolderHiding {
 public:
     FolderHiding() = delete;
 
-    using Progress = std::function<void(float)>;
-    using Finish = std::function<void(bool, QString)>;
     using Rows = QList<std::shared_ptr<HideTableRowInfo>>;
 
     // status false records the rows as shown: the files then stay where they are.

@@ -234,7 +234,7 @@ QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
 
 namespace {
 
-FileTransfer::Finish plainFinish(const HideService::Finish& finish)
+FileTransfer::Finish plainFinish(const Finish& finish)
 {
     return [finish](const FileTransfer::Outcome& outcome) {
         if (finish)

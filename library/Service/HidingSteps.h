@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "Service/EngineCallbacks.h"
 #include "Service/FileTransfer.h"
 
 #include <QString>
@@ -14,8 +15,6 @@ namespace Zovo {
 class HidingSteps {
 public:
     HidingSteps() = delete;
-
-    using Finish = std::function<void(bool, QString)>;
 
     // Message keys that more than one hiding operation reports.
     static inline const QString passwordEmpty = QStringLiteral("password empty");
