@@ -37,7 +37,7 @@ struct Slot {
 std::optional<Slot> makeSlot()
 {
     const std::optional<QString> folder = HidingSteps::makeLibraryFolder(
-        [] { return QString::number(HideService::getRandomNumber(HideService::hidePath())); },
+        [] { return QString::number(HidingSteps::freeNumber(HidingSteps::libraryPath())); },
         HidingSteps::FolderSync::Now);
     if (!folder)
         return std::nullopt;
@@ -174,11 +174,11 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
 
 // Whether a listed row has the file's path digest; none when no digest or answer could be had,
 // since "not listed" would then be a guess that can list one path twice.
-std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QUrl& file, const QString& password)
+std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file, const QString& password)
 {
     if (!table)
         return false;
-    const std::optional<QString> digest = table->pathDigest(HideService::handleURLToString(file), password);
+    const std::optional<QString> digest = table->pathDigest(file, password);
     if (!digest)
         return std::nullopt;
     const auto rows =
@@ -190,16 +190,16 @@ std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QUrl
 
 } // namespace
 
-void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QString& file, const QString& type,
                              const QString& label, bool status, const QString& password, const Progress& progress,
                              const Finish& finish)
 {
     if (password.isEmpty())
         return HidingSteps::report(finish, false, HidingSteps::passwordEmpty);
     // A name that is not UTF-8 could be neither stored nor found again.
-    if (HideService::handleURLToString(file).isEmpty())
+    if (file.isEmpty())
         return HidingSteps::report(finish, false, HidingSteps::pathNotUtf8);
-    if (HidingSteps::inSupportFolder(HideService::handleURLToString(file)))
+    if (HidingSteps::inSupportFolder(file))
         return HidingSteps::report(finish, false, HidingSteps::supportFolderRefused);
     const std::optional<bool> listed = isListed(hideTable, file, password);
     if (!listed)
@@ -209,16 +209,15 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
     hideNFile(hideTable, file, type, label, status, password, progress, finish);
 }
 
-bool FileHiding::checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password)
+bool FileHiding::checkFile(const std::shared_ptr<HideTable>& hideTable, const QString& file, const QString& password)
 {
     return !isListed(hideTable, file, password).value_or(true);
 }
 
-void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QString& origin, const QString& type,
                            const QString& label, bool status, const QString& password, const Progress& progress,
                            const Finish& finish)
 {
-    const QString origin = HideService::handleURLToString(file);
     // Sealed first: the copy is bound to the row through it.
     const std::optional<QString> originText = HideService::encryptString(origin, password);
     if (!originText)

@@ -10,7 +10,6 @@
 #include "Service/HidingSteps.h"
 
 #include <QHash>
-#include <QUrl>
 
 #include <optional>
 #include <vector>
@@ -189,10 +188,9 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     state->password = password;
     state->finish = finish;
 
-    const QUrl copyRootURL = QUrl::fromLocalFile(*copyRoot);
     for (const QString& source : state->tree.files) {
         // Each copy is made before the next number is drawn, so the draws never collide.
-        const QString copy = *copyRoot + QLatin1Char('/') + QString::number(HideService::getRandomNumber(copyRootURL));
+        const QString copy = *copyRoot + QLatin1Char('/') + QString::number(HidingSteps::freeNumber(*copyRoot));
         FileTransfer::run(
             Direction::Hide, copy, source, password, progress,
             [state, source, copy](const Outcome& outcome) {

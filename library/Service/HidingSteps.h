@@ -32,6 +32,8 @@ public:
 
     // HideService::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
+    // A number in 1...10,000,000 that no entry of the folder is named yet.
+    static qint64 freeNumber(const QString& folder);
 
     // The folder that holds the library folder, with the database, the label list and the
     // passcode store, as a canonical path; "" when there is none yet.
