@@ -49,7 +49,7 @@ struct TreeChange {
     std::shared_ptr<HideTable> table;
     bool restoring = true;
     QString password;
-    FolderHiding::Finish finish;
+    Finish finish;
     std::shared_ptr<HideTableRowInfo> firstRow; // of the folder entry's first child
 
     qsizetype started = 0;
@@ -197,8 +197,7 @@ void markFailed(TreeChange& op)
 } // namespace
 
 void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Rows& treeRows,
-                              bool restoring, const QString& password, const FolderHiding::Progress& progress,
-                              const FolderHiding::Finish& finish)
+                              bool restoring, const QString& password, const Progress& progress, const Finish& finish)
 {
     auto state = std::make_shared<TreeChange>();
     state->table = table;

@@ -10,7 +10,6 @@
 #include "Service/HidingSteps.h"
 
 #include <QHash>
-#include <QUrl>
 
 #include <optional>
 #include <vector>
@@ -42,7 +41,7 @@ struct TreeHide {
     QString label; // its digest
     bool status = true;
     QString password;
-    FolderHiding::Finish finish;
+    Finish finish;
 
     qsizetype finished = 0;
     bool success = true;
@@ -146,8 +145,8 @@ std::optional<QString> encryptedName(const QString& name, const QString& passwor
 } // namespace
 
 void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tree, const QString& type,
-                          const QString& label, bool status, const QString& password,
-                          const FolderHiding::Progress& progress, const FolderHiding::Finish& finish)
+                          const QString& label, bool status, const QString& password, const Progress& progress,
+                          const Finish& finish)
 {
     const QString name = FileSystem::lastComponent(tree.root);
     if (tree.root.isEmpty() || name.isEmpty() || !encryptedName(name, password))
@@ -189,10 +188,9 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     state->password = password;
     state->finish = finish;
 
-    const QUrl copyRootURL = QUrl::fromLocalFile(*copyRoot);
     for (const QString& source : state->tree.files) {
         // Each copy is made before the next number is drawn, so the draws never collide.
-        const QString copy = *copyRoot + QLatin1Char('/') + QString::number(HideService::getRandomNumber(copyRootURL));
+        const QString copy = *copyRoot + QLatin1Char('/') + QString::number(HidingSteps::freeNumber(*copyRoot));
         FileTransfer::run(
             Direction::Hide, copy, source, password, progress,
             [state, source, copy](const Outcome& outcome) {

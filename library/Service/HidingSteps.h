@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "Service/EngineCallbacks.h"
 #include "Service/FileTransfer.h"
 
 #include <QString>
@@ -14,8 +15,6 @@ namespace Zovo {
 class HidingSteps {
 public:
     HidingSteps() = delete;
-
-    using Finish = std::function<void(bool, QString)>;
 
     // Message keys that more than one hiding operation reports.
     static inline const QString passwordEmpty = QStringLiteral("password empty");
@@ -33,6 +32,8 @@ public:
 
     // HideService::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
+    // A number in 1...10,000,000 that no entry of the folder is named yet.
+    static qint64 freeNumber(const QString& folder);
 
     // The folder that holds the library folder, with the database, the label list and the
     // passcode store, as a canonical path; "" when there is none yet.

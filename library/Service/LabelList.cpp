@@ -2,6 +2,7 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileURL.h"
 #include "Platform/PropertyList.h"
 #include "Service/HideService.h"
 #include "SettingInfo.h"
@@ -23,7 +24,7 @@ constexpr std::int64_t kMaxListBytes = 16 * 1024 * 1024;
 
 QString listPath()
 {
-    return HideService::handleURLToString(HideService::hideLabelPath());
+    return FileURL::path(HideService::hideLabelPath());
 }
 
 Result failure(const char* messageKey)

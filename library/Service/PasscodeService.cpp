@@ -3,6 +3,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileURL.h"
 #include "Platform/KeyedArchive.h"
 #include "Platform/PropertyList.h"
 #include "Platform/SealedText.h"
@@ -58,7 +59,7 @@ std::mutex& writerMutex()
 // The path text of the store; none while the path is unset: "" would be the working folder.
 std::optional<QString> storePath()
 {
-    const QString path = HideService::handleURLToString(PasscodeService::plistPath());
+    const QString path = FileURL::path(PasscodeService::plistPath());
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return std::nullopt;
     return path;
@@ -343,7 +344,7 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
         FileSystem::removeFileIfSame(*path, written);
         return {false, QStringLiteral("write file fail")};
     }
-    const QString libraryFolder = HideService::handleURLToString(HideService::hidePath());
+    const QString libraryFolder = FileURL::path(HideService::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
         FileSystem::makePath(libraryFolder);
     UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
