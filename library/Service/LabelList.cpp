@@ -3,8 +3,8 @@
 #include "Platform/Bundle.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PropertyList.h"
+#include "Platform/SettingInfo.h"
 #include "Service/HideService.h"
-#include "SettingInfo.h"
 
 #include <QVariantMap>
 
