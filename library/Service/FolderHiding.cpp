@@ -10,6 +10,7 @@
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,14 +31,7 @@ using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 using FolderSync = HidingSteps::FolderSync;
 
-const QString noFile = QStringLiteral("no file in folder");
-const QString rootNameFail = QStringLiteral("encrypt root path fail");
-const QString rootFolderFail = QStringLiteral("create encrypt root folder fail");
-const QString hideInterrupted = QStringLiteral("encrypt folder progress interrupt");
-const QString removeFolderFail = QStringLiteral("remove empty folder fail");
-const QString changeFail = QStringLiteral("some file had recovery but folder recovery fail,please check it");
-const QString removeFileFail = QStringLiteral("remove origan file fail");
-const QString rootPathFail = QStringLiteral("remove origan path fail");
+using namespace MessageKey;
 
 const QString dsStore = QStringLiteral(".DS_Store");
 

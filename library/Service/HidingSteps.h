@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "Service/MessageKey.h"
 
 #include <QString>
 
@@ -16,14 +17,13 @@ public:
 
     using Finish = std::function<void(bool, QString)>;
 
-    // Message keys that more than one hiding operation reports.
-    static inline const QString passwordEmpty = QStringLiteral("password empty");
-    static inline const QString pathNotUtf8 = QStringLiteral("path not utf8");
-    static inline const QString alreadyListed =
-        QStringLiteral("The file is in the list. You don't need to add the file again.");
-    static inline const QString supportFolderRefused = QStringLiteral("file in support folder");
-    static inline const QString insertFail = QStringLiteral("inser db fail");
-    static inline const QString removeOriginFail = QStringLiteral("delete origan file fail");
+    // Message keys that more than one hiding operation reports (written in MessageKey).
+    static constexpr const QString& passwordEmpty = MessageKey::passwordEmpty;
+    static constexpr const QString& pathNotUtf8 = MessageKey::pathNotUtf8;
+    static constexpr const QString& alreadyListed = MessageKey::alreadyListed;
+    static constexpr const QString& supportFolderRefused = MessageKey::supportFolderRefused;
+    static constexpr const QString& insertFail = MessageKey::insertFail;
+    static constexpr const QString& removeOriginFail = MessageKey::removeOriginFail;
 
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
