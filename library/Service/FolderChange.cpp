@@ -9,6 +9,7 @@
 #include "Service/FolderTree.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QSet>
 
@@ -20,9 +21,7 @@ namespace Zovo {
 
 namespace {
 
-const QString changeFail = QStringLiteral("some file had recovery but folder recovery fail,please check it");
-const QString removeFileFail = QStringLiteral("remove origan file fail");
-const QString rootPathFail = QStringLiteral("remove origan path fail");
+using namespace MessageKey;
 
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
@@ -50,7 +49,7 @@ struct TreeChange {
     std::shared_ptr<HideTable> table;
     bool restoring = true;
     QString password;
-    FolderHiding::Finish finish;
+    Finish finish;
     std::shared_ptr<HideTableRowInfo> firstRow; // of the folder entry's first child
 
     bool success = true;
@@ -210,8 +209,7 @@ bool placeFree(const QString& copy)
 } // namespace
 
 void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Rows& treeRows,
-                              bool restoring, const QString& password, const FolderHiding::Progress& progress,
-                              const FolderHiding::Finish& finish)
+                              bool restoring, const QString& password, const Progress& progress, const Finish& finish)
 {
     TreeChange op;
     op.table = table;

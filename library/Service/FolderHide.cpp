@@ -9,6 +9,7 @@
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <atomic>
 #include <optional>
@@ -18,13 +19,10 @@ namespace Zovo {
 
 namespace {
 
+using namespace MessageKey;
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 using FolderSync = HidingSteps::FolderSync;
-
-const QString rootNameFail = QStringLiteral("encrypt root path fail");
-const QString rootFolderFail = QStringLiteral("create encrypt root folder fail");
-const QString hideInterrupted = QStringLiteral("encrypt folder progress interrupt");
 
 // Longest file name, in bytes, that file systems take.
 constexpr qsizetype nameMax = 255;
@@ -42,7 +40,7 @@ struct TreeHide {
     QString label; // its digest
     bool status = true;
     QString password;
-    FolderHiding::Finish finish;
+    Finish finish;
 
     // A file's copy and the texts of its row, sealed by the thread that copied it.
     struct Copied {
@@ -66,7 +64,7 @@ struct TreeHide {
 };
 
 // The copy of file i, and its row's texts when it was made.
-void copyFile(TreeHide& op, std::size_t i, const FolderHiding::Progress& progress)
+void copyFile(TreeHide& op, std::size_t i, const Progress& progress)
 {
     // Read only through at(): the lists are shared, and another thread may read them at once.
     const QString& source = op.tree.files.at(qsizetype(i));
@@ -171,8 +169,8 @@ std::optional<QString> encryptedName(const QString& name, const QString& passwor
 } // namespace
 
 void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tree, const QString& type,
-                          const QString& label, bool status, const QString& password,
-                          const FolderHiding::Progress& progress, const FolderHiding::Finish& finish)
+                          const QString& label, bool status, const QString& password, const Progress& progress,
+                          const Finish& finish)
 {
     const QString name = FileSystem::lastComponent(tree.root);
     if (tree.root.isEmpty() || name.isEmpty() || !encryptedName(name, password))

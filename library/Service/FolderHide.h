@@ -20,8 +20,8 @@ public:
 
     // status false records the rows as shown: the files then stay where they are.
     static void hideTree(const std::shared_ptr<HideTable>& table, FolderTree tree, const QString& type,
-                         const QString& label, bool status, const QString& password,
-                         const FolderHiding::Progress& progress, const FolderHiding::Finish& finish);
+                         const QString& label, bool status, const QString& password, const Progress& progress,
+                         const Finish& finish);
 };
 
 } // namespace Zovo

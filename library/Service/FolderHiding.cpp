@@ -8,7 +8,6 @@
 #include "Service/FolderChange.h"
 #include "Service/FolderHide.h"
 #include "Service/FolderTree.h"
-#include "Service/HideService.h"
 #include "Service/HidingSteps.h"
 
 #include <QDir>
@@ -20,11 +19,6 @@
 namespace Zovo {
 
 namespace {
-
-QString folderText(const QUrl& folder)
-{
-    return FileSystem::withoutTrailingSlash(HideService::handleURLToString(folder));
-}
 
 // Whether any of the files is listed: one read of the listed digests, not one query per file.
 // None when no digest or answer could be had: "not listed" would then be a guess.
@@ -48,13 +42,13 @@ std::optional<bool> anyListed(const std::shared_ptr<HideTable>& table, const QSt
 
 } // namespace
 
-void FolderHiding::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder,
+void FolderHiding::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QString& folder,
                                  const QString& type, const QString& label, bool status, const QString& password,
                                  const Progress& progress, const Finish& finish)
 {
     if (password.isEmpty())
         return HidingSteps::report(finish, false, HidingSteps::passwordEmpty);
-    const QString root = folderText(folder);
+    const QString root = FileSystem::withoutTrailingSlash(folder);
     if (root.isEmpty())
         return HidingSteps::report(finish, false, HidingSteps::pathNotUtf8);
     FolderTree tree = FolderTree::list(root);
@@ -66,18 +60,18 @@ void FolderHiding::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, co
     FolderHide::hideTree(hideTable, std::move(tree), type, label, status, password, progress, finish);
 }
 
-bool FolderHiding::checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder,
+bool FolderHiding::checkFolder(const std::shared_ptr<HideTable>& hideTable, const QString& folder,
                                const QString& password)
 {
-    const QString root = folderText(folder);
+    const QString root = FileSystem::withoutTrailingSlash(folder);
     return root.isEmpty() || !anyListed(hideTable, FolderTree::list(root).files, password).value_or(true);
 }
 
-void FolderHiding::hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
+void FolderHiding::hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QString& folder, const QString& type,
                                const QString& label, bool status, const QString& password, const Progress& progress,
                                const Finish& finish)
 {
-    const QString root = folderText(folder);
+    const QString root = FileSystem::withoutTrailingSlash(folder);
     FolderHide::hideTree(hideTable, root.isEmpty() ? FolderTree() : FolderTree::list(root), type, label, status,
                          password, progress, finish);
 }
@@ -121,9 +115,8 @@ CheckState FolderHiding::getChildrenCheckStatus(const std::shared_ptr<DetailInfo
     return FileCategory::getCheckStauts(detailModel->children);
 }
 
-bool FolderHiding::createFolder(const QUrl& urls)
+bool FolderHiding::createFolder(const QString& file)
 {
-    const QString file = HideService::handleURLToString(urls);
     if (!QDir::isAbsolutePath(file))
         return false;
     const QString folder = FileSystem::parentPath(file);

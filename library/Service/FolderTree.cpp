@@ -1,6 +1,6 @@
 #include "Service/FolderTree.h"
 
-#include "Service/HideService.h"
+#include "Platform/FileURL.h"
 #include "Service/HidingSteps.h"
 
 #include <QUrl>
@@ -32,7 +32,7 @@ void walk(const QString& folder, FolderTree& tree)
             continue;
         }
         // A name that is not a path text of its own could not be found again from its row.
-        if (HideService::handleURLToString(QUrl::fromLocalFile(path)) != path)
+        if (FileURL::path(QUrl::fromLocalFile(path)) != path)
             continue;
         if (entry.type == DirectoryEntry::Type::Regular) {
             tree.files << path;

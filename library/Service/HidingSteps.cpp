@@ -1,5 +1,7 @@
 #include "Service/HidingSteps.h"
 
+#include "Platform/CoreCount.h"
+#include "Platform/FileURL.h"
 #include "Service/HideService.h"
 
 #include <QDir>
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 
 namespace Zovo {
 
@@ -22,7 +23,17 @@ void HidingSteps::report(const Finish& finish, bool ok, const QString& message)
 
 QString HidingSteps::libraryPath()
 {
-    return FileSystem::withoutTrailingSlash(HideService::handleURLToString(HideService::hidePath()));
+    return FileSystem::withoutTrailingSlash(FileURL::path(HideService::hidePath()));
+}
+
+qint64 HidingSteps::freeNumber(const QString& folder)
+{
+    const QString base = FileSystem::withoutTrailingSlash(folder);
+    for (;;) {
+        const qint64 number = static_cast<qint64>(randombytes_uniform(maxSlotNumber)) + 1;
+        if (!FileSystem::exists(base + QLatin1Char('/') + QString::number(number)))
+            return number;
+    }
 }
 
 QString HidingSteps::supportFolder()
@@ -78,8 +89,7 @@ std::vector<qint64> HidingSteps::distinctSlotNumbers(qsizetype count)
 
 int HidingSteps::treeThreads()
 {
-    static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-    return threads;
+    return std::clamp(static_cast<int>(coreCount()), 1, 4);
 }
 
 std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,

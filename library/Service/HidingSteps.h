@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "Service/EngineCallbacks.h"
 #include "Service/FileTransfer.h"
+#include "Service/MessageKey.h"
 
 #include <QString>
 
@@ -16,24 +18,29 @@ class HidingSteps {
 public:
     HidingSteps() = delete;
 
-    using Finish = std::function<void(bool, QString)>;
-
-    // Message keys that more than one hiding operation reports.
-    static inline const QString passwordEmpty = QStringLiteral("password empty");
-    static inline const QString pathNotUtf8 = QStringLiteral("path not utf8");
-    static inline const QString alreadyListed =
-        QStringLiteral("The file is in the list. You don't need to add the file again.");
-    static inline const QString supportFolderRefused = QStringLiteral("file in support folder");
-    static inline const QString insertFail = QStringLiteral("inser db fail");
-    static inline const QString removeOriginFail = QStringLiteral("delete origan file fail");
-    static inline const QString noFile = QStringLiteral("no file in folder");
-    static inline const QString removeFolderFail = QStringLiteral("remove empty folder fail");
+    // Message keys that more than one hiding operation reports (written in MessageKey).
+    static constexpr const QString& passwordEmpty = MessageKey::passwordEmpty;
+    static constexpr const QString& pathNotUtf8 = MessageKey::pathNotUtf8;
+    static constexpr const QString& alreadyListed = MessageKey::alreadyListed;
+    static constexpr const QString& supportFolderRefused = MessageKey::supportFolderRefused;
+    static constexpr const QString& insertFail = MessageKey::insertFail;
+    static constexpr const QString& removeOriginFail = MessageKey::removeOriginFail;
+    static constexpr const QString& noFile = MessageKey::noFile;
+    static constexpr const QString& removeFolderFail = MessageKey::removeFolderFail;
 
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
 
     // HideService::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
+    // Slot numbers are drawn from 1 to this.
+    static constexpr qint64 maxSlotNumber = 10'000'000;
+    // A number in 1...maxSlotNumber that no entry of the folder is named yet.
+    static qint64 freeNumber(const QString& folder);
+    // That many different numbers for a folder made for them alone and still empty, so none is
+    // looked up on disk: a copy is committed without replacing anything, so a name taken all the
+    // same fails its file and loses nothing.
+    static std::vector<qint64> distinctSlotNumbers(qsizetype count);
 
     // The folder that holds the library folder, with the database, the label list and the
     // passcode store, as a canonical path; "" when there is none yet.
@@ -49,13 +56,6 @@ public:
     static FileTransfer::Options boundTransfer(const QString& sealedOrigin,
                                                FileTransfer::Sync sync = FileTransfer::Sync::PerFile,
                                                bool makeFolders = false);
-
-    // Slot numbers are drawn from 1 to this, as HideService::getRandomNumber draws them.
-    static constexpr qint64 maxSlotNumber = 10'000'000;
-    // That many different slot numbers for a folder made for them alone and still empty, so none
-    // is looked up on disk: a copy is committed without replacing anything, so a name taken all
-    // the same fails its file and loses nothing.
-    static std::vector<qint64> distinctSlotNumbers(qsizetype count);
 
     // Threads that work on the files of one tree at once: a few, as the machine has cores.
     static int treeThreads();
