@@ -228,15 +228,20 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
     if (moves.empty())
         return HidingSteps::report(finish, true, QString());
 
-    // Reading the rows takes nothing but the cipher, so it is spread too.
-    ParallelLoop::run(moves.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
-        Move& move = moves[i];
+    // Every row's two paths opened at once.
+    QStringList sealed;
+    for (const Move& move : moves) {
+        if (move.row)
+            sealed << move.row->originPath() << move.row->encryptPath();
+    }
+    const QList<std::optional<QString>> opened = HidingSteps::openAll(sealed, password);
+    qsizetype next = 0;
+    for (Move& move : moves) {
         if (!move.row)
-            return;
-        move.origin = HideService::decryptString(move.row->originPath(), password);
-        if (move.origin)
-            move.copy = HideService::decryptString(move.row->encryptPath(), password);
-    });
+            continue;
+        move.origin = opened.value(next++);
+        move.copy = opened.value(next++);
+    }
     // A child that can't be read or put back fails the change; hiding again then keeps none of
     // the others' copies either.
     for (Move& move : moves) {

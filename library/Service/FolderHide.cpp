@@ -4,6 +4,7 @@
 #include "Model/HideTableRowInfo.h"
 #include "Platform/FileSystem.h"
 #include "Platform/ParallelLoop.h"
+#include "Platform/SealedText.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
@@ -42,14 +43,12 @@ struct TreeHide {
     QString password;
     Finish finish;
 
-    // A file's copy and the texts of its row, sealed by the thread that copied it.
+    // A file's copy and the texts of its row, sealed by the thread that copied it: its folder,
+    // the copy, the tree's root and its name.
     struct Copied {
         QString copy;
         Outcome outcome;
-        std::optional<QString> folderText; // the file's folder, sealed
-        std::optional<QString> copyText;
-        std::optional<QString> titleText;
-        std::optional<QString> rootText;
+        std::optional<QStringList> texts;
     };
     std::vector<Copied> copied; // as tree.files
 
@@ -74,25 +73,27 @@ void copyFile(TreeHide& op, std::size_t i, const Progress& progress)
                              HidingSteps::boundTransfer(op.origins.at(qsizetype(i)), FileTransfer::Sync::Deferred));
     if (!copied.outcome.ok)
         return;
-    copied.folderText = HideService::encryptString(FileSystem::parentPath(source), op.password);
-    copied.copyText = HideService::encryptString(copied.copy, op.password);
-    copied.rootText = HideService::encryptString(op.tree.root, op.password);
-    copied.titleText = HideService::encryptString(FileSystem::lastComponent(source), op.password);
+    copied.texts = SealedText::sealAll(
+        {FileSystem::parentPath(source), copied.copy, op.tree.root, FileSystem::lastComponent(source)}, op.password);
 }
 
 void writeRow(TreeHide& op, std::size_t i)
 {
     const QString& source = op.tree.files.at(qsizetype(i));
     const TreeHide::Copied& copied = op.copied[i];
-    if (!copied.folderText || !copied.copyText || !copied.rootText || !copied.titleText) {
+    if (!copied.texts) {
         op.success = false;
         return;
     }
+    const QString& folderText = copied.texts->at(0);
+    const QString& copyText = copied.texts->at(1);
+    const QString& rootText = copied.texts->at(2);
+    const QString& titleText = copied.texts->at(3);
     const Outcome& outcome = copied.outcome;
     auto row = std::make_shared<HideTableRowInfo>(
         op.table ? op.table->nextId() : 0, FileHiding::fileID(outcome.source.device, outcome.source.inode),
-        op.origins.at(qsizetype(i)), *copied.copyText, *copied.titleText, op.type, op.label, op.status,
-        *copied.rootText, *copied.folderText, true, op.digests.at(qsizetype(i)), op.folderMD5);
+        op.origins.at(qsizetype(i)), copyText, titleText, op.type, op.label, op.status, rootText, folderText, true,
+        op.digests.at(qsizetype(i)), op.folderMD5);
     if (!op.table || !op.table->insertDeferred(*row).ok) {
         op.success = false;
         return;
@@ -197,17 +198,12 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     op.copyRoot = *copyRoot;
     op.folderMD5 = *folderDigest;
     op.digests = *fileDigests;
-    std::vector<std::optional<QString>> sealed(std::size_t(op.tree.files.size()));
-    ParallelLoop::run(sealed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
-        sealed[i] = HideService::encryptString(op.tree.files.at(qsizetype(i)), password);
-    });
-    for (const std::optional<QString>& origin : sealed) {
-        if (!origin) {
-            FileSystem::removeDirectory(*copyRoot);
-            return HidingSteps::report(finish, false, HidingSteps::insertFail);
-        }
-        op.origins << *origin;
+    const std::optional<QStringList> origins = HidingSteps::sealAll(op.tree.files, password);
+    if (!origins) {
+        FileSystem::removeDirectory(*copyRoot);
+        return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
+    op.origins = *origins;
     op.type = type;
     op.label = *labelDigest;
     op.status = status;

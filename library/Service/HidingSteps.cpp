@@ -2,6 +2,8 @@
 
 #include "Platform/CoreCount.h"
 #include "Platform/FileURL.h"
+#include "Platform/ParallelLoop.h"
+#include "Platform/SealedText.h"
 #include "Service/HideService.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace Zovo {
 
@@ -90,6 +93,52 @@ std::vector<qint64> HidingSteps::distinctSlotNumbers(qsizetype count)
 int HidingSteps::treeThreads()
 {
     return std::clamp(static_cast<int>(coreCount()), 1, 4);
+}
+
+namespace {
+
+// The shares of `count` texts: a few hundred at least each, so a key look and a thread pay off.
+std::vector<std::pair<qsizetype, qsizetype>> textShares(qsizetype count)
+{
+    constexpr qsizetype least = 256;
+    const qsizetype shares = std::clamp<qsizetype>(count / least, 1, HidingSteps::treeThreads());
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype i = 0; i < shares; ++i)
+        ranges.push_back({count * i / shares, count * (i + 1) / shares - count * i / shares});
+    return ranges;
+}
+
+} // namespace
+
+std::optional<QStringList> HidingSteps::sealAll(const QStringList& texts, const QString& password)
+{
+    const auto shares = textShares(texts.size());
+    std::vector<std::optional<QStringList>> sealed(shares.size());
+    ParallelLoop::run(shares.size(), treeThreads(), [&](std::size_t i) {
+        sealed[i] = SealedText::sealAll(texts.mid(shares[i].first, shares[i].second), password);
+    });
+    QStringList all;
+    all.reserve(texts.size());
+    for (const std::optional<QStringList>& share : sealed) {
+        if (!share)
+            return std::nullopt;
+        all += *share;
+    }
+    return all;
+}
+
+QList<std::optional<QString>> HidingSteps::openAll(const QStringList& texts, const QString& password)
+{
+    const auto shares = textShares(texts.size());
+    std::vector<QList<std::optional<QString>>> opened(shares.size());
+    ParallelLoop::run(shares.size(), treeThreads(), [&](std::size_t i) {
+        opened[i] = SealedText::openAll(texts.mid(shares[i].first, shares[i].second), password);
+    });
+    QList<std::optional<QString>> all;
+    all.reserve(texts.size());
+    for (const QList<std::optional<QString>>& share : opened)
+        all += share;
+    return all;
 }
 
 std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,

@@ -5,7 +5,9 @@
 #include "Service/FileTransfer.h"
 #include "Service/MessageKey.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -59,6 +61,11 @@ public:
 
     // Threads that work on the files of one tree at once: a few, as the machine has cores.
     static int treeThreads();
+    // Seals or opens the texts of a tree's rows (as HideService::encryptString and decryptString
+    // do one), shared out among treeThreads(), each share with one look for its key. Sealing
+    // gives none when any text can't be sealed.
+    static std::optional<QStringList> sealAll(const QStringList& texts, const QString& password);
+    static QList<std::optional<QString>> openAll(const QStringList& texts, const QString& password);
 
     enum class FolderSync { Now, Later };
 
