@@ -5,6 +5,7 @@
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
 #include "Platform/SealedText.h"
+#include "Platform/TransferQueue.h"
 #include "Service/HideService.h"
 
 #include <QDir>
@@ -269,7 +270,7 @@ HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
     : HideTable(Connected(), DB::open(DBPath, documentPath), documentPath)
 {
     if (m_db)
-        HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath));
+        TransferQueue::sweepTemporaryFiles(QDir::cleanPath(documentPath));
 }
 
 HideTable::HideTable(Connected, DB::Connection db, const QString& documentPath)
@@ -295,7 +296,7 @@ std::shared_ptr<HideTable> HideTable::main(const QUrl& DBPath, const QString& do
     // Opening the library: what interrupted transfers left goes (outside the lock, which no
     // engine queue may wait behind).
     if (made->db())
-        HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath));
+        TransferQueue::sweepTemporaryFiles(QDir::cleanPath(documentPath));
     return made;
 }
 
