@@ -35,17 +35,19 @@ const QString noKeyMessage = QStringLiteral("no digest key");
 constexpr char labelContext[] = "zovo label digest v1";
 constexpr char pathContext[] = "zovo path digest v1";
 
-HideTableRow makeTableRow()
+const HideTableRow& columns()
 {
-    return HideTableRow(Expression<qint64>(QStringLiteral("id"), true), Expression<QString>(QStringLiteral("fileID")),
-                        Expression<QString>(QStringLiteral("originPath")),
-                        Expression<QString>(QStringLiteral("encryptPath")),
-                        Expression<QString>(QStringLiteral("title")), Expression<QString>(QStringLiteral("type")),
-                        Expression<QString>(QStringLiteral("label")), Expression<bool>(QStringLiteral("state")),
-                        Expression<QString>(QStringLiteral("rootFolderPath")),
-                        Expression<QString>(QStringLiteral("folderPath")),
-                        Expression<bool>(QStringLiteral("isShow")), Expression<QString>(QStringLiteral("MD5")),
-                        Expression<QString>(QStringLiteral("folderMD5")));
+    static const HideTableRow columns;
+    return columns;
+}
+
+// The named reads: the listed rows, or those whose column holds the bound value.
+QString selectListed(const Column* column = nullptr, const char* limit = "")
+{
+    QString condition = columns().isShow.quotedName() + QLatin1String(" = 1") + QLatin1String(limit);
+    if (column)
+        condition.prepend(column->quotedName() + QLatin1String(" = ? AND "));
+    return columns().selectStatement(tableName, condition);
 }
 
 std::mutex& instanceMutex()
@@ -274,7 +276,7 @@ HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
 }
 
 HideTable::HideTable(Connected, DB::Connection db, const QString& documentPath)
-    : m_db(std::move(db)), m_table(tableName), m_tableRow(std::make_shared<const HideTableRow>(makeTableRow())),
+    : m_db(std::move(db)), m_table(tableName), m_tableRow(std::make_shared<const HideTableRow>()),
       m_libraryPath(documentPath.isEmpty() ? QString() : QDir::cleanPath(documentPath))
 {
     updateTableData();
@@ -304,12 +306,6 @@ std::shared_ptr<HideTable> HideTable::instance()
 {
     std::lock_guard lock(instanceMutex());
     return instanceSlot();
-}
-
-QString HideTable::selectStatement(const QString& condition)
-{
-    static const HideTableRow columns = makeTableRow();
-    return columns.selectStatement(tableName, condition);
 }
 
 DB::Connection HideTable::db() const
@@ -430,12 +426,12 @@ QList<std::shared_ptr<DetailInfo>> HideTable::getDatailInfo(const QString& label
 
     Rows rows;
     if (label == CategoryInfo::label().at(0)) {
-        rows = searchKey(selectStatement(QStringLiteral("\"isShow\" = 1")));
+        rows = listedRows().value_or(Rows());
     } else {
         const std::optional<QString> digest = labelDigest(label, HideService::password());
         if (!digest)
             return {};
-        rows = searchKey(selectStatement(QStringLiteral("\"label\" = ? AND \"isShow\" = 1")), {*digest});
+        rows = listedRowsFiledUnder(*digest).value_or(Rows());
     }
 
     QList<std::shared_ptr<DetailInfo>> files;
@@ -802,6 +798,32 @@ std::optional<HideTable::Rows> HideTable::trySearchKey(const QString& searchStr,
 {
     std::lock_guard lock(m_mutex);
     return queryLocked(searchStr, values);
+}
+
+std::optional<HideTable::Rows> HideTable::listedRows()
+{
+    return trySearchKey(selectListed());
+}
+
+std::optional<HideTable::Rows> HideTable::listedRowsFiledUnder(const QString& labelDigest)
+{
+    return trySearchKey(selectListed(&columns().label), {labelDigest});
+}
+
+std::optional<HideTable::Rows> HideTable::listedRowsWithPathDigest(const QString& pathDigest)
+{
+    return trySearchKey(selectListed(&columns().MD5), {pathDigest});
+}
+
+// One row is enough to know; the rows themselves are not wanted.
+bool HideTable::hasListedRows()
+{
+    return !searchKey(selectListed(nullptr, " LIMIT 1")).isEmpty();
+}
+
+bool HideTable::hasListedRowsFiledUnder(const QString& labelDigest)
+{
+    return !searchKey(selectListed(&columns().label, " LIMIT 1"), {labelDigest}).isEmpty();
 }
 
 std::optional<HideTable::Rows> HideTable::queryLocked(const QString& searchStr, const QVariantList& values) const

@@ -69,9 +69,6 @@ public:
     static std::shared_ptr<HideTable> main(const QUrl& DBPath, const QString& documentPath);
     static std::shared_ptr<HideTable> instance();
 
-    // "SELECT <all columns in table order> FROM Zovo WHERE <condition>", for searchKey.
-    static QString selectStatement(const QString& condition);
-
     virtual State state() const;
     virtual DB::Connection db() const;
     virtual std::optional<QString> table() const;
@@ -115,11 +112,22 @@ public:
     virtual Result flush();
 
     // Runs one read-only statement yielding the table's 13 columns in table order (see
-    // selectStatement) with `values` bound to its placeholders, and gives its rows as new
-    // objects. Anything else (a write, a second statement, wrong placeholders) is refused.
-    // searchKey gives an empty list on any failure; trySearchKey gives none.
+    // HideTableRow::selectStatement) with `values` bound to its placeholders, and gives its rows
+    // as new objects. Anything else (a write, a second statement, wrong placeholders) is refused.
+    // searchKey gives an empty list on any failure; trySearchKey gives none. Every read below
+    // goes through trySearchKey.
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
     virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
+
+    // The listed rows (isShow), as new objects in row order: all of them, those filed under a
+    // label digest, or those with a path digest. None when the table can't answer.
+    std::optional<Rows> listedRows();
+    std::optional<Rows> listedRowsFiledUnder(const QString& labelDigest);
+    std::optional<Rows> listedRowsWithPathDigest(const QString& pathDigest);
+    // Whether there is a listed row (filed under the label digest); false also when the table
+    // can't answer.
+    bool hasListedRows();
+    bool hasListedRowsFiledUnder(const QString& labelDigest);
 
     // Keyed digests as the table stores them: Base64 of 16 bytes (24 characters). "label" holds
     // labelDigest(the label's title), "MD5" pathDigest(the path) and "folderMD5" pathDigest(the

@@ -2,30 +2,7 @@
 
 #include <QStringList>
 
-#include <utility>
-
 namespace Zovo {
-
-HideTableRow::HideTableRow(Expression<qint64> id, Expression<QString> fileID, Expression<QString> originPath,
-                           Expression<QString> encryptPath, Expression<QString> title,
-                           Expression<QString> type, Expression<QString> label, Expression<bool> state,
-                           Expression<QString> rootFolderPath, Expression<QString> folderPath,
-                           Expression<bool> isShow, Expression<QString> MD5, Expression<QString> folderMD5)
-    : id(std::move(id)),
-      fileID(std::move(fileID)),
-      originPath(std::move(originPath)),
-      encryptPath(std::move(encryptPath)),
-      title(std::move(title)),
-      type(std::move(type)),
-      label(std::move(label)),
-      state(std::move(state)),
-      folderPath(std::move(folderPath)),
-      rootFolderPath(std::move(rootFolderPath)),
-      isShow(std::move(isShow)),
-      MD5(std::move(MD5)),
-      folderMD5(std::move(folderMD5))
-{
-}
 
 std::array<const Column*, HideTableRow::columnCount> HideTableRow::columns() const
 {

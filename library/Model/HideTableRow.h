@@ -14,26 +14,19 @@ class HideTableRow {
 public:
     static constexpr int columnCount = 13;
 
-    // Note the argument order: rootFolderPath before folderPath.
-    HideTableRow(Expression<qint64> id, Expression<QString> fileID, Expression<QString> originPath,
-                 Expression<QString> encryptPath, Expression<QString> title, Expression<QString> type,
-                 Expression<QString> label, Expression<bool> state, Expression<QString> rootFolderPath,
-                 Expression<QString> folderPath, Expression<bool> isShow, Expression<QString> MD5,
-                 Expression<QString> folderMD5);
-
-    const Expression<qint64> id;
-    const Expression<QString> fileID;
-    const Expression<QString> originPath;
-    const Expression<QString> encryptPath;
-    const Expression<QString> title;
-    const Expression<QString> type;
-    const Expression<QString> label;
-    const Expression<bool> state;
-    const Expression<QString> folderPath;
-    const Expression<QString> rootFolderPath;
-    const Expression<bool> isShow;
-    const Expression<QString> MD5;
-    const Expression<QString> folderMD5;
+    const Expression<qint64> id{QStringLiteral("id"), true};
+    const Expression<QString> fileID{QStringLiteral("fileID")};
+    const Expression<QString> originPath{QStringLiteral("originPath")};
+    const Expression<QString> encryptPath{QStringLiteral("encryptPath")};
+    const Expression<QString> title{QStringLiteral("title")};
+    const Expression<QString> type{QStringLiteral("type")};
+    const Expression<QString> label{QStringLiteral("label")};
+    const Expression<bool> state{QStringLiteral("state")};
+    const Expression<QString> folderPath{QStringLiteral("folderPath")};
+    const Expression<QString> rootFolderPath{QStringLiteral("rootFolderPath")};
+    const Expression<bool> isShow{QStringLiteral("isShow")};
+    const Expression<QString> MD5{QStringLiteral("MD5")};
+    const Expression<QString> folderMD5{QStringLiteral("folderMD5")};
 
     // The columns in the table's own order (rootFolderPath before folderPath), which is the
     // order in which every generated statement lists them and a query's rows are read.

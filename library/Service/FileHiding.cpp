@@ -193,8 +193,7 @@ std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QUrl
     const std::optional<QString> digest = table->pathDigest(HideService::handleURLToString(file), password);
     if (!digest)
         return std::nullopt;
-    const auto rows =
-        table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {*digest});
+    const auto rows = table->listedRowsWithPathDigest(*digest);
     if (!rows)
         return std::nullopt;
     return !rows->isEmpty();
