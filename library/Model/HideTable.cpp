@@ -3,7 +3,7 @@
 #include "DB/LibrarySalt.h"
 #include "Model/CategoryInfo.h"
 #include "Platform/Cipher.h"
-#include "Platform/FileSystem.h"
+#include "Platform/LibraryFolder.h"
 #include "Platform/SealedText.h"
 #include "Platform/TransferQueue.h"
 #include "Service/HideService.h"
@@ -240,32 +240,6 @@ QString describe(const SQLite::Exception& error, const QString& statement)
     return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(error.what()), QString::number(code));
 }
 
-// Whether the library folder holds an encrypted copy: a file in a slot or a tree's folder (or in
-// the library folder itself), what interrupted transfers leave aside.
-bool libraryHoldsCopies(const QString& library)
-{
-    if (library.isEmpty())
-        return false;
-    auto isCopy = [](const DirectoryEntry& entry) {
-        return entry.type != DirectoryEntry::Type::Directory
-            && !entry.name.startsWith(QLatin1String(FileSystem::temporaryPrefix));
-    };
-    std::vector<DirectoryEntry> entries;
-    if (FileSystem::listDirectory(library, entries) != 0)
-        return false;
-    for (const DirectoryEntry& entry : entries) {
-        if (isCopy(entry))
-            return true;
-        if (entry.type != DirectoryEntry::Type::Directory)
-            continue;
-        std::vector<DirectoryEntry> inside;
-        FileSystem::listDirectory(library + QLatin1Char('/') + entry.name, inside);
-        if (std::any_of(inside.begin(), inside.end(), isCopy))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
@@ -374,7 +348,7 @@ void HideTable::refillLocked()
             exists.bind(1, m_table->toStdString());
             absent = exists.executeStep() && exists.getColumn(0).getInt() == 0;
         }
-        if (absent && libraryHoldsCopies(m_libraryPath)) {
+        if (absent && LibraryFolder::holdsCopies(m_libraryPath)) {
             // The list is gone (an emptied or replaced database file) while copies remain: a new
             // empty list would make them unreachable for good. Nothing is created or written.
             m_listMissing = true;
