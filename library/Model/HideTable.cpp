@@ -1,6 +1,7 @@
 #include "Model/HideTable.h"
 
 #include "DB/LibrarySalt.h"
+#include "DB/RowQuery.h"
 #include "Model/CategoryInfo.h"
 #include "Platform/Cipher.h"
 #include "Platform/LibraryFolder.h"
@@ -62,74 +63,6 @@ std::shared_ptr<HideTable>& instanceSlot()
     return table;
 }
 
-// Typed binding: each column takes only values of its own type.
-void bindValue(SQLite::Statement& statement, const Expression<qint64>& column, qint64 value)
-{
-    statement.bind(column.parameter().toStdString(), static_cast<int64_t>(value));
-}
-
-void bindValue(SQLite::Statement& statement, const Expression<bool>& column, bool value)
-{
-    statement.bind(column.parameter().toStdString(), value ? 1 : 0);
-}
-
-void bindValue(SQLite::Statement& statement, const Expression<QString>& column, const QString& value)
-{
-    statement.bind(column.parameter().toStdString(), value.toStdString());
-}
-
-void bindRow(SQLite::Statement& statement, const HideTableRow& c, const HideTableRowInfo& row)
-{
-    bindValue(statement, c.id, row.id());
-    bindValue(statement, c.fileID, row.fileID());
-    bindValue(statement, c.originPath, row.originPath());
-    bindValue(statement, c.encryptPath, row.encryptPath());
-    bindValue(statement, c.title, row.title());
-    bindValue(statement, c.type, row.type());
-    bindValue(statement, c.label, row.label());
-    bindValue(statement, c.state, row.state());
-    bindValue(statement, c.rootFolderPath, row.rootFolderPath());
-    bindValue(statement, c.folderPath, row.folderPath());
-    bindValue(statement, c.isShow, row.isShow());
-    bindValue(statement, c.MD5, row.MD5());
-    bindValue(statement, c.folderMD5, row.folderMD5());
-}
-
-void bindUpdate(SQLite::Statement& statement, const HideTableRow& c, const HideTableRowInfo& row)
-{
-    bindValue(statement, c.id, row.id());
-    bindValue(statement, c.encryptPath, row.encryptPath());
-    bindValue(statement, c.state, row.state());
-    bindValue(statement, c.isShow, row.isShow());
-}
-
-qint64 readValue(sqlite3_stmt* statement, const HideTableRow& c, const Expression<qint64>& column)
-{
-    return sqlite3_column_int64(statement, c.position(column));
-}
-
-bool readValue(sqlite3_stmt* statement, const HideTableRow& c, const Expression<bool>& column)
-{
-    return sqlite3_column_int64(statement, c.position(column)) != 0;
-}
-
-QString readValue(sqlite3_stmt* statement, const HideTableRow& c, const Expression<QString>& column)
-{
-    const int index = c.position(column);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, index)) : QString();
-}
-
-std::shared_ptr<HideTableRowInfo> readRow(sqlite3_stmt* s, const HideTableRow& c)
-{
-    return std::make_shared<HideTableRowInfo>(
-        readValue(s, c, c.id), readValue(s, c, c.fileID), readValue(s, c, c.originPath),
-        readValue(s, c, c.encryptPath), readValue(s, c, c.title), readValue(s, c, c.type),
-        readValue(s, c, c.label), readValue(s, c, c.state), readValue(s, c, c.rootFolderPath),
-        readValue(s, c, c.folderPath), readValue(s, c, c.isShow), readValue(s, c, c.MD5),
-        readValue(s, c, c.folderMD5));
-}
-
 // A new object with the same values, so that a caller's later changes to its row don't reach
 // the cache before they are written.
 std::shared_ptr<HideTableRowInfo> copyOf(const HideTableRowInfo& row)
@@ -156,80 +89,6 @@ std::optional<QStringList> digestsUnder(const Cipher::KeySalt& salt, const QStri
     for (const QByteArray& digest : *raw)
         digests.append(QString::fromLatin1(digest.toBase64()));
     return digests;
-}
-
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using PreparedStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-// Prepares a query only when it can do nothing but read rows of the table's shape: one
-// statement (only blanks and comments may follow), read-only, not EXPLAIN, 13 result columns,
-// and exactly as many placeholders as values. Transaction control and ATTACH count as
-// read-only to SQLite but give no columns, so the column count shuts them out too.
-PreparedStatement prepareQuery(sqlite3* db, const QByteArray& sql, qsizetype valueCount)
-{
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    const char* const end = sql.constData() + sql.size();
-    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK)
-        return nullptr;
-    PreparedStatement statement(raw);
-    if (!statement || !sqlite3_stmt_readonly(statement.get()) || sqlite3_stmt_isexplain(statement.get()) != 0
-        || sqlite3_column_count(statement.get()) != HideTableRow::columnCount
-        || sqlite3_bind_parameter_count(statement.get()) != valueCount)
-        return nullptr;
-    while (tail && tail < end) {
-        sqlite3_stmt* next = nullptr;
-        const char* nextTail = nullptr;
-        const int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &nextTail);
-        PreparedStatement trailing(next);
-        if (rc != SQLITE_OK || trailing || !nextTail || nextTail <= tail)
-            return nullptr;
-        tail = nextTail;
-    }
-    return statement;
-}
-
-bool bindValues(sqlite3_stmt* statement, const QVariantList& values)
-{
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& value = values[i];
-        const int index = static_cast<int>(i) + 1;
-        int rc = SQLITE_MISUSE;
-        switch (value.typeId()) {
-        case QMetaType::UnknownType:
-            rc = sqlite3_bind_null(statement, index);
-            break;
-        case QMetaType::QString: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(statement, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default:
-            break;
-        }
-        if (rc != SQLITE_OK)
-            return false;
-    }
-    return true;
 }
 
 QString describe(const SQLite::Exception& error, const QString& statement)
@@ -534,9 +393,9 @@ Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& 
     try {
         SQLite::Statement query(*m_db, statement.toStdString());
         if (isInsert)
-            bindRow(query, *m_tableRow, *written);
+            m_tableRow->bindInsert(query, *written);
         else
-            bindUpdate(query, *m_tableRow, *written);
+            m_tableRow->bindUpdate(query, *written);
         changes = query.exec();
     } catch (const SQLite::Exception& error) {
         setSynchronousLocked(true);
@@ -707,10 +566,10 @@ HideTable::Keying HideTable::convertLocked(const QString& password)
         qsizetype folderDigest = rows->size();
         for (qsizetype i = 0; i < rows->size(); ++i) {
             const HideTableRowInfo& row = *rows->at(i);
-            bindValue(update, c.id, row.id());
-            bindValue(update, c.label, labelDigests->at(i));
-            bindValue(update, c.MD5, pathDigests->at(i));
-            bindValue(update, c.folderMD5, row.folderMD5().isEmpty() ? QString() : pathDigests->at(folderDigest++));
+            c.id.bind(update, row.id());
+            c.label.bind(update, labelDigests->at(i));
+            c.MD5.bind(update, pathDigests->at(i));
+            c.folderMD5.bind(update, row.folderMD5().isEmpty() ? QString() : pathDigests->at(folderDigest++));
             update.exec();
             update.reset();
         }
@@ -804,17 +663,20 @@ std::optional<HideTable::Rows> HideTable::queryLocked(const QString& searchStr, 
 {
     if (!m_db || !m_tableRow)
         return std::nullopt;
-    const PreparedStatement statement = prepareQuery(m_db->getHandle(), searchStr.toUtf8(), values.size());
-    if (!statement || !bindValues(statement.get(), values))
+    RowQuery query(m_db->getHandle(), searchStr.toUtf8(), HideTableRow::columnCount, values);
+    if (!query.isValid())
         return std::nullopt;
     Rows rows;
     for (;;) {
-        const int rc = sqlite3_step(statement.get());
-        if (rc == SQLITE_DONE)
+        switch (query.step()) {
+        case RowQuery::Step::Row:
+            rows << m_tableRow->read(query.statement());
+            break;
+        case RowQuery::Step::Done:
             return rows;
-        if (rc != SQLITE_ROW)
+        case RowQuery::Step::Failed:
             return std::nullopt;
-        rows << readRow(statement.get(), *m_tableRow);
+        }
     }
 }
 

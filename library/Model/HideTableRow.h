@@ -5,11 +5,14 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace Zovo {
 
-// The typed columns of the item table. Every statement on the table is generated from
-// these, so names, types and order are written down once.
+class HideTableRowInfo;
+
+// The typed columns of the item table. Every statement on the table is generated from these,
+// and every row is bound and read through them, so names, types and order are written down once.
 class HideTableRow {
 public:
     static constexpr int columnCount = 13;
@@ -45,6 +48,13 @@ public:
     QString updateStatement(const QString& table) const;
     // All columns in table order; the condition (SQL, may hold ? placeholders) may be empty.
     QString selectStatement(const QString& table, const QString& condition = QString()) const;
+
+    // Binds a row's values to the parameters of insertStatement(), or of updateStatement() (its
+    // id and the updated columns).
+    void bindInsert(SQLite::Statement& statement, const HideTableRowInfo& row) const;
+    void bindUpdate(SQLite::Statement& statement, const HideTableRowInfo& row) const;
+    // The current row of a statement that selects all columns in table order, as a new object.
+    std::shared_ptr<HideTableRowInfo> read(sqlite3_stmt* statement) const;
 };
 
 } // namespace Zovo
