@@ -4,6 +4,8 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTableRow.h"
 #include "Model/HideTableRowInfo.h"
+#include "Model/HideTableStore.h"
+#include "Model/KeyedDigests.h"
 #include "Model/Result.h"
 #include "Platform/Cipher.h"
 
@@ -33,6 +35,9 @@ namespace Zovo {
 // without that salt gets one with the first digest asked for under a password; one written while
 // those columns held titles and unkeyed MD5 digests is converted then, once, in the same
 // transaction.
+//
+// Every statement runs in its HideTableStore, under the table's mutex. KeyedDigests makes the
+// digests and the conversion's values.
 // Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
 // the salt; keys are derived outside it, except while a library is being converted.
 class HideTable {
@@ -96,16 +101,17 @@ public:
                                                              bool isUpdateData = false);
 
     // (true, "Empty") on success; (false, "Empty") without a connection; else (false, the
-    // database's error). A failed write changes neither the table nor the cache.
+    // database's error). A failed write changes neither the table nor the cache. Every write
+    // is durable when it returns, except the deferred ones.
     virtual Result insert(const HideTableRowInfo& hideInfo);
     // Rewrites the row with the same id; an id that no row has changes nothing and succeeds. Only
     // what a row changes after its insert is written (encryptPath, state, isShow): an object read
     // before a relabel keeps its label where the table has it.
     virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
-    // The same writes, committed without waiting for the disk: a crash of the process keeps them,
-    // a power cut may not. For a batch of many rows; nothing may act on them (remove a user's
-    // file, say) before flush() has succeeded.
+    // The single-row writes, committed without waiting for the disk: a crash of the process
+    // keeps them, a power cut may not. Nothing may act on them (remove a user's file, say)
+    // before flush() has succeeded.
     virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
     virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
     // Makes every committed write durable. (true, "Empty") on success.
@@ -155,30 +161,26 @@ public:
 
 private:
     using KeySalt = Cipher::KeySalt;
-    enum class Keying { Keyed, Refused, Failed };
+    using Keying = KeyedDigests::Keying;
 
-    std::optional<QStringList> digests(const QStringList& texts, const char* context, const QString& password);
+    Result write(HideTableStore::Write kind, HideTableStore::Commit commit,
+                 const QList<const HideTableRowInfo*>& rows);
+    std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind, const QString& password);
     std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
     Keying convertLocked(const QString& password);
     Keying addVerifierLocked(const QByteArray& salt, const QString& password);
     void refillLocked();
     void disableLocked();
-    std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
-    Result writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert, bool deferred);
-    bool setSynchronousLocked(bool full);
 
     mutable std::mutex m_mutex;
-    DB::Connection m_db;
     std::optional<QString> m_table;
     std::shared_ptr<const HideTableRow> m_tableRow;
+    // Null without a connection; set only together with m_table and m_tableRow.
+    std::unique_ptr<HideTableStore> m_store;
     TableData m_tableData;
     const QString m_libraryPath;
     std::optional<KeySalt> m_salt; // once read or made; never replaced
     bool m_listMissing = false;
-    // Whether the connection commits without syncing right now (only inside a deferred write,
-    // unless switching back failed); and whether it is in WAL mode, where that is safe.
-    bool m_relaxed = false;
-    std::optional<bool> m_wal;
 };
 
 } // namespace Zovo
