@@ -27,7 +27,7 @@ namespace Zovo {
 namespace {
 
 const QString tableName = QStringLiteral("Zovo");
-const QString emptyMessage = QStringLiteral("Empty");
+const QString& emptyMessage = Result::noDatabaseError;
 const QString noKeyMessage = QStringLiteral("no digest key");
 
 // Label titles and paths are digested under subkeys of their own, so a title never matches a path.

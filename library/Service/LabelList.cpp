@@ -90,7 +90,7 @@ Result rewrite(const QVariantMap& list)
 {
     if (writeList(list, FileSystem::Replace::Yes) != 0)
         return failure(MessageKey::listWriteFail);
-    return {true, QString()};
+    return Result::success();
 }
 
 // The entry key of a user label the caller may change, or none for a built-in category.
@@ -157,7 +157,7 @@ Result LabelList::createLabelPlist(const QString& password)
         return failure(MessageKey::listCopyFail);
     if (error != 0)
         return failure(MessageKey::listCreateFail);
-    return {true, QString()};
+    return Result::success();
 }
 
 Result LabelList::addLabel(const QString& label, const QString& password)
