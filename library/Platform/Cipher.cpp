@@ -14,10 +14,6 @@ using namespace CipherFormat;
 
 namespace {
 
-using Salt = KeyStore::Salt;
-using Key = KeyStore::Key;
-using PasswordBytes = KeyStore::PasswordBytes;
-
 constexpr char textKeyContext[] = "zovo text key v2";
 // What a library's verifier seals; only its opening matters.
 constexpr char verifierText[] = "zovo library verifier";
@@ -87,7 +83,7 @@ bool isSealedText(const QByteArray& sealed)
 
 Salt textSalt(const QByteArray& sealed)
 {
-    return KeyStore::saltOf(reinterpret_cast<const unsigned char*>(sealed.constData()) + textSaltOffset);
+    return saltOf(reinterpret_cast<const unsigned char*>(sealed.constData()) + textSaltOffset);
 }
 
 // A digest subkey: the context and the key salt's own bytes hashed under the key, as file subkeys
@@ -111,7 +107,7 @@ bool verifiedKey(const PasswordBytes& password, const QByteArray& keySalt, const
     if (keySalt.size() != Cipher::keySaltSize || !isSealedText(verifier)
         || std::memcmp(verifier.constData() + textSaltOffset, keySalt.constData(), saltBytes) != 0)
         return false;
-    const Salt salt = KeyStore::saltOf(reinterpret_cast<const unsigned char*>(keySalt.constData()));
+    const Salt salt = saltOf(reinterpret_cast<const unsigned char*>(keySalt.constData()));
     QByteArray plain;
     const bool opened = KeyStore::instance().forDecryption(password, salt, Cipher::KeyCache::Use, key,
                                                            [&](const Key& candidate) {
@@ -222,7 +218,7 @@ std::optional<QByteArray> Cipher::sealVerifier(const QString& password, const QB
     if (password.isEmpty() || keySalt.size() != keySaltSize || !KeyStore::sodiumReady())
         return std::nullopt;
     const PasswordBytes pw(password);
-    const Salt salt = KeyStore::saltOf(reinterpret_cast<const unsigned char*>(keySalt.constData()));
+    const Salt salt = saltOf(reinterpret_cast<const unsigned char*>(keySalt.constData()));
     Key key;
     if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key, {}))
         return std::nullopt;

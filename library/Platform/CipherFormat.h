@@ -1,14 +1,20 @@
 #pragma once
 
 #include "Platform/Cipher.h"
+#include "Platform/SecureMemory.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <sodium.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-// The layout of what Cipher writes, shared by its key store, its texts and its file streams.
-// Changing any of it makes earlier data unreadable.
+// The layout of what Cipher writes, and the key types its parts hand each other: shared by its
+// key store, its texts and its file streams. Changing the layout makes earlier data unreadable.
 namespace Zovo::CipherFormat {
 
 // Format version 1. The key derivation's cost is fixed by the version, never read from the data,
@@ -62,5 +68,32 @@ constexpr std::int64_t sealedChunkBytes = chunkBytes + std::int64_t(tagBytes);
 constexpr std::size_t metaLengthBytes = 4;
 constexpr std::size_t maxMetaBytes = 64 * 1024;
 static_assert(metaLengthBytes + maxMetaBytes < std::size_t(chunkBytes), "meta must fit in the first chunk");
+
+using Salt = std::array<unsigned char, saltBytes>;
+
+inline Salt saltOf(const unsigned char* bytes)
+{
+    Salt salt;
+    std::memcpy(salt.data(), bytes, saltBytes);
+    return salt;
+}
+
+// Key bytes in locked memory, wiped when they go.
+struct Key : SecureMemory::Key {
+    static_assert(size == keyBytes);
+};
+
+// The password's UTF-8 bytes, wiped when they go.
+struct PasswordBytes {
+    QByteArray utf8;
+    explicit PasswordBytes(const QString& password) : utf8(password.toUtf8()) {}
+    PasswordBytes(const PasswordBytes&) = delete;
+    PasswordBytes& operator=(const PasswordBytes&) = delete;
+    ~PasswordBytes()
+    {
+        if (!utf8.isEmpty())
+            sodium_memzero(utf8.data(), std::size_t(utf8.size()));
+    }
+};
 
 } // namespace Zovo::CipherFormat

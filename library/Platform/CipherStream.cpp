@@ -19,10 +19,6 @@ using namespace CipherFormat;
 
 namespace {
 
-using Salt = KeyStore::Salt;
-using Key = KeyStore::Key;
-using PasswordBytes = KeyStore::PasswordBytes;
-
 constexpr char subkeyContext[] = "zovo file subkey v1";
 // How much is written before the disk is asked to start writing it back.
 constexpr std::int64_t writebackBytes = std::int64_t(8) << 20;
@@ -89,7 +85,7 @@ bool validHeader(const StreamKeys& keys)
 
 Salt headerSalt(const StreamKeys& keys)
 {
-    return KeyStore::saltOf(keys.header + saltOffset);
+    return saltOf(keys.header + saltOffset);
 }
 
 // The meta at the head of the first chunk's plain text; false when it doesn't fit the chunk.

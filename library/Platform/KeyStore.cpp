@@ -12,12 +12,6 @@ std::atomic<std::uint64_t> derivations{0};
 
 } // namespace
 
-KeyStore::PasswordBytes::~PasswordBytes()
-{
-    if (!utf8.isEmpty())
-        sodium_memzero(utf8.data(), std::size_t(utf8.size()));
-}
-
 KeyStore& KeyStore::instance()
 {
     static KeyStore store;

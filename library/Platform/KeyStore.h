@@ -2,14 +2,9 @@
 
 #include "Platform/Cipher.h"
 #include "Platform/CipherFormat.h"
-#include "Platform/SecureMemory.h"
-
-#include <QByteArray>
-#include <QString>
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -23,21 +18,9 @@ namespace Zovo {
 // The one instance is Cipher's process-wide key cache.
 class KeyStore {
 public:
-    using Salt = std::array<unsigned char, CipherFormat::saltBytes>;
-
-    // Key bytes in locked memory, wiped when they go.
-    struct Key : SecureMemory::Key {
-        static_assert(size == CipherFormat::keyBytes);
-    };
-
-    // The password's UTF-8 bytes, wiped when they go.
-    struct PasswordBytes {
-        QByteArray utf8;
-        explicit PasswordBytes(const QString& password) : utf8(password.toUtf8()) {}
-        PasswordBytes(const PasswordBytes&) = delete;
-        PasswordBytes& operator=(const PasswordBytes&) = delete;
-        ~PasswordBytes();
-    };
+    using Salt = CipherFormat::Salt;
+    using Key = CipherFormat::Key;
+    using PasswordBytes = CipherFormat::PasswordBytes;
 
     // A key that opened something, or whose salt encryption drew: the only keys the cache takes.
     // `opens` tries the key on what is to be opened.
@@ -51,13 +34,6 @@ public:
     // Whether libsodium is set up; the first call also keeps the process from dumping core,
     // before any secret is handled.
     static bool sodiumReady();
-
-    static Salt saltOf(const unsigned char* bytes)
-    {
-        Salt salt;
-        std::memcpy(salt.data(), bytes, salt.size());
-        return salt;
-    }
 
     // A salt already cached for the password and its key, else a new salt and a fresh key.
     bool forEncryption(const PasswordBytes& password, Cipher::KeyCache use, Salt& salt, Key& key);

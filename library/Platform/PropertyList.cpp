@@ -1,8 +1,6 @@
 #include "Platform/PropertyList.h"
 
-#include "Platform/PropertyListBinaryReader.h"
-#include "Platform/PropertyListWriter.h"
-#include "Platform/PropertyListXmlReader.h"
+#include "Platform/PropertyListCodec.h"
 
 // Reading is our own, strict and bounded; writing goes through libplist. libplist 2.2's
 // readers accept wrong input silently (in XML "12abc" reads as 12, "010" as 8, an unreadable
@@ -18,13 +16,13 @@ std::optional<QVariant> PropertyList::fromData(const QByteArray& bytes)
     if (bytes.isEmpty())
         return std::nullopt;
     if (bytes.startsWith("bplist"))
-        return PropertyListBinaryReader(bytes).read();
-    return PropertyListXmlReader(bytes).read();
+        return PropertyListCodec::readBinary(bytes);
+    return PropertyListCodec::readXml(bytes);
 }
 
 std::optional<QByteArray> PropertyList::toData(const QVariant& value, Format format)
 {
-    return PropertyListWriter(format).write(value);
+    return PropertyListCodec::write(value, format);
 }
 
 std::optional<QVariantMap> PropertyList::dictionaryFromData(const QByteArray& bytes)

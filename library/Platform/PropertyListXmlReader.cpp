@@ -1,9 +1,8 @@
-#include "Platform/PropertyListXmlReader.h"
-
-#include "Platform/PropertyListFormat.h"
+#include "Platform/PropertyListCodec.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 
 #include <charconv>
 #include <cmath>
@@ -11,9 +10,12 @@
 
 namespace Zovo {
 
-using namespace PropertyListFormat;
+using namespace PropertyListCodec;
 
 namespace {
+
+// XML: a well-formed document (Qt's stream reader) holding one <plist> with one value.
+// Every scalar must read exactly as its type; anything else fails.
 
 // std::from_chars takes "-" but not "+"; skips one leading "+" unless a sign follows it.
 const char* skipPlus(const char* begin, const char* end)
@@ -94,154 +96,168 @@ std::optional<QByteArray> parseData(const QString& text)
     return std::move(decoded.decoded);
 }
 
-} // namespace
+class XmlReader {
+public:
+    explicit XmlReader(const QByteArray& bytes) : m_xml(bytes) { m_xml.setNamespaceProcessing(false); }
 
-PropertyListXmlReader::PropertyListXmlReader(const QByteArray& bytes) : m_xml(bytes)
-{
-    m_xml.setNamespaceProcessing(false);
-}
-
-std::optional<QVariant> PropertyListXmlReader::read()
-{
-    if (!nextElement() || !m_xml.isStartElement() || m_xml.name() != u"plist")
-        return std::nullopt;
-    if (!nextElement() || !m_xml.isStartElement())
-        return std::nullopt;
-    std::optional<QVariant> root = value(0);
-    if (!root || !nextElement() || !m_xml.isEndElement()) // </plist>, and nothing else in it
-        return std::nullopt;
-    while (!m_xml.atEnd()) {
-        switch (m_xml.readNext()) {
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-        case QXmlStreamReader::EndDocument:
-            break;
-        case QXmlStreamReader::Characters:
-            if (!m_xml.isWhitespace())
-                return std::nullopt;
-            break;
-        default:
-            return std::nullopt;
-        }
-    }
-    if (m_xml.hasError())
-        return std::nullopt;
-    return root;
-}
-
-// Moves to the next start or end tag, past comments, processing instructions and
-// white space; false on anything else (text, entity declarations, errors, the end).
-bool PropertyListXmlReader::nextElement()
-{
-    while (!m_xml.atEnd()) {
-        switch (m_xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-        case QXmlStreamReader::EndElement:
-            return true;
-        case QXmlStreamReader::Characters:
-            if (!m_xml.isWhitespace())
-                return false;
-            break;
-        case QXmlStreamReader::DTD:
-            if (!m_xml.entityDeclarations().isEmpty())
-                return false;
-            break;
-        case QXmlStreamReader::StartDocument:
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            break;
-        default:
-            return false;
-        }
-    }
-    return false;
-}
-
-// Text of the current element, which must have no child elements.
-std::optional<QString> PropertyListXmlReader::text()
-{
-    QString content = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    if (m_xml.hasError())
-        return std::nullopt;
-    return content;
-}
-
-// The value whose start tag is current; `depth` counts the enclosing containers.
-std::optional<QVariant> PropertyListXmlReader::value(int depth)
-{
-    const QString name = m_xml.name().toString();
-    if (name == u"dict")
-        return dictionary(depth);
-    if (name == u"array")
-        return array(depth);
-    const std::optional<QString> content = text();
-    if (!content)
-        return std::nullopt;
-    if (name == u"string")
-        return QVariant(*content);
-    if (name == u"integer") {
-        const std::optional<qint64> number = parseInteger(*content);
-        return number ? std::optional<QVariant>(QVariant::fromValue<qint64>(*number)) : std::nullopt;
-    }
-    if (name == u"real") {
-        const std::optional<double> number = parseReal(*content);
-        return number ? std::optional<QVariant>(QVariant(*number)) : std::nullopt;
-    }
-    if (name == u"true" || name == u"false") {
-        if (!content->trimmed().isEmpty())
-            return std::nullopt;
-        return QVariant(name == u"true");
-    }
-    if (name == u"date") {
-        const std::optional<QDateTime> date = parseDate(*content);
-        return date ? std::optional<QVariant>(QVariant(*date)) : std::nullopt;
-    }
-    if (name == u"data") {
-        const std::optional<QByteArray> data = parseData(*content);
-        return data ? std::optional<QVariant>(QVariant(*data)) : std::nullopt;
-    }
-    return std::nullopt; // "key" out of place, or an unknown element
-}
-
-std::optional<QVariant> PropertyListXmlReader::array(int depth)
-{
-    if (depth >= maxDepth)
-        return std::nullopt;
-    QVariantList list;
-    for (;;) {
-        if (!nextElement())
-            return std::nullopt;
-        if (m_xml.isEndElement())
-            return QVariant(list);
-        std::optional<QVariant> item = value(depth + 1);
-        if (!item)
-            return std::nullopt;
-        list.append(std::move(*item));
-    }
-}
-
-std::optional<QVariant> PropertyListXmlReader::dictionary(int depth)
-{
-    if (depth >= maxDepth)
-        return std::nullopt;
-    QVariantMap map;
-    for (;;) {
-        if (!nextElement())
-            return std::nullopt;
-        if (m_xml.isEndElement())
-            return QVariant(map);
-        if (m_xml.name() != u"key")
-            return std::nullopt;
-        const std::optional<QString> key = text();
-        if (!key || map.contains(*key))
+    std::optional<QVariant> read()
+    {
+        if (!nextElement() || !m_xml.isStartElement() || m_xml.name() != u"plist")
             return std::nullopt;
         if (!nextElement() || !m_xml.isStartElement())
             return std::nullopt;
-        std::optional<QVariant> item = value(depth + 1);
-        if (!item)
+        std::optional<QVariant> root = value(0);
+        if (!root || !nextElement() || !m_xml.isEndElement()) // </plist>, and nothing else in it
             return std::nullopt;
-        map.insert(*key, std::move(*item));
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::EndDocument:
+                break;
+            case QXmlStreamReader::Characters:
+                if (!m_xml.isWhitespace())
+                    return std::nullopt;
+                break;
+            default:
+                return std::nullopt;
+            }
+        }
+        if (m_xml.hasError())
+            return std::nullopt;
+        return root;
     }
+
+private:
+    // Moves to the next start or end tag, past comments, processing instructions and
+    // white space; false on anything else (text, entity declarations, errors, the end).
+    bool nextElement()
+    {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+            case QXmlStreamReader::EndElement:
+                return true;
+            case QXmlStreamReader::Characters:
+                if (!m_xml.isWhitespace())
+                    return false;
+                break;
+            case QXmlStreamReader::DTD:
+                if (!m_xml.entityDeclarations().isEmpty())
+                    return false;
+                break;
+            case QXmlStreamReader::StartDocument:
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+                break;
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Text of the current element, which must have no child elements.
+    std::optional<QString> text()
+    {
+        QString content = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+        if (m_xml.hasError())
+            return std::nullopt;
+        return content;
+    }
+
+    // The value whose start tag is current; `depth` counts the enclosing containers.
+    std::optional<QVariant> value(int depth)
+    {
+        const QString name = m_xml.name().toString();
+        if (name == u"dict")
+            return dictionary(depth);
+        if (name == u"array")
+            return array(depth);
+        const std::optional<QString> content = text();
+        if (!content)
+            return std::nullopt;
+        if (name == u"string")
+            return QVariant(*content);
+        if (name == u"integer") {
+            const std::optional<qint64> number = parseInteger(*content);
+            return number ? std::optional<QVariant>(QVariant::fromValue<qint64>(*number)) : std::nullopt;
+        }
+        if (name == u"real") {
+            const std::optional<double> number = parseReal(*content);
+            return number ? std::optional<QVariant>(QVariant(*number)) : std::nullopt;
+        }
+        if (name == u"true" || name == u"false") {
+            if (!content->trimmed().isEmpty())
+                return std::nullopt;
+            return QVariant(name == u"true");
+        }
+        if (name == u"date") {
+            const std::optional<QDateTime> date = parseDate(*content);
+            return date ? std::optional<QVariant>(QVariant(*date)) : std::nullopt;
+        }
+        if (name == u"data") {
+            const std::optional<QByteArray> data = parseData(*content);
+            return data ? std::optional<QVariant>(QVariant(*data)) : std::nullopt;
+        }
+        return std::nullopt; // "key" out of place, or an unknown element
+    }
+
+    // Reads the members of the array or dictionary whose start tag is current, each by `add`,
+    // up to its end tag.
+    template<class Container, class Add>
+    std::optional<QVariant> members(int depth, Add add)
+    {
+        if (depth >= maxDepth)
+            return std::nullopt;
+        Container container;
+        for (;;) {
+            if (!nextElement())
+                return std::nullopt;
+            if (m_xml.isEndElement())
+                return QVariant(container);
+            if (!add(container))
+                return std::nullopt;
+        }
+    }
+
+    std::optional<QVariant> array(int depth)
+    {
+        return members<QVariantList>(depth, [&](QVariantList& list) {
+            std::optional<QVariant> item = value(depth + 1);
+            if (!item)
+                return false;
+            list.append(std::move(*item));
+            return true;
+        });
+    }
+
+    std::optional<QVariant> dictionary(int depth)
+    {
+        return members<QVariantMap>(depth, [&](QVariantMap& map) {
+            if (m_xml.name() != u"key")
+                return false;
+            const std::optional<QString> key = text();
+            if (!key || map.contains(*key))
+                return false;
+            if (!nextElement() || !m_xml.isStartElement())
+                return false;
+            std::optional<QVariant> item = value(depth + 1);
+            if (!item)
+                return false;
+            map.insert(*key, std::move(*item));
+            return true;
+        });
+    }
+
+    QXmlStreamReader m_xml;
+};
+
+} // namespace
+
+std::optional<QVariant> PropertyListCodec::readXml(const QByteArray& bytes)
+{
+    return XmlReader(bytes).read();
 }
 
 } // namespace Zovo

@@ -176,8 +176,7 @@ std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QStr
     const std::optional<QString> digest = table->pathDigest(file, password);
     if (!digest)
         return std::nullopt;
-    const auto rows =
-        table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {*digest});
+    const auto rows = table->listedRowsWithPathDigest(*digest);
     if (!rows)
         return std::nullopt;
     return !rows->isEmpty();

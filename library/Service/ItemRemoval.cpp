@@ -151,7 +151,7 @@ Result ItemRemoval::removeNoHideItem(const std::shared_ptr<HideTable>& table,
         return count;
     });
     if (handled == detailModel.size())
-        return {true, QString()};
+        return Result::success();
     qWarning("counting not right");
     return {false, QString()};
 }

@@ -91,7 +91,7 @@ Result rewrite(const QVariantMap& list)
 {
     if (writeList(list, FileSystem::Replace::Yes) != 0)
         return failure(MessageKey::listWriteFail);
-    return {true, QString()};
+    return Result::success();
 }
 
 // The entry key of a user label the caller may change, or none for a built-in category.
@@ -158,7 +158,7 @@ Result LabelList::createLabelPlist(const QString& password)
         return failure(MessageKey::listCopyFail);
     if (error != 0)
         return failure(MessageKey::listCreateFail);
-    return {true, QString()};
+    return Result::success();
 }
 
 Result LabelList::addLabel(const QString& label, const QString& password)

@@ -200,7 +200,7 @@ Result writeStore(const QVariantMap& dictionary)
     }
     // The current store is the store now; a copy that didn't follow is made again by the next write.
     writePrevious(*sealed);
-    return {true, QString()};
+    return Result::success();
 }
 
 // The data password a store gives for a passcode it takes: the one kept under the passcode, else
@@ -349,7 +349,7 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
         FileSystem::makePath(libraryFolder);
     UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
-    return {true, QString()};
+    return Result::success();
 }
 
 bool PasscodeService::checkPasscode(const QString& passcode)
