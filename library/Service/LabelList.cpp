@@ -4,7 +4,8 @@
 #include "Platform/FileSystem.h"
 #include "Platform/FileURL.h"
 #include "Platform/PropertyList.h"
-#include "Service/HideService.h"
+#include "Platform/SealedText.h"
+#include "Service/EngineState.h"
 #include "SettingInfo.h"
 
 #include <QVariantMap>
@@ -24,7 +25,7 @@ constexpr std::int64_t kMaxListBytes = 16 * 1024 * 1024;
 
 QString listPath()
 {
-    return FileURL::path(HideService::hideLabelPath());
+    return FileURL::path(EngineState::hideLabelPath());
 }
 
 Result failure(const char* messageKey)
@@ -146,7 +147,7 @@ Result LabelList::createLabelPlist(const QString& password)
     QStringList names = CategoryInfo::label();
     names.sort();
     for (const QString& name : names) {
-        const std::optional<QString> title = HideService::encryptString(name, password);
+        const std::optional<QString> title = SealedText::seal(name, password);
         if (!title)
             return failure("Encrypt Field Fail");
         list->insert(newKey(*list), entry(*title, false));
@@ -170,7 +171,7 @@ Result LabelList::addLabel(const QString& label, const QString& password)
     std::optional<QVariantMap> list = readList();
     if (!list)
         return plainFailure();
-    const std::optional<QString> title = HideService::encryptString(label, password);
+    const std::optional<QString> title = SealedText::seal(label, password);
     if (!title)
         return failure("Encrypt Field Fail");
     list->insert(newKey(*list), entry(*title, true));
@@ -182,7 +183,7 @@ Result LabelList::updateLabel(const CategoryInfo& category, const QString& title
     std::optional<ListedLabel> label = findModifiable(category);
     if (!label)
         return plainFailure();
-    const std::optional<QString> encrypted = HideService::encryptString(title, password);
+    const std::optional<QString> encrypted = SealedText::seal(title, password);
     if (!encrypted)
         return plainFailure();
     QVariantMap changed = label->list.value(label->key).toMap();
@@ -200,12 +201,11 @@ Result LabelList::deleteLabel(const CategoryInfo& category)
     return rewrite(label->list);
 }
 
-QList<std::shared_ptr<LabelInfo>> LabelList::getLabel()
+QList<std::shared_ptr<LabelInfo>> LabelList::getLabel(const QString& password)
 {
     const std::optional<QVariantMap> list = readList();
     if (!list)
         return {};
-    const QString password = HideService::password();
     QList<std::shared_ptr<LabelInfo>> labels;
     labels.reserve(list->size());
     for (auto it = list->constBegin(); it != list->constEnd(); ++it) {
@@ -216,7 +216,7 @@ QList<std::shared_ptr<LabelInfo>> LabelList::getLabel()
         const QVariant canModify = fields.value(kCanModify);
         if (title.typeId() != QMetaType::QString || canModify.typeId() != QMetaType::Bool)
             return {};
-        const std::optional<QString> name = HideService::decryptString(title.toString(), password);
+        const std::optional<QString> name = SealedText::open(title.toString(), password);
         if (!name)
             return {};
         labels.append(std::make_shared<LabelInfo>(idOfKey(it.key()), *name, canModify.toBool()));

@@ -11,7 +11,8 @@
 #include "Platform/SerialQueue.h"
 #include "Platform/UserDefaults.h"
 #include "Model/HideTable.h"
-#include "Service/HideService.h"
+#include "Service/EngineState.h"
+#include "Service/SharedValue.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,15 +38,10 @@ const QString templateName = QStringLiteral("HideInfo.plist");
 // The store is a few short texts; anything much larger is not ours.
 constexpr std::int64_t maxStoreBytes = 1 << 20;
 
-struct StoreLocation {
-    std::mutex mutex;
-    QUrl plistPath;
-};
-
-StoreLocation& location()
+SharedValue<QUrl>& location()
 {
-    static StoreLocation instance;
-    return instance;
+    static SharedValue<QUrl> plistPath;
+    return plistPath;
 }
 
 // Serialises every read-modify-write of the store in this process, so that a hint update can
@@ -263,14 +259,12 @@ QString PasscodeService::MD5(const QString& string)
 
 QUrl PasscodeService::plistPath()
 {
-    std::lock_guard lock(location().mutex);
-    return location().plistPath;
+    return location().get();
 }
 
 void PasscodeService::setPlistPath(const QUrl& url)
 {
-    std::lock_guard lock(location().mutex);
-    location().plistPath = url;
+    location().set(url);
 }
 
 QString PasscodeService::plistPassword()
@@ -344,7 +338,7 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
         FileSystem::removeFileIfSame(*path, written);
         return {false, QStringLiteral("write file fail")};
     }
-    const QString libraryFolder = FileURL::path(HideService::hidePath());
+    const QString libraryFolder = FileURL::path(EngineState::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
         FileSystem::makePath(libraryFolder);
     UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
@@ -463,7 +457,7 @@ void PasscodeService::closeStatus()
     syncQueue().sync([] {
         --passNumberValue;
         if (passNumberValue <= 0)
-            HideService::setPassword(QString());
+            EngineState::setPassword(QString());
     });
 }
 
@@ -471,7 +465,7 @@ void PasscodeService::checkStatus(const std::function<void(bool)>& status)
 {
     syncQueue().sync([&status] {
         // The popover's lock clears the password without counting: that too is locked.
-        const bool unlocked = passNumberValue > 0 && !HideService::password().isEmpty();
+        const bool unlocked = passNumberValue > 0 && !EngineState::password().isEmpty();
         if (status)
             status(unlocked);
     });
