@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         const double hideTime = seconds(begin);
         const double hidePeak = peakMiB();
         if (!row)
-            row = table->searchKey(HideTable::selectStatement("\"isShow\" = 1")).value(0);
+            row = table->listedRows().value_or(HideTable::Rows()).value(0);
         if (!row)
             return 1;
         settle();

@@ -4,6 +4,8 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTableRow.h"
 #include "Model/HideTableRowInfo.h"
+#include "Model/HideTableStore.h"
+#include "Model/KeyedDigests.h"
 #include "Model/Result.h"
 #include "Platform/Cipher.h"
 
@@ -33,6 +35,9 @@ namespace Zovo {
 // without that salt gets one with the first digest asked for under a password; one written while
 // those columns held titles and unkeyed MD5 digests is converted then, once, in the same
 // transaction.
+//
+// Every statement runs in its HideTableStore, under the table's mutex. KeyedDigests makes the
+// digests and the conversion's values.
 // Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
 // the salt; keys are derived outside it, except while a library is being converted.
 class HideTable {
@@ -69,9 +74,6 @@ public:
     static std::shared_ptr<HideTable> main(const QUrl& DBPath, const QString& documentPath);
     static std::shared_ptr<HideTable> instance();
 
-    // "SELECT <all columns in table order> FROM Zovo WHERE <condition>", for searchKey.
-    static QString selectStatement(const QString& condition);
-
     virtual State state() const;
     virtual DB::Connection db() const;
     virtual std::optional<QString> table() const;
@@ -99,27 +101,39 @@ public:
                                                              bool isUpdateData = false);
 
     // (true, "Empty") on success; (false, "Empty") without a connection; else (false, the
-    // database's error). A failed write changes neither the table nor the cache.
+    // database's error). A failed write changes neither the table nor the cache. Every write
+    // is durable when it returns, except the deferred ones.
     virtual Result insert(const HideTableRowInfo& hideInfo);
     // Rewrites the row with the same id; an id that no row has changes nothing and succeeds. Only
     // what a row changes after its insert is written (encryptPath, state, isShow): an object read
     // before a relabel keeps its label where the table has it.
     virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
-    // The same writes, committed without waiting for the disk: a crash of the process keeps them,
-    // a power cut may not. For a batch of many rows; nothing may act on them (remove a user's
-    // file, say) before flush() has succeeded.
+    // The single-row writes, committed without waiting for the disk: a crash of the process
+    // keeps them, a power cut may not. Nothing may act on them (remove a user's file, say)
+    // before flush() has succeeded.
     virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
     virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
     // Makes every committed write durable. (true, "Empty") on success.
     virtual Result flush();
 
     // Runs one read-only statement yielding the table's 13 columns in table order (see
-    // selectStatement) with `values` bound to its placeholders, and gives its rows as new
-    // objects. Anything else (a write, a second statement, wrong placeholders) is refused.
-    // searchKey gives an empty list on any failure; trySearchKey gives none.
+    // HideTableRow::selectStatement) with `values` bound to its placeholders, and gives its rows
+    // as new objects. Anything else (a write, a second statement, wrong placeholders) is refused.
+    // searchKey gives an empty list on any failure; trySearchKey gives none. Every read below
+    // goes through trySearchKey.
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
     virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
+
+    // The listed rows (isShow), as new objects in row order: all of them, those filed under a
+    // label digest, or those with a path digest. None when the table can't answer.
+    std::optional<Rows> listedRows();
+    std::optional<Rows> listedRowsFiledUnder(const QString& labelDigest);
+    std::optional<Rows> listedRowsWithPathDigest(const QString& pathDigest);
+    // Whether there is a listed row (filed under the label digest); false also when the table
+    // can't answer.
+    bool hasListedRows();
+    bool hasListedRowsFiledUnder(const QString& labelDigest);
 
     // Keyed digests as the table stores them: Base64 of 16 bytes (24 characters). "label" holds
     // labelDigest(the label's title), "MD5" pathDigest(the path) and "folderMD5" pathDigest(the
@@ -147,30 +161,26 @@ public:
 
 private:
     using KeySalt = Cipher::KeySalt;
-    enum class Keying { Keyed, Refused, Failed };
+    using Keying = KeyedDigests::Keying;
 
-    std::optional<QStringList> digests(const QStringList& texts, const char* context, const QString& password);
+    Result write(HideTableStore::Write kind, HideTableStore::Commit commit,
+                 const QList<const HideTableRowInfo*>& rows);
+    std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind, const QString& password);
     std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
     Keying convertLocked(const QString& password);
     Keying addVerifierLocked(const QByteArray& salt, const QString& password);
     void refillLocked();
     void disableLocked();
-    std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
-    Result writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert, bool deferred);
-    bool setSynchronousLocked(bool full);
 
     mutable std::mutex m_mutex;
-    DB::Connection m_db;
     std::optional<QString> m_table;
     std::shared_ptr<const HideTableRow> m_tableRow;
+    // Null without a connection; set only together with m_table and m_tableRow.
+    std::unique_ptr<HideTableStore> m_store;
     TableData m_tableData;
     const QString m_libraryPath;
     std::optional<KeySalt> m_salt; // once read or made; never replaced
     bool m_listMissing = false;
-    // Whether the connection commits without syncing right now (only inside a deferred write,
-    // unless switching back failed); and whether it is in WAL mode, where that is safe.
-    bool m_relaxed = false;
-    std::optional<bool> m_wal;
 };
 
 } // namespace Zovo

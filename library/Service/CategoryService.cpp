@@ -20,16 +20,11 @@ SharedValue<QString>& defaultImage()
 
 bool hasListedRows(HideTable& table, const QString& title)
 {
-    // One row is enough to know; the rows themselves are not wanted.
     if (title == CategoryService::allFileName())
-        return !table.searchKey(HideTable::selectStatement(QStringLiteral("\"isShow\" = 1 LIMIT 1"))).isEmpty();
+        return table.hasListedRows();
     // Filed under the title's digest, keyed as the list's titles are decrypted.
     const std::optional<QString> digest = table.labelDigest(title, HideService::password());
-    return digest
-           && !table
-                   .searchKey(HideTable::selectStatement(QStringLiteral("\"label\" = ? AND \"isShow\" = 1 LIMIT 1")),
-                              {*digest})
-                   .isEmpty();
+    return digest && table.hasListedRowsFiledUnder(*digest);
 }
 
 } // namespace

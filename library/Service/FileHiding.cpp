@@ -7,6 +7,7 @@
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QDir>
 
@@ -20,13 +21,7 @@ namespace {
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 
-const QString slotFail = QStringLiteral("create hide file dictonary fail");
-const QString newSlotFail = QStringLiteral("create hide dictonary fail");
-const QString originUnreadable = QStringLiteral("get origan path fail(can't decrypt path)");
-const QString originTaken = QStringLiteral("origan path had file");
-const QString copyUnreadable = QStringLiteral("get encrypt path fail");
-const QString updateFail = QStringLiteral("update item of encrypt file fail.(had recovery)");
-const QString removeCopyFail = QStringLiteral("remove encrypt file fail");
+using namespace MessageKey;
 
 struct Slot {
     QString folder; // <library>/N
@@ -181,8 +176,7 @@ std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QStr
     const std::optional<QString> digest = table->pathDigest(file, password);
     if (!digest)
         return std::nullopt;
-    const auto rows =
-        table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {*digest});
+    const auto rows = table->listedRowsWithPathDigest(*digest);
     if (!rows)
         return std::nullopt;
     return !rows->isEmpty();

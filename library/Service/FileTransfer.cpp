@@ -7,6 +7,7 @@
 #include "Platform/Timer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,17 +28,11 @@ namespace {
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 
-const QString hadTarget = QStringLiteral("had gobalURL");
-const QString noSourceSize = QStringLiteral("can't get origin file size");
-const QString copyFail = QStringLiteral("copy fail");
-const QString targetSizeFail = QStringLiteral("get gobalsize fail");
-const QString decryptFail = QStringLiteral("decrypt file fail");
-const QString folderChanged = QStringLiteral("origin folder changed");
+using namespace MessageKey;
 
 QString writeFail(Direction direction)
 {
-    return direction == Direction::Hide ? QStringLiteral("write encrypt gobal file fail")
-                                        : QStringLiteral("write decrypt gobal file fail");
+    return direction == Direction::Hide ? writeEncryptedFail : writeDecryptedFail;
 }
 
 constexpr auto tickInterval = std::chrono::milliseconds(100);

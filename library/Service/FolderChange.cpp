@@ -8,6 +8,7 @@
 #include "Service/FolderTree.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QSet>
 
@@ -18,9 +19,7 @@ namespace Zovo {
 
 namespace {
 
-const QString changeFail = QStringLiteral("some file had recovery but folder recovery fail,please check it");
-const QString removeFileFail = QStringLiteral("remove origan file fail");
-const QString rootPathFail = QStringLiteral("remove origan path fail");
+using namespace MessageKey;
 
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;

@@ -8,6 +8,7 @@
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QHash>
 
@@ -18,13 +19,10 @@ namespace Zovo {
 
 namespace {
 
+using namespace MessageKey;
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 using FolderSync = HidingSteps::FolderSync;
-
-const QString rootNameFail = QStringLiteral("encrypt root path fail");
-const QString rootFolderFail = QStringLiteral("create encrypt root folder fail");
-const QString hideInterrupted = QStringLiteral("encrypt folder progress interrupt");
 
 // Longest file name, in bytes, that file systems take.
 constexpr qsizetype nameMax = 255;

@@ -30,7 +30,7 @@ std::optional<bool> anyListed(const std::shared_ptr<HideTable>& table, const QSt
     const std::optional<QStringList> digests = table->pathDigests(files, password);
     if (!digests)
         return std::nullopt;
-    const auto rows = table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"isShow\" = 1")));
+    const auto rows = table->listedRows();
     if (!rows)
         return std::nullopt;
     QSet<QString> listed;

@@ -4,24 +4,22 @@
 #include "Platform/FileURL.h"
 #include "Platform/SealedText.h"
 #include "Platform/SerialQueue.h"
+#include "Platform/TransferQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
 #include "Service/FolderHiding.h"
 #include "Service/HidingSteps.h"
 #include "Service/ItemRemoval.h"
 
-#include <QDir>
 #include <QHash>
 
-#include <cerrno>
 #include <utility>
 
 namespace Zovo {
 
 SerialQueue& HideService::progressQueue()
 {
-    static SerialQueue queue(QStringLiteral("HideServiceProgressQueue"));
-    return queue;
+    return TransferQueue::queue();
 }
 
 SerialQueue& HideService::syncQueue()
@@ -198,16 +196,6 @@ void HideService::deleteLabelFiles(const QString& label, const std::shared_ptr<H
 qint64 HideService::getFolderSize(const QUrl& url)
 {
     return ItemRemoval::getFolderSize(url);
-}
-
-// ------------------------------------------------------------------------------------------------
-
-int HideService::sweepTemporaryFiles(const QString& libraryPath)
-{
-    if (!QDir::isAbsolutePath(libraryPath))
-        return EINVAL;
-    // Transfers keep their temporary files only while they hold the progress queue.
-    return progressQueue().sync([&] { return FileSystem::sweepTemporaryFiles(libraryPath); });
 }
 
 } // namespace Zovo

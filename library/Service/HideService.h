@@ -92,9 +92,6 @@ public:
     // Bytes of the regular files below a folder; 0 for anything else.
     static qint64 getFolderSize(const QUrl& url);
 
-    // Removes what interrupted transfers left under the library folder; run when it is opened.
-    static int sweepTemporaryFiles(const QString& libraryPath);
-
     // Drops every entry that lies inside another entry of the list that is a folder.
     static QList<QUrl> handleURL(const QList<QUrl>& urls);
 

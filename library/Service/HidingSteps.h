@@ -3,6 +3,7 @@
 #include "Platform/FileSystem.h"
 #include "Service/EngineCallbacks.h"
 #include "Service/FileTransfer.h"
+#include "Service/MessageKey.h"
 
 #include <QString>
 
@@ -16,16 +17,15 @@ class HidingSteps {
 public:
     HidingSteps() = delete;
 
-    // Message keys that more than one hiding operation reports.
-    static inline const QString passwordEmpty = QStringLiteral("password empty");
-    static inline const QString pathNotUtf8 = QStringLiteral("path not utf8");
-    static inline const QString alreadyListed =
-        QStringLiteral("The file is in the list. You don't need to add the file again.");
-    static inline const QString supportFolderRefused = QStringLiteral("file in support folder");
-    static inline const QString insertFail = QStringLiteral("inser db fail");
-    static inline const QString removeOriginFail = QStringLiteral("delete origan file fail");
-    static inline const QString noFile = QStringLiteral("no file in folder");
-    static inline const QString removeFolderFail = QStringLiteral("remove empty folder fail");
+    // Message keys that more than one hiding operation reports (written in MessageKey).
+    static constexpr const QString& passwordEmpty = MessageKey::passwordEmpty;
+    static constexpr const QString& pathNotUtf8 = MessageKey::pathNotUtf8;
+    static constexpr const QString& alreadyListed = MessageKey::alreadyListed;
+    static constexpr const QString& supportFolderRefused = MessageKey::supportFolderRefused;
+    static constexpr const QString& insertFail = MessageKey::insertFail;
+    static constexpr const QString& removeOriginFail = MessageKey::removeOriginFail;
+    static constexpr const QString& noFile = MessageKey::noFile;
+    static constexpr const QString& removeFolderFail = MessageKey::removeFolderFail;
 
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);

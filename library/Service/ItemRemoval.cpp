@@ -9,6 +9,7 @@
 #include "Service/FolderHiding.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QFileInfo>
 #include <QtDebug>
@@ -25,9 +26,7 @@ namespace {
 
 using Rows = QList<std::shared_ptr<HideTableRowInfo>>;
 
-const QString recoveryFail = QStringLiteral("some file recovery error(some file had recovery)");
-const QString shownStep = QStringLiteral("removeNoHideItem: ");
-const QString hiddenStep = QStringLiteral("removeHideItem: ");
+using namespace MessageKey;
 
 // Every row write of the engine happens inside the sync queue; taking rows off the list there
 // too means no restore or hide can change a row between the test below and the write. Inside an
@@ -151,7 +150,7 @@ Result ItemRemoval::removeNoHideItem(const std::shared_ptr<HideTable>& table,
         return count;
     });
     if (handled == detailModel.size())
-        return {true, QString()};
+        return Result::success();
     qWarning("counting not right");
     return {false, QString()};
 }

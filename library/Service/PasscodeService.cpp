@@ -11,6 +11,7 @@
 #include "Platform/UserDefaults.h"
 #include "Model/HideTable.h"
 #include "Service/EngineState.h"
+#include "Service/MessageKey.h"
 #include "Service/PasscodeStore.h"
 #include "Service/SharedValue.h"
 
@@ -150,7 +151,7 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     std::lock_guard writing(PasscodeStore::writerMutex());
     const std::optional<QString> path = PasscodeStore::path();
     if (!path)
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     // Its previous copy alone is a store too: a new one would start a second data password.
     if (checkHadHideInfo())
         return {false, QString()};
@@ -175,10 +176,10 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     // Never over an existing store; the identity tells the read-back which file is ours.
     const std::optional<QByteArray> sealed = PasscodeStore::seal(dictionary);
     if (!sealed)
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     FileIdentity written;
     if (int error = FileSystem::writeFileDurably(*path, *sealed, 0600, FileSystem::Replace::No, &written))
-        return {false, error == EEXIST ? QString() : QStringLiteral("write file fail")};
+        return {false, error == EEXIST ? QString() : MessageKey::writeFileFail};
 
     // Whatever fails in the read-back, the file just written goes again, so a broken store
     // can never block the first set-up.
@@ -191,24 +192,24 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     const std::optional<QVariantMap> stored = PasscodeStore::open(*readBack, status);
     if (status == StoreStatus::Undecryptable) {
         FileSystem::removeFileIfSame(*path, written);
-        return {false, QStringLiteral("decrypt file fail")};
+        return {false, MessageKey::decryptFail};
     }
     if (!stored || *stored != dictionary) {
         if (!FileSystem::removeFileIfSame(*path, written))
-            return {false, QStringLiteral("decrypt file fail")};
-        return {false, QStringLiteral("create file fail")};
+            return {false, MessageKey::decryptFail};
+        return {false, MessageKey::createFileFail};
     }
 
     // A first store comes with its copy or not at all, so that a failed set-up can be tried again.
     if (PasscodeStore::writePrevious(*sealed, FileSystem::Replace::No) != 0) {
         FileSystem::removeFileIfSame(*path, written);
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     }
     const QString libraryFolder = FileURL::path(EngineState::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
         FileSystem::makePath(libraryFolder);
     UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
-    return {true, QString()};
+    return Result::success();
 }
 
 bool PasscodeService::checkPasscode(const QString& passcode)
@@ -272,7 +273,7 @@ Result PasscodeService::updateHint(const QString& newHint)
     std::lock_guard writing(PasscodeStore::writerMutex());
     Store store = PasscodeStore::read();
     if (store.status == StoreStatus::Undecryptable)
-        return {false, QStringLiteral("decrypt fail")};
+        return {false, MessageKey::storeDecryptFail};
     if (store.status != StoreStatus::Ok)
         return {false, QString()};
     store.dictionary.insert(hintEntry, newHint);
@@ -285,7 +286,7 @@ Result PasscodeService::updatePasscode(const QString& password, const QString& o
     std::lock_guard writing(PasscodeStore::writerMutex());
     Store store = PasscodeStore::read();
     if (store.status == StoreStatus::Undecryptable)
-        return {false, QStringLiteral("decrypt fail")};
+        return {false, MessageKey::storeDecryptFail};
     if (store.status != StoreStatus::Ok || password.isEmpty())
         return {false, QString()};
     if (!passcodeMatches(store.dictionary.value(passcodeEntry), oldPasscode))

@@ -3,6 +3,7 @@
 #include "Platform/Cipher.h"
 #include "Platform/FileURL.h"
 #include "Platform/KeyedArchive.h"
+#include "Service/MessageKey.h"
 #include "Service/PasscodeService.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ Result PasscodeStore::write(const QVariantMap& dictionary)
         return {false, QString()};
     const std::optional<QByteArray> sealed = seal(dictionary);
     if (!sealed)
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     if (int error = FileSystem::writeFileDurably(*current, *sealed, 0600, FileSystem::Replace::Yes)) {
         // Only the folder's sync failed after the new store was put in place: it is the store
         // now (a crash could still bring back the old one, equally whole), so don't tell the
@@ -123,7 +124,7 @@ Result PasscodeStore::write(const QVariantMap& dictionary)
     }
     // The current store is the store now; a copy that didn't follow is made again by the next write.
     writePrevious(*sealed);
-    return {true, QString()};
+    return Result::success();
 }
 
 } // namespace Zovo

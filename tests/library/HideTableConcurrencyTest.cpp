@@ -71,7 +71,7 @@ TEST(HideTableConcurrency, WritersAndListersShareOneTable)
     EXPECT_EQ(all.size(), total);
     EXPECT_EQ(table.tableData().size(), total);
     EXPECT_EQ(table.nextId(), total);
-    EXPECT_EQ(table.searchKey(HideTable::selectStatement(QString())).size(), total);
+    EXPECT_EQ(table.searchKey(selectRows(QString())).size(), total);
     EXPECT_GT(listings.load(), 0);
     HideService::setPassword(QString());
 }

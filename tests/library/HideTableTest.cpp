@@ -175,7 +175,7 @@ TEST_F(HideTableTest, FailedOrEmptyWritesChangeNothing)
     const Result missing = table->updateOrDelete(*makeRow(7, "Other"));
     EXPECT_TRUE(missing.ok);
     EXPECT_EQ(missing.message, "Empty");
-    EXPECT_EQ(table->searchKey(HideTable::selectStatement(QString())).size(), 1);
+    EXPECT_EQ(table->searchKey(selectRows(QString())).size(), 1);
     EXPECT_EQ(table->tableData().keys(), QList<qint64>({0}));
     expectSameFields(*findRow(*table, 0), *stored);
 }
@@ -267,17 +267,17 @@ TEST_F(HideTableTest, OutsideTextIsMatchedLiterally)
     ASSERT_TRUE(table->insert(*makeRow(1, filedUnder(*table, "a"))).ok);
 
     EXPECT_EQ(ids(table->getDatailInfo(hostile, "pw")), QList<qint64>({0}));
-    const auto byDigest = table->searchKey(HideTable::selectStatement("MD5 = ? AND isShow = 1"), {hostile});
+    const auto byDigest = table->searchKey(selectRows("MD5 = ? AND isShow = 1"), {hostile});
     ASSERT_EQ(byDigest.size(), 1);
     EXPECT_EQ(byDigest.first()->label(), filedUnder(*table, hostile));
-    EXPECT_EQ(table->searchKey(HideTable::selectStatement(QString())).size(), 2);
+    EXPECT_EQ(table->searchKey(selectRows(QString())).size(), 2);
 }
 
 TEST_F(HideTableTest, SearchKeyRunsOnlyOneReadOnlyQueryOfRows)
 {
     const auto table = open();
     ASSERT_TRUE(table->insert(*makeRow(0)).ok);
-    const QString all = HideTable::selectStatement(QString());
+    const QString all = selectRows(QString());
 
     struct Case {
         const char* what;
@@ -295,9 +295,9 @@ TEST_F(HideTableTest, SearchKeyRunsOnlyOneReadOnlyQueryOfRows)
         {"attach", "ATTACH DATABASE '" + folder.dir.filePath("other.db") + "' AS other", {}},
         {"explain", "EXPLAIN " + all, {}},
         {"too few columns", "SELECT id, label FROM Zovo", {}},
-        {"value missing", HideTable::selectStatement("label = ?"), {}},
+        {"value missing", selectRows("label = ?"), {}},
         {"value too many", all, {QString("x")}},
-        {"value of no SQL type", HideTable::selectStatement("label = ?"), {QVariant(QStringList{"x"})}},
+        {"value of no SQL type", selectRows("label = ?"), {QVariant(QStringList{"x"})}},
         {"empty", "", {}},
         {"comment only", "-- nothing", {}},
     };
@@ -316,7 +316,7 @@ TEST_F(HideTableTest, SearchKeyRunsOnlyOneReadOnlyQueryOfRows)
     // Blanks, a final semicolon and comments may follow; "no rows" is not a failure.
     EXPECT_EQ(table->searchKey(all + " ;  -- all of them\n").size(), 2);
     EXPECT_EQ(table->searchKey("select * from zovo where md5 = ?", {"md5-1"}).size(), 1);
-    const auto none = table->trySearchKey(HideTable::selectStatement("label = ?"), {"nothing"});
+    const auto none = table->trySearchKey(selectRows("label = ?"), {"nothing"});
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->isEmpty());
 }
@@ -338,7 +338,7 @@ TEST_F(HideTableTest, FileThatIsNotADatabaseDisablesTheTable)
     EXPECT_FALSE(updated.ok);
     EXPECT_EQ(updated.message, "Empty");
     EXPECT_TRUE(table->getDatailInfo("All Files", "", true).isEmpty());
-    EXPECT_FALSE(table->trySearchKey(HideTable::selectStatement(QString())).has_value());
+    EXPECT_FALSE(table->trySearchKey(selectRows(QString())).has_value());
     EXPECT_FALSE(table->db());
 
     EXPECT_EQ(TestFiles::readFile(folder.database), garbage);
