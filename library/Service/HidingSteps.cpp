@@ -1,7 +1,7 @@
 #include "Service/HidingSteps.h"
 
 #include "Platform/FileURL.h"
-#include "Service/HideService.h"
+#include "Service/EngineState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ void HidingSteps::report(const Finish& finish, bool ok, const QString& message)
 
 QString HidingSteps::libraryPath()
 {
-    return FileSystem::withoutTrailingSlash(FileURL::path(HideService::hidePath()));
+    return FileSystem::withoutTrailingSlash(FileURL::path(EngineState::hidePath()));
 }
 
 qint64 HidingSteps::freeNumber(const QString& folder)

@@ -30,7 +30,7 @@ public:
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
 
-    // HideService::hidePath() as a plain path without a trailing "/".
+    // EngineState::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
     // A number in 1...10,000,000 that no entry of the folder is named yet.
     static qint64 freeNumber(const QString& folder);
