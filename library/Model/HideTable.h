@@ -109,6 +109,12 @@ public:
     // before a relabel keeps its label where the table has it.
     virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
+    // The same for many rows (a tree's, say), in row order and in one transaction synced once:
+    // all of them are written, or after any failure none, and the cache is as before. A list
+    // holding a null entry writes nothing and gives (false, "Empty"); an empty one succeeds.
+    virtual Result insertRows(const Rows& rows);
+    virtual Result updateRows(const Rows& rows);
+
     // The single-row writes, committed without waiting for the disk: a crash of the process
     // keeps them, a power cut may not. Nothing may act on them (remove a user's file, say)
     // before flush() has succeeded.
