@@ -84,7 +84,7 @@ protected:
 TEST_F(HideTableTest, FirstStartCreatesPrivateFileTableAndLibraryFolder)
 {
     const auto table = open();
-    ASSERT_TRUE(table->db());
+    ASSERT_EQ(table->state(), HideTable::State::Working);
     EXPECT_EQ(table->table(), "Zovo");
     EXPECT_TRUE(table->tableData().isEmpty());
     EXPECT_EQ(table->nextId(), 0);
@@ -208,7 +208,7 @@ TEST_F(HideTableTest, ALockHeldElsewhereFailsTheWriteAndKeepsTheCache)
 // flush puts all of them into the database file itself.
 TEST_F(HideTableTest, DeferredWritesLeaveSyncedCommitsAndAreFlushedIntoTheFile)
 {
-    const auto table = open();
+    const auto table = std::make_unique<ConnectionShown>(folder.url(), folder.library);
     auto synchronous = [&] { return table->db()->execAndGet("PRAGMA synchronous").getInt(); };
     ASSERT_EQ(synchronous(), 2);
     ASSERT_TRUE(table->insertDeferred(*makeRow(0)).ok);
@@ -456,7 +456,7 @@ TEST_F(HideTableTest, FileThatIsNotADatabaseDisablesTheTable)
     ASSERT_TRUE(TestFiles::writeFile(folder.database, garbage));
     const auto table = open();
 
-    EXPECT_FALSE(table->db());
+    EXPECT_NE(table->state(), HideTable::State::Working);
     EXPECT_FALSE(table->table());
     EXPECT_FALSE(table->tableRow());
     EXPECT_TRUE(table->tableData().isEmpty());
@@ -468,7 +468,7 @@ TEST_F(HideTableTest, FileThatIsNotADatabaseDisablesTheTable)
     EXPECT_EQ(updated.message, "Empty");
     EXPECT_TRUE(table->getDatailInfo("All Files", "", true).isEmpty());
     EXPECT_FALSE(table->trySearchKey(selectRows(QString())).has_value());
-    EXPECT_FALSE(table->db());
+    EXPECT_NE(table->state(), HideTable::State::Working);
 
     EXPECT_EQ(TestFiles::readFile(folder.database), garbage);
 }
@@ -495,7 +495,7 @@ TEST_F(HideTableTest, UnusableLocationsGiveATableWithoutConnection)
     };
     for (const Case& c : cases) {
         HideTable table(c.url, c.library);
-        EXPECT_FALSE(table.db()) << c.what;
+        EXPECT_NE(table.state(), HideTable::State::Working) << c.what;
         EXPECT_EQ(table.table(), "Zovo") << c.what;
         EXPECT_TRUE(table.tableRow()) << c.what;
         const Result result = table.insert(*makeRow(0));
@@ -628,7 +628,7 @@ TEST_F(HideTableTest, RefreshRecreatesAMissingTable)
     }
     EXPECT_TRUE(table->getDatailInfo("All Files", "").isEmpty());
     EXPECT_TRUE(table->getDatailInfo("All Files", "", true).isEmpty());
-    ASSERT_TRUE(table->db());
+    ASSERT_EQ(table->state(), HideTable::State::Working);
     EXPECT_TRUE(table->insert(*makeRow(0)).ok);
     EXPECT_EQ(table->getDatailInfo("All Files", "").size(), 1);
 }
