@@ -70,7 +70,7 @@ Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
         return {false, QStringLiteral("get table fail")};
     const Zovo::Result moved = table->relabel(oldTitle, newTitle, password);
     if (!moved.ok)
-        return {false, moved.message == QLatin1String("Empty") ? QString() : moved.message};
+        return {false, moved.message == Zovo::Result::noDatabaseError ? QString() : moved.message};
     const Zovo::Result renamed = HideService::updateLabel(*category, newTitle, password);
     if (!renamed.ok && !table->relabel(newTitle, oldTitle, password).ok)
         qCWarning(lcTolvex) << "a label's items could not be filed back under it after its rename failed";

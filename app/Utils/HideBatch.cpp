@@ -3,6 +3,7 @@
 #include "Model/CategoryInfo.h"
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
+#include "Service/MessageKey.h"
 #include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/SettingInfo.h"
@@ -19,7 +20,6 @@ using Zovo::HideService;
 
 namespace {
 
-const QString kPasswordEmpty = QStringLiteral("password empty");
 const QString kKindError = QStringLiteral("kind error");
 const QString kUnreadable = QStringLiteral("cannot read item");
 const QString kNoTable = QStringLiteral("get table fail");
@@ -74,7 +74,7 @@ void HideBatch::run()
                 const QString password = HideService::password();
                 if (password.isEmpty()) {
                     for (int left = index; left < items->size(); ++left)
-                        finished(left, false, kPasswordEmpty, true);
+                        finished(left, false, Zovo::MessageKey::passwordEmpty, true);
                     return;
                 }
                 started(index);
@@ -262,7 +262,7 @@ HideBatch::Item HideBatch::deleteLabelItem(const std::shared_ptr<Zovo::HideTable
 QString HideBatch::reasonText(const QString& message)
 {
     // The label removal names the step that failed before the engine's own message.
-    for (const QString& step : {QStringLiteral("removeNoHideItem: "), QStringLiteral("removeHideItem: ")}) {
+    for (const QString& step : {Zovo::MessageKey::shownStep, Zovo::MessageKey::hiddenStep}) {
         if (message.startsWith(step) && !SettingInfo::AllSettings().contains(message))
             return message.size() > step.size() ? SettingInfo::valueOf(message.mid(step.size())) : QString();
     }

@@ -16,7 +16,7 @@ namespace Zovo {
 namespace {
 
 const QString tableName = QStringLiteral("Zovo");
-const QString emptyMessage = QStringLiteral("Empty");
+const QString& emptyMessage = Result::noDatabaseError;
 const QString noKeyMessage = QStringLiteral("no digest key");
 
 const HideTableRow& columns()

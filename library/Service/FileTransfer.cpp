@@ -7,6 +7,7 @@
 #include "Platform/Timer.h"
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
+#include "Service/MessageKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,17 +28,11 @@ namespace {
 using Direction = FileTransfer::Direction;
 using Outcome = FileTransfer::Outcome;
 
-const QString hadTarget = QStringLiteral("had gobalURL");
-const QString noSourceSize = QStringLiteral("can't get origin file size");
-const QString copyFail = QStringLiteral("copy fail");
-const QString targetSizeFail = QStringLiteral("get gobalsize fail");
-const QString decryptFail = QStringLiteral("decrypt file fail");
-const QString folderChanged = QStringLiteral("origin folder changed");
+using namespace MessageKey;
 
 QString writeFail(Direction direction)
 {
-    return direction == Direction::Hide ? QStringLiteral("write encrypt gobal file fail")
-                                        : QStringLiteral("write decrypt gobal file fail");
+    return direction == Direction::Hide ? writeEncryptedFail : writeDecryptedFail;
 }
 
 constexpr auto tickInterval = std::chrono::milliseconds(100);
@@ -53,7 +48,7 @@ constexpr qsizetype itemIDBytes = 16;
 
 // One transfer, shared by the caller's copy and the timer's ticks.
 struct Running {
-    Running(Direction direction_, QString target_, std::int64_t total_, FileTransfer::Progress progress_,
+    Running(Direction direction_, QString target_, std::int64_t total_, Progress progress_,
             FileTransfer::Finish finish_)
         : direction(direction_), target(std::move(target_)), total(total_), progress(std::move(progress_)),
           finish(std::move(finish_))
@@ -63,7 +58,7 @@ struct Running {
     const Direction direction;
     const QString target;
     const std::int64_t total; // the source's size, read before the copy
-    const FileTransfer::Progress progress;
+    const Progress progress;
     const FileTransfer::Finish finish;
     std::atomic<std::int64_t> processed{0};
     // Set once the copy call is over; `outcome` is written before it and only read after it.

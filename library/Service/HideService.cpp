@@ -2,6 +2,7 @@
 
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileURL.h"
 #include "Platform/SealedText.h"
 #include "Platform/SecureMemory.h"
 #include "Platform/SerialQueue.h"
@@ -13,9 +14,6 @@
 #include "Service/ItemRemoval.h"
 
 #include <QHash>
-#include <QStringDecoder>
-
-#include <sodium.h>
 
 #include <mutex>
 #include <utility>
@@ -35,56 +33,6 @@ EngineState& state()
 {
     static EngineState instance;
     return instance;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Strict percent-decoding into UTF-8: a stray "%" or bytes that are not UTF-8 make it fail.
-std::optional<QString> percentDecode(const QString& text)
-{
-    const QByteArray in = text.toUtf8();
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] != '%') {
-            out.append(in[i]);
-            continue;
-        }
-        if (i + 2 >= in.size())
-            return std::nullopt;
-        const int high = hexValue(in[i + 1]);
-        const int low = hexValue(in[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.append(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(out);
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
-}
-
-QString decodePathText(QString text)
-{
-    text.remove(QStringLiteral("file://"));
-    text.replace(QStringLiteral("%20"), QStringLiteral(" "));
-    const std::optional<QString> decoded = percentDecode(text);
-    // U+FFFD means the name was already decoded lossily from bytes that are not UTF-8:
-    // such a path could not be found again from its stored text.
-    if (!decoded || decoded->contains(QChar::ReplacementCharacter))
-        return QString();
-    return *decoded;
 }
 
 } // namespace
@@ -164,22 +112,17 @@ std::optional<QString> HideService::decryptString(const QString& data, const QSt
 
 QString HideService::handleURLToString(const QUrl& path)
 {
-    return decodePathText(QString::fromUtf8(path.toEncoded()));
+    return FileURL::path(path);
 }
 
 QString HideService::handleStringToString(const QString& path)
 {
-    return decodePathText(path);
+    return FileURL::pathOfText(path);
 }
 
 qint64 HideService::getRandomNumber(const QUrl& url)
 {
-    const QString folder = FileSystem::withoutTrailingSlash(handleURLToString(url));
-    for (;;) {
-        const qint64 number = static_cast<qint64>(randombytes_uniform(10'000'000)) + 1;
-        if (!FileSystem::exists(folder + QLatin1Char('/') + QString::number(number)))
-            return number;
-    }
+    return HidingSteps::freeNumber(FileURL::path(url));
 }
 
 QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
@@ -195,7 +138,7 @@ QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
     entries.reserve(urls.size());
     for (const QUrl& url : urls) {
         Entry entry;
-        entry.path = FileSystem::withoutTrailingSlash(handleURLToString(url));
+        entry.path = FileSystem::withoutTrailingSlash(FileURL::path(url));
         // Drops and open panels may omit a folder's final "/": ask the file system.
         entry.isFolder = !entry.path.isEmpty() && FileSystem::isDirectory(entry.path);
         entries.append(entry);
@@ -232,7 +175,7 @@ QList<QUrl> HideService::handleURL(const QList<QUrl>& urls)
 
 namespace {
 
-FileTransfer::Finish plainFinish(const HideService::Finish& finish)
+FileTransfer::Finish plainFinish(const Finish& finish)
 {
     return [finish](const FileTransfer::Outcome& outcome) {
         if (finish)
@@ -245,14 +188,14 @@ FileTransfer::Finish plainFinish(const HideService::Finish& finish)
 void HideService::encryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
                               const Progress& progress, const Finish& finish)
 {
-    FileTransfer::run(FileTransfer::Direction::Hide, handleURLToString(gobalURL), handleURLToString(orginURL),
+    FileTransfer::run(FileTransfer::Direction::Hide, FileURL::path(gobalURL), FileURL::path(orginURL),
                       password, progress, plainFinish(finish));
 }
 
 void HideService::recoverEncryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
                                      const Progress& progress, const Finish& finish)
 {
-    FileTransfer::run(FileTransfer::Direction::Restore, handleURLToString(gobalURL), handleURLToString(orginURL),
+    FileTransfer::run(FileTransfer::Direction::Restore, FileURL::path(gobalURL), FileURL::path(orginURL),
                       password, progress, plainFinish(finish));
 }
 
@@ -260,12 +203,12 @@ void HideService::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const
                               const QString& label, bool status, const QString& password, const Progress& progress,
                               const Finish& finish)
 {
-    FileHiding::hideNewFile(hideTable, file, type, label, status, password, progress, finish);
+    FileHiding::hideNewFile(hideTable, FileURL::path(file), type, label, status, password, progress, finish);
 }
 
 bool HideService::checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password)
 {
-    return FileHiding::checkFile(hideTable, file, password);
+    return FileHiding::checkFile(hideTable, FileURL::path(file), password);
 }
 
 void HideService::changeFileStatus(const std::shared_ptr<HideTable>& hideTable,
@@ -281,13 +224,13 @@ void HideService::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, con
                                 const QString& label, bool status, const QString& password,
                                 const Progress& progress, const Finish& finish)
 {
-    FolderHiding::hideNewFolder(hideTable, folder, type, label, status, password, progress, finish);
+    FolderHiding::hideNewFolder(hideTable, FileURL::path(folder), type, label, status, password, progress, finish);
 }
 
 bool HideService::checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder,
                               const QString& password)
 {
-    return FolderHiding::checkFolder(hideTable, folder, password);
+    return FolderHiding::checkFolder(hideTable, FileURL::path(folder), password);
 }
 
 void HideService::changeFolderStatus(const std::shared_ptr<HideTable>& hideTable,

@@ -5,13 +5,13 @@
 #include "Model/DetailInfo.h"
 #include "Model/LabelInfo.h"
 #include "Model/Result.h"
+#include "Service/EngineCallbacks.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,10 +54,12 @@ public:
     // A slot number in 1...10,000,000 whose name is free under the folder `url`.
     static qint64 getRandomNumber(const QUrl& url);
 
+    // The callbacks of the operations below, under the names the service's callers use.
+    using Progress = Zovo::Progress;
+    using Finish = Zovo::Finish;
+
     // Single files: the encrypted transfer (FileTransfer), hiding, restoring and hiding again
     // (FileHiding). Each reports through finish exactly once; see those classes for the contract.
-    using Progress = std::function<void(float)>;
-    using Finish = std::function<void(bool, QString)>;
     // Engine internals: copy orginURL to gobalURL encrypting it, or decrypting it.
     static void encryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
                             const Progress& progress, const Finish& finish);

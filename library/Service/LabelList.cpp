@@ -2,9 +2,11 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileURL.h"
 #include "Platform/PropertyList.h"
+#include "Platform/SettingInfo.h"
 #include "Service/HideService.h"
-#include "SettingInfo.h"
+#include "Service/MessageKey.h"
 
 #include <QVariantMap>
 
@@ -23,12 +25,12 @@ constexpr std::int64_t kMaxListBytes = 16 * 1024 * 1024;
 
 QString listPath()
 {
-    return HideService::handleURLToString(HideService::hideLabelPath());
+    return FileURL::path(HideService::hideLabelPath());
 }
 
-Result failure(const char* messageKey)
+Result failure(const QString& messageKey)
 {
-    return {false, SettingInfo::valueOf(QString::fromLatin1(messageKey))};
+    return {false, SettingInfo::valueOf(messageKey)};
 }
 
 Result plainFailure()
@@ -88,8 +90,8 @@ int writeList(const QVariantMap& list, FileSystem::Replace replace)
 Result rewrite(const QVariantMap& list)
 {
     if (writeList(list, FileSystem::Replace::Yes) != 0)
-        return failure("Write to File Fail");
-    return {true, QString()};
+        return failure(MessageKey::listWriteFail);
+    return Result::success();
 }
 
 // The entry key of a user label the caller may change, or none for a built-in category.
@@ -134,10 +136,10 @@ Result LabelList::createLabelPlist(const QString& password)
     // The list is built whole in memory and published once: a failure leaves no list behind,
     // and an existing list is never replaced.
     if (checkIsLabel() || listPath().isEmpty())
-        return failure("Copy File Fail");
+        return failure(MessageKey::listCopyFail);
     const std::optional<QByteArray> templateBytes = Bundle::read(QStringLiteral("HideKind.plist"));
     if (!templateBytes)
-        return failure("Copy File Fail");
+        return failure(MessageKey::listCopyFail);
     std::optional<QVariantMap> list = PropertyList::dictionaryFromData(*templateBytes);
     if (!list)
         return failure("");
@@ -147,16 +149,16 @@ Result LabelList::createLabelPlist(const QString& password)
     for (const QString& name : names) {
         const std::optional<QString> title = HideService::encryptString(name, password);
         if (!title)
-            return failure("Encrypt Field Fail");
+            return failure(MessageKey::listEncryptFail);
         list->insert(newKey(*list), entry(*title, false));
     }
 
     const int error = writeList(*list, FileSystem::Replace::No);
     if (error == EEXIST)
-        return failure("Copy File Fail");
+        return failure(MessageKey::listCopyFail);
     if (error != 0)
-        return failure("Create File Fail");
-    return {true, QString()};
+        return failure(MessageKey::listCreateFail);
+    return Result::success();
 }
 
 Result LabelList::addLabel(const QString& label, const QString& password)
@@ -171,7 +173,7 @@ Result LabelList::addLabel(const QString& label, const QString& password)
         return plainFailure();
     const std::optional<QString> title = HideService::encryptString(label, password);
     if (!title)
-        return failure("Encrypt Field Fail");
+        return failure(MessageKey::listEncryptFail);
     list->insert(newKey(*list), entry(*title, true));
     return rewrite(*list);
 }

@@ -3,6 +3,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileURL.h"
 #include "Platform/KeyedArchive.h"
 #include "Platform/PropertyList.h"
 #include "Platform/SealedText.h"
@@ -11,6 +12,7 @@
 #include "Platform/UserDefaults.h"
 #include "Model/HideTable.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -58,7 +60,7 @@ std::mutex& writerMutex()
 // The path text of the store; none while the path is unset: "" would be the working folder.
 std::optional<QString> storePath()
 {
-    const QString path = HideService::handleURLToString(PasscodeService::plistPath());
+    const QString path = FileURL::path(PasscodeService::plistPath());
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return std::nullopt;
     return path;
@@ -188,7 +190,7 @@ Result writeStore(const QVariantMap& dictionary)
         return {false, QString()};
     const std::optional<QByteArray> sealed = sealStore(dictionary);
     if (!sealed)
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     if (int error = FileSystem::writeFileDurably(*path, *sealed, 0600, FileSystem::Replace::Yes)) {
         // Only the folder's sync failed after the new store was put in place: it is the store
         // now (a crash could still bring back the old one, equally whole), so don't tell the
@@ -198,7 +200,7 @@ Result writeStore(const QVariantMap& dictionary)
     }
     // The current store is the store now; a copy that didn't follow is made again by the next write.
     writePrevious(*sealed);
-    return {true, QString()};
+    return Result::success();
 }
 
 // The data password a store gives for a passcode it takes: the one kept under the passcode, else
@@ -289,7 +291,7 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     std::lock_guard writing(writerMutex());
     const std::optional<QString> path = storePath();
     if (!path)
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     // Its previous copy alone is a store too: a new one would start a second data password.
     if (checkHadHideInfo())
         return {false, QString()};
@@ -314,10 +316,10 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     // Never over an existing store; the identity tells the read-back which file is ours.
     const std::optional<QByteArray> sealed = sealStore(dictionary);
     if (!sealed)
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     FileIdentity written;
     if (int error = FileSystem::writeFileDurably(*path, *sealed, 0600, FileSystem::Replace::No, &written))
-        return {false, error == EEXIST ? QString() : QStringLiteral("write file fail")};
+        return {false, error == EEXIST ? QString() : MessageKey::writeFileFail};
 
     // Whatever fails in the read-back, the file just written goes again, so a broken store
     // can never block the first set-up.
@@ -330,24 +332,24 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     const std::optional<QVariantMap> stored = openStore(*readBack, status);
     if (status == StoreStatus::Undecryptable) {
         FileSystem::removeFileIfSame(*path, written);
-        return {false, QStringLiteral("decrypt file fail")};
+        return {false, MessageKey::decryptFail};
     }
     if (!stored || *stored != dictionary) {
         if (!FileSystem::removeFileIfSame(*path, written))
-            return {false, QStringLiteral("decrypt file fail")};
-        return {false, QStringLiteral("create file fail")};
+            return {false, MessageKey::decryptFail};
+        return {false, MessageKey::createFileFail};
     }
 
     // A first store comes with its copy or not at all, so that a failed set-up can be tried again.
     if (writePrevious(*sealed, FileSystem::Replace::No) != 0) {
         FileSystem::removeFileIfSame(*path, written);
-        return {false, QStringLiteral("write file fail")};
+        return {false, MessageKey::writeFileFail};
     }
-    const QString libraryFolder = HideService::handleURLToString(HideService::hidePath());
+    const QString libraryFolder = FileURL::path(HideService::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
         FileSystem::makePath(libraryFolder);
     UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
-    return {true, QString()};
+    return Result::success();
 }
 
 bool PasscodeService::checkPasscode(const QString& passcode)
@@ -411,7 +413,7 @@ Result PasscodeService::updateHint(const QString& newHint)
     std::lock_guard writing(writerMutex());
     Store store = readStore();
     if (store.status == StoreStatus::Undecryptable)
-        return {false, QStringLiteral("decrypt fail")};
+        return {false, MessageKey::storeDecryptFail};
     if (store.status != StoreStatus::Ok)
         return {false, QString()};
     store.dictionary.insert(hintEntry, newHint);
@@ -424,7 +426,7 @@ Result PasscodeService::updatePasscode(const QString& password, const QString& o
     std::lock_guard writing(writerMutex());
     Store store = readStore();
     if (store.status == StoreStatus::Undecryptable)
-        return {false, QStringLiteral("decrypt fail")};
+        return {false, MessageKey::storeDecryptFail};
     if (store.status != StoreStatus::Ok || password.isEmpty())
         return {false, QString()};
     if (!passcodeMatches(store.dictionary.value(passcodeEntry), oldPasscode))

@@ -1,7 +1,7 @@
 #include "Platform/FaultInjection.h"
 #include "Platform/PropertyList.h"
+#include "Platform/SettingInfo.h"
 #include "Service/HideService.h"
-#include "SettingInfo.h"
 
 #include "LabelListFixture.h"
 #include "TestFiles.h"

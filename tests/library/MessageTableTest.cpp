@@ -1,4 +1,4 @@
-#include "SettingInfo.h"
+#include "Platform/SettingInfo.h"
 
 #include "BundleRoot.h"
 #include "TestFiles.h"

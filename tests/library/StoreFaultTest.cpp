@@ -7,8 +7,8 @@
 
 #include "Platform/FaultInjection.h"
 #include "Platform/PropertyList.h"
+#include "Platform/SettingInfo.h"
 #include "Service/HideService.h"
-#include "SettingInfo.h"
 
 #include "FaultSweep.h"
 #include "LabelListFixture.h"

@@ -1,4 +1,4 @@
-#include "SettingInfo.h"
+#include "Platform/SettingInfo.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/PropertyList.h"
