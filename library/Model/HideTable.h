@@ -6,6 +6,7 @@
 #include "Model/HideTableRowInfo.h"
 #include "Model/Result.h"
 #include "Platform/Cipher.h"
+#include "Platform/Export.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,7 +36,7 @@ namespace Zovo {
 // transaction.
 // Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
 // the salt; keys are derived outside it, except while a library is being converted.
-class HideTable {
+class ZOVO_EXPORT HideTable {
     struct Connected {
         explicit Connected() = default;
     };

@@ -5,6 +5,7 @@
 #include "Model/DetailInfo.h"
 #include "Model/LabelInfo.h"
 #include "Model/Result.h"
+#include "Platform/Export.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +24,7 @@ class SerialQueue;
 
 // The hiding engine: where the library lives, the data password, and the operations that hide,
 // restore and list files. Used only through its static members.
-class HideService {
+class ZOVO_EXPORT HideService {
 public:
     HideService() = delete;
 
