@@ -8,6 +8,7 @@
 #include "Model/KeyedDigests.h"
 #include "Model/Result.h"
 #include "Platform/Cipher.h"
+#include "Platform/Export.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,7 +41,7 @@ namespace Zovo {
 // table's mutex. KeyedDigests makes the digests and the conversion's values.
 // Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
 // the salt; keys are derived outside it, except while a library is being converted.
-class HideTable {
+class ZOVO_EXPORT HideTable {
     struct Connected {
         explicit Connected() = default;
     };

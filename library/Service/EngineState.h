@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -7,7 +9,7 @@ namespace Zovo {
 
 // What the application hands the engine: where the library folder and the label list live, and
 // the data password while unlocked. The application reaches them through HideService.
-class EngineState {
+class ZOVO_EXPORT EngineState {
 public:
     // Set once by the application at start-up, before any other library call.
     static void setHidePath(const QUrl& url);

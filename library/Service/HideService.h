@@ -5,6 +5,7 @@
 #include "Model/DetailInfo.h"
 #include "Model/LabelInfo.h"
 #include "Model/Result.h"
+#include "Platform/Export.h"
 #include "Service/EngineCallbacks.h"
 #include "Service/EngineState.h"
 
@@ -25,7 +26,7 @@ class SerialQueue;
 // The hiding engine: where the library lives and the data password (the members it takes from
 // EngineState), and the operations that hide, restore and list files. Used only through its
 // static members.
-class HideService : public EngineState {
+class ZOVO_EXPORT HideService : public EngineState {
 public:
     HideService() = delete;
 
