@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     const QString password = "benchmark password";
 
     const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-    if (!table->db())
+    if (table->state() != HideTable::State::Working)
         return 1;
     HideService::setHidePath(QUrl::fromLocalFile(library));
     std::printf("file: %.0f MiB in %s, %u hardware threads\n", double(size) / (1 << 20), qPrintable(dir.path()),

@@ -2,6 +2,7 @@
 
 #include "Model/DetailInfo.h"
 #include "Model/LabelInfo.h"
+#include "Platform/Export.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@
 namespace Zovo {
 
 // One entry of the category list.
-class CategoryInfo {
+class ZOVO_EXPORT CategoryInfo {
 public:
     CategoryInfo(QList<std::shared_ptr<DetailInfo>> detailInfos, QString image,
                  std::shared_ptr<LabelInfo> labelInfo);

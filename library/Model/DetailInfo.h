@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/HideTableRowInfo.h"
+#include "Platform/Export.h"
 
 #include <QImage>
 #include <QList>
@@ -13,7 +14,7 @@ namespace Zovo {
 
 // One entry of a displayed item list: a file hidden on its own, a hidden folder tree
 // (id -1, no row, its files as children), one file of such a tree, or the category marker.
-class DetailInfo {
+class ZOVO_EXPORT DetailInfo {
 public:
     DetailInfo(qsizetype finder, qint64 id, std::shared_ptr<HideTableRowInfo> hideInfo, qsizetype check,
                QImage img, QString title, bool status, QString encryptOrigianPath,

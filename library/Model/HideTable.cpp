@@ -46,6 +46,15 @@ std::shared_ptr<HideTable>& instanceSlot()
     return table;
 }
 
+QList<const HideTableRowInfo*> pointersTo(const HideTable::Rows& rows)
+{
+    QList<const HideTableRowInfo*> pointers;
+    pointers.reserve(rows.size());
+    for (const auto& row : rows)
+        pointers << row.get();
+    return pointers;
+}
+
 } // namespace
 
 HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
@@ -223,6 +232,16 @@ Result HideTable::insertDeferred(const HideTableRowInfo& hideInfo)
 Result HideTable::updateDeferred(const HideTableRowInfo& hideInfo)
 {
     return write(HideTableStore::Write::Update, HideTableStore::Commit::Deferred, {&hideInfo});
+}
+
+Result HideTable::insertRows(const Rows& rows)
+{
+    return write(HideTableStore::Write::Insert, HideTableStore::Commit::Synced, pointersTo(rows));
+}
+
+Result HideTable::updateRows(const Rows& rows)
+{
+    return write(HideTableStore::Write::Update, HideTableStore::Commit::Synced, pointersTo(rows));
 }
 
 Result HideTable::write(HideTableStore::Write kind, HideTableStore::Commit commit,

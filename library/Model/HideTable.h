@@ -8,6 +8,7 @@
 #include "Model/KeyedDigests.h"
 #include "Model/Result.h"
 #include "Platform/Cipher.h"
+#include "Platform/Export.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,11 +37,11 @@ namespace Zovo {
 // those columns held titles and unkeyed MD5 digests is converted then, once, in the same
 // transaction.
 //
-// Every statement runs in its HideTableStore, under the table's mutex. KeyedDigests makes the
-// digests and the conversion's values.
+// The connection is the table's own: every statement runs in its HideTableStore, under the
+// table's mutex. KeyedDigests makes the digests and the conversion's values.
 // Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
 // the salt; keys are derived outside it, except while a library is being converted.
-class HideTable {
+class ZOVO_EXPORT HideTable {
     struct Connected {
         explicit Connected() = default;
     };
@@ -75,7 +76,6 @@ public:
     static std::shared_ptr<HideTable> instance();
 
     virtual State state() const;
-    virtual DB::Connection db() const;
     virtual std::optional<QString> table() const;
     virtual std::shared_ptr<const HideTableRow> tableRow() const;
     // A snapshot of the cache; later writes don't change it.
@@ -108,6 +108,12 @@ public:
     // what a row changes after its insert is written (encryptPath, state, isShow): an object read
     // before a relabel keeps its label where the table has it.
     virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
+
+    // The same for many rows (a tree's, say), in row order and in one transaction synced once:
+    // all of them are written, or after any failure none, and the cache is as before. A list
+    // holding a null entry writes nothing and gives (false, "Empty"); an empty one succeeds.
+    virtual Result insertRows(const Rows& rows);
+    virtual Result updateRows(const Rows& rows);
 
     // The single-row writes, committed without waiting for the disk: a crash of the process
     // keeps them, a power cut may not. Nothing may act on them (remove a user's file, say)
@@ -158,6 +164,11 @@ public:
     // opens with it (or when there is no row yet), else the password is refused.
     enum class PasswordCheck { Matches, Refused, Unknown };
     virtual PasswordCheck checkPassword(const QString& password);
+
+protected:
+    // The connection, for test doubles that look at it; null unless working. Nothing may run
+    // statements on it: they would bypass the table's mutex and cache.
+    DB::Connection db() const;
 
 private:
     using KeySalt = Cipher::KeySalt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DB/Expression.h"
+#include "Platform/Export.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ class HideTableRowInfo;
 
 // The typed columns of the item table. Every statement on the table is generated from these,
 // and every row is bound and read through them, so names, types and order are written down once.
-class HideTableRow {
+class ZOVO_EXPORT HideTableRow {
 public:
     static constexpr int columnCount = 13;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,7 +17,7 @@ namespace Zovo {
 // and may move `encryptPath` on worker threads while the interface reads them, so those
 // three are safe to use from several threads; the other fields are set once.
 // Two rows are equal when their ids are, whatever else they hold.
-class HideTableRowInfo {
+class ZOVO_EXPORT HideTableRowInfo {
 public:
     // Note the argument order: rootFolderPath before folderPath.
     HideTableRowInfo(qint64 id, QString fileID, QString originPath, QString encryptPath, QString title,

@@ -17,7 +17,7 @@ namespace Zovo {
 
 namespace {
 
-const QString emptyMessage = QStringLiteral("Empty");
+const QString& emptyMessage = Result::noDatabaseError;
 const QString noFullSyncsMessage = QStringLiteral("cannot switch to full syncs");
 
 QString describe(const SQLite::Exception& error, const QString& statement)

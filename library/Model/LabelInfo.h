@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace Zovo {
 
 // A built-in category or a label the user added.
-class LabelInfo {
+class ZOVO_EXPORT LabelInfo {
 public:
     LabelInfo(qsizetype id, QString title, bool canModify);
 

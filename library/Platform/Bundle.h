@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,7 @@ namespace Zovo {
 // Read-only resources of the application bundle ("Setting.plist", "HideInfo.plist",
 // "HideKind.plist", ...). They are compiled into the program as Qt resources under ":/";
 // tests point the root at a folder instead.
-class Bundle {
+class ZOVO_EXPORT Bundle {
 public:
     Bundle() = delete;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -20,7 +22,7 @@ namespace Zovo {
 // cache that takes a key once it has opened something or when encryption drew its salt, so wrong
 // passwords and forged salts never enter it, and new encryptions reuse only such salts.
 // Thread-safety: every member may be called from any thread; the key cache takes a lock.
-class Cipher {
+class ZOVO_EXPORT Cipher {
 public:
     Cipher() = delete;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,7 +12,7 @@ struct FileIdentity;
 
 // Owns one file descriptor and closes it when it goes; calls go through FileSystem and so through
 // the fault seam. Functions returning int give 0 or an errno value.
-class File {
+class ZOVO_EXPORT File {
 public:
     File() = default;
     explicit File(int fd) : m_fd(fd) {}

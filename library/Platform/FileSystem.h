@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,7 +37,7 @@ struct DirectoryEntry {
 // Every call that touches the disk goes through FaultInjection first. Functions returning int
 // give 0 on success, else an errno value; nothing throws. Paths are never followed through a
 // final symbolic link unless stated.
-class FileSystem {
+class ZOVO_EXPORT FileSystem {
 public:
     FileSystem() = delete;
 

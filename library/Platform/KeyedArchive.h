@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QByteArray>
 #include <QVariantMap>
 
@@ -9,7 +11,7 @@ namespace Zovo {
 
 // Archive of one dictionary as a binary property list. Strings, numbers, booleans, data,
 // arrays and dictionaries round-trip as they were.
-class KeyedArchive {
+class ZOVO_EXPORT KeyedArchive {
 public:
     KeyedArchive() = delete;
 

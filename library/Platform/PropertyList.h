@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -15,7 +17,7 @@ namespace Zovo {
 // date ↔ QDateTime (UTC), array ↔ QVariantList, dictionary ↔ QVariantMap.
 // At most 64 nested arrays and dictionaries either way. Writable dates run from 1933 to 2069
 // (libplist 2.2 keeps 32-bit seconds) and, in XML, only in whole seconds.
-class PropertyList {
+class ZOVO_EXPORT PropertyList {
 public:
     enum class Format { Xml, Binary };
 

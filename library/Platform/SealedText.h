@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Cipher.h"
+#include "Platform/Export.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,7 +16,7 @@ namespace Zovo {
 // no line breaks). Opening is strict: anything else gives none, and so does Base64 that is not in
 // its one canonical spelling. The UTF-8 copies made on the way are wiped.
 // Thread-safety: static functions, safe from any thread.
-class SealedText {
+class ZOVO_EXPORT SealedText {
 public:
     SealedText() = delete;
 

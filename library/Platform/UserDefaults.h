@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,7 +11,7 @@ namespace Zovo {
 // The user's defaults, over QSettings in the platform's native format, under the
 // organization and application names derived from the bundle identifier.
 // Keys are used as given; QSettings treats "/" in a key as a group separator.
-class UserDefaults {
+class ZOVO_EXPORT UserDefaults {
 public:
     UserDefaults() = delete;
 

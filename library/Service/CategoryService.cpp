@@ -2,25 +2,20 @@
 
 #include "Model/HideTable.h"
 #include "Service/HideService.h"
+#include "Service/SharedValue.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <mutex>
 
 namespace Zovo {
 
 namespace {
 
-struct DefaultImage {
-    std::mutex mutex;
-    QString image = QStringLiteral("Folder");
-};
-
-DefaultImage& defaultImage()
+SharedValue<QString>& defaultImage()
 {
-    static DefaultImage instance;
-    return instance;
+    static SharedValue<QString> image(QStringLiteral("Folder"));
+    return image;
 }
 
 bool hasListedRows(HideTable& table, const QString& title)
@@ -36,14 +31,12 @@ bool hasListedRows(HideTable& table, const QString& title)
 
 QString CategoryService::defaultLabelImage()
 {
-    std::lock_guard lock(defaultImage().mutex);
-    return defaultImage().image;
+    return defaultImage().get();
 }
 
 void CategoryService::setDefaultLabelImage(const QString& image)
 {
-    std::lock_guard lock(defaultImage().mutex);
-    defaultImage().image = image;
+    defaultImage().set(image);
 }
 
 const QString& CategoryService::allFileName()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/CategoryInfo.h"
+#include "Platform/Export.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@ namespace Zovo {
 class HideTable;
 
 // The sidebar's category list. Used only through its static members.
-class CategoryService {
+class ZOVO_EXPORT CategoryService {
 public:
     CategoryService() = delete;
 

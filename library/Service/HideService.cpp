@@ -1,10 +1,8 @@
 #include "Service/HideService.h"
 
-#include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
 #include "Platform/FileURL.h"
 #include "Platform/SealedText.h"
-#include "Platform/SecureMemory.h"
 #include "Platform/SerialQueue.h"
 #include "Platform/TransferQueue.h"
 #include "Service/FileHiding.h"
@@ -15,73 +13,9 @@
 
 #include <QHash>
 
-#include <mutex>
 #include <utility>
 
 namespace Zovo {
-
-namespace {
-
-struct EngineState {
-    std::mutex mutex;
-    QUrl hidePath;
-    QUrl hideLabelPath;
-    QString password;
-};
-
-EngineState& state()
-{
-    static EngineState instance;
-    return instance;
-}
-
-} // namespace
-
-QUrl HideService::hidePath()
-{
-    std::lock_guard lock(state().mutex);
-    return state().hidePath;
-}
-
-void HideService::setHidePath(const QUrl& url)
-{
-    std::lock_guard lock(state().mutex);
-    state().hidePath = url;
-}
-
-QUrl HideService::hideLabelPath()
-{
-    std::lock_guard lock(state().mutex);
-    return state().hideLabelPath;
-}
-
-void HideService::setHideLabelPath(const QUrl& url)
-{
-    std::lock_guard lock(state().mutex);
-    state().hideLabelPath = url;
-}
-
-// The password is kept in a buffer that only the static holds: callers get copies of their own,
-// so wiping it at a lock can never change a password an operation is still using.
-QString HideService::password()
-{
-    std::lock_guard lock(state().mutex);
-    const QString& kept = state().password;
-    return QString(kept.constData(), kept.size());
-}
-
-void HideService::setPassword(const QString& password)
-{
-    SecureMemory::protectProcess();
-    QString previous;
-    {
-        std::lock_guard lock(state().mutex);
-        previous = std::exchange(state().password, QString(password.constData(), password.size()));
-    }
-    SecureMemory::wipe(previous);
-    if (password.isEmpty())
-        Cipher::clearKeyCache();
-}
 
 SerialQueue& HideService::progressQueue()
 {

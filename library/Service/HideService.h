@@ -5,7 +5,9 @@
 #include "Model/DetailInfo.h"
 #include "Model/LabelInfo.h"
 #include "Model/Result.h"
+#include "Platform/Export.h"
 #include "Service/EngineCallbacks.h"
+#include "Service/EngineState.h"
 
 #include <QList>
 #include <QString>
@@ -21,22 +23,12 @@ class HideTable;
 class HideTableRowInfo;
 class SerialQueue;
 
-// The hiding engine: where the library lives, the data password, and the operations that hide,
-// restore and list files. Used only through its static members.
-class HideService {
+// The hiding engine: where the library lives and the data password (the members it takes from
+// EngineState), and the operations that hide, restore and list files. Used only through its
+// static members.
+class ZOVO_EXPORT HideService : public EngineState {
 public:
     HideService() = delete;
-
-    // Set once by the application at start-up, before any other library call.
-    static QUrl hidePath();
-    static void setHidePath(const QUrl& url);
-    static QUrl hideLabelPath();
-    static void setHideLabelPath(const QUrl& url);
-
-    // The data password; "" while locked. password() gives a copy of its own. Replacing it wipes the
-    // old one's buffer; clearing it also wipes every cached key.
-    static QString password();
-    static void setPassword(const QString& password);
 
     static SerialQueue& progressQueue();
     static SerialQueue& syncQueue();

@@ -4,7 +4,7 @@
 #include "Platform/FileURL.h"
 #include "Platform/ParallelLoop.h"
 #include "Platform/SealedText.h"
-#include "Service/HideService.h"
+#include "Service/EngineState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ void HidingSteps::report(const Finish& finish, bool ok, const QString& message)
 
 QString HidingSteps::libraryPath()
 {
-    return FileSystem::withoutTrailingSlash(FileURL::path(HideService::hidePath()));
+    return FileSystem::withoutTrailingSlash(FileURL::path(EngineState::hidePath()));
 }
 
 qint64 HidingSteps::freeNumber(const QString& folder)

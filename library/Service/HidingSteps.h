@@ -33,7 +33,7 @@ public:
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
 
-    // HideService::hidePath() as a plain path without a trailing "/".
+    // EngineState::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
     // Slot numbers are drawn from 1 to this.
     static constexpr qint64 maxSlotNumber = 10'000'000;

@@ -91,8 +91,7 @@ bool holdsHidden(const DetailInfo& entry)
 }
 
 void removeHiddenFile(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
-                      const QString& password, const Progress& progress,
-                      const Finish& finish)
+                      const QString& password, const Progress& progress, const Finish& finish)
 {
     if (!row)
         return HidingSteps::report(finish, false, recoveryFail);

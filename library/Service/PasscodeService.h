@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Result.h"
+#include "Platform/Export.h"
 
 #include <QString>
 #include <QUrl>
@@ -26,7 +27,7 @@ class SerialQueue;
 // a store that can't be read is never written over.
 // Thread-safety: every member may be called from any thread; writes of the store are serialized
 // within the process, and the count of unlocked views is guarded by syncQueue().
-class PasscodeService {
+class ZOVO_EXPORT PasscodeService {
 public:
     PasscodeService() = delete;
 

@@ -18,7 +18,7 @@ TEST(HideTableConcurrency, WritersAndListersShareOneTable)
 {
     TempSupportFolder folder;
     HideTable table(folder.url(), folder.library);
-    ASSERT_TRUE(table.db());
+    ASSERT_EQ(table.state(), HideTable::State::Working);
     HideService::setPassword(QStringLiteral("data password")); // labels are found by keyed digests
     const QString media = filedUnder(table, QStringLiteral("Media"));
     const QString documents = filedUnder(table, QStringLiteral("Documents"));
