@@ -52,44 +52,47 @@ struct TreeChange {
     Finish finish;
     std::shared_ptr<HideTableRowInfo> firstRow; // of the folder entry's first child
 
-    bool success = true;
+    bool success = true; // every child that was to move did
     struct Changed {
         std::shared_ptr<HideTableRowInfo> row;
         QString origin;
         QString copy;
         FileIdentity source; // as the transfer read it
-        bool written = false;
     };
-    std::vector<Changed> changed; // rows whose state was set after a successful transfer
-    std::vector<Changed> late;    // hiding again: successful transfers that reported after the first failure
-    bool unrecorded = false;      // restoring: a restored file's row could not be written
+    std::vector<Changed> changed; // the children whose transfer succeeded
 };
 
-// Only when the rows can't be made to say where the files are: they say hidden again, with every
-// copy kept, and restored files stay where they are.
-void rollBackRestore(TreeChange& op)
+// The rows of the changed children set to `hidden` and written in one transaction synced once;
+// on failure the row objects say what they said before, as the table does.
+bool writeStates(TreeChange& op, bool hidden)
 {
+    if (!op.table)
+        return false;
+    HideTable::Rows rows;
     for (const TreeChange::Changed& changed : op.changed) {
-        changed.row->setState(true);
-        if (op.table)
-            op.table->updateDeferred(*changed.row);
+        changed.row->setState(hidden);
+        rows << changed.row;
     }
-    if (op.table)
-        op.table->flush();
-    HidingSteps::report(op.finish, false, changeFail);
+    const bool written = HideService::writeQueue().sync([&] { return op.table->updateRows(rows).ok; });
+    if (!written) {
+        for (const auto& row : rows)
+            row->setState(!hidden);
+    }
+    return written;
 }
 
 // What came back stays back, even when some file failed (a damaged copy, a place taken): its row
 // says shown and its copy goes, and only the files that failed stay hidden, so the tree is partly
-// hidden and each part can be retried.
+// hidden and each part can be retried. The restored files and the folders made for them are
+// durable before the rows say shown, and both before any copy goes; when that can't be had, the
+// rows still say hidden, every copy is kept, and the restored files stay where they are.
 void completeRestore(TreeChange& op)
 {
-    // The restored files, the folders made for them and the rows, durable before any copy goes.
     QStringList origins;
     for (const TreeChange::Changed& changed : op.changed)
         origins << changed.origin;
-    if (op.unrecorded || !syncFileSystems(origins) || !op.table || !op.table->flush().ok)
-        return rollBackRestore(op);
+    if (!syncFileSystems(origins) || !writeStates(op, false))
+        return HidingSteps::report(op.finish, false, changeFail);
     std::atomic<bool> removedAll{true};
     ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
         if (FileSystem::removeFile(op.changed[i].copy) != 0)
@@ -103,36 +106,28 @@ void completeRestore(TreeChange& op)
     HidingSteps::report(op.finish, op.success, op.success ? QString() : changeFail);
 }
 
-void rollBackHideAgain(TreeChange& op)
+// All or nothing, the users' files untouched: the copies this call made go, but after a failed
+// write of the rows only once they durably say shown again, as a failed commit may still reach
+// the disk.
+void rollBackHideAgain(TreeChange& op, bool rowsTried)
 {
-    // Rows shown again first, durably; then the copies this call made go, except one whose row
-    // may still say hidden. The users' files were not touched.
-    std::vector<bool> shown;
-    for (const TreeChange::Changed& changed : op.changed) {
-        changed.row->setState(false);
-        shown.push_back(op.table && op.table->updateDeferred(*changed.row).ok);
-    }
-    const bool flushed = op.table && op.table->flush().ok;
-    for (std::size_t i = 0; i < op.changed.size(); ++i) {
-        const TreeChange::Changed& changed = op.changed[i];
-        if (!changed.written || (shown[i] && flushed))
+    if (!rowsTried || writeStates(op, false)) {
+        for (const TreeChange::Changed& changed : op.changed)
             FileSystem::removeFile(changed.copy);
     }
-    for (const TreeChange::Changed& late : op.late)
-        FileSystem::removeFile(late.copy); // its row was never changed
     HidingSteps::report(op.finish, false, changeFail);
 }
 
+// The copies are durable before the rows say hidden, and both before any user's file goes.
 void completeHideAgain(TreeChange& op)
 {
-    if (op.success) {
-        QStringList copies;
-        for (const TreeChange::Changed& changed : op.changed)
-            copies << changed.copy;
-        op.success = syncFileSystems(copies) && op.table && op.table->flush().ok;
-    }
-    if (!op.success)
-        return rollBackHideAgain(op);
+    QStringList copies;
+    for (const TreeChange::Changed& changed : op.changed)
+        copies << changed.copy;
+    if (!op.success || !syncFileSystems(copies))
+        return rollBackHideAgain(op, false);
+    if (!writeStates(op, true))
+        return rollBackHideAgain(op, true);
     std::atomic<bool> removedAll{true};
     ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
         const TreeChange::Changed& changed = op.changed[i];
@@ -151,40 +146,6 @@ void completeHideAgain(TreeChange& op)
     if (!leftoversGone)
         return HidingSteps::report(op.finish, false, HidingSteps::removeFolderFail);
     HidingSteps::report(op.finish, true, QString());
-}
-
-void completeChange(TreeChange& op)
-{
-    if (op.restoring)
-        completeRestore(op);
-    else
-        completeHideAgain(op);
-}
-
-// A child's transfer has ended; inside the sync queue.
-void childChanged(TreeChange& op, const std::shared_ptr<HideTableRowInfo>& row, const QString& origin,
-                  const QString& copy, const Outcome& outcome)
-{
-    if (op.restoring) {
-        if (!outcome.ok) {
-            op.success = false;
-        } else {
-            row->setState(false);
-            op.changed.push_back({row, origin, copy, outcome.source, false});
-            op.changed.back().written = op.table && op.table->updateDeferred(*row).ok;
-            op.unrecorded = op.unrecorded || !op.changed.back().written;
-        }
-    } else if (!op.success) {
-        if (outcome.ok)
-            op.late.push_back({row, origin, copy, outcome.source, false});
-    } else if (!outcome.ok) {
-        op.success = false;
-    } else {
-        row->setState(!op.restoring);
-        op.changed.push_back({row, origin, copy, outcome.source, false});
-        op.changed.back().written = op.table && op.table->updateDeferred(*row).ok;
-        op.success = op.changed.back().written;
-    }
 }
 
 // One child to move: where its row says it is and goes, and how its transfer went.
@@ -265,10 +226,15 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
 
     HideService::syncQueue().sync([&] {
         for (const Move& move : moves) {
-            if (move.started)
-                childChanged(op, move.row, *move.origin, *move.copy, move.outcome);
+            if (move.started && move.outcome.ok)
+                op.changed.push_back({move.row, *move.origin, *move.copy, move.outcome.source});
+            else
+                op.success = false;
         }
-        completeChange(op);
+        if (restoring)
+            completeRestore(op);
+        else
+            completeHideAgain(op);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "Service/HidingSteps.h"
 #include "Service/MessageKey.h"
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -51,15 +52,6 @@ struct TreeHide {
         std::optional<QStringList> texts;
     };
     std::vector<Copied> copied; // as tree.files
-
-    bool success = true;
-    struct Hidden {
-        std::shared_ptr<HideTableRowInfo> row;
-        QString source;
-        QString copy;
-        FileIdentity copied; // the source as it was read
-    };
-    std::vector<Hidden> hidden; // rows inserted, in insert order
 };
 
 // The copy of file i, and its row's texts when it was made.
@@ -77,61 +69,55 @@ void copyFile(TreeHide& op, std::size_t i, const Progress& progress)
         {FileSystem::parentPath(source), copied.copy, op.tree.root, FileSystem::lastComponent(source)}, op.password);
 }
 
-void writeRow(TreeHide& op, std::size_t i)
+bool copiedAll(const TreeHide& op)
 {
-    const QString& source = op.tree.files.at(qsizetype(i));
-    const TreeHide::Copied& copied = op.copied[i];
-    if (!copied.texts) {
-        op.success = false;
-        return;
-    }
-    const QString& folderText = copied.texts->at(0);
-    const QString& copyText = copied.texts->at(1);
-    const QString& rootText = copied.texts->at(2);
-    const QString& titleText = copied.texts->at(3);
-    const Outcome& outcome = copied.outcome;
-    auto row = std::make_shared<HideTableRowInfo>(
-        op.table ? op.table->nextId() : 0, FileHiding::fileID(outcome.source.device, outcome.source.inode),
-        op.origins.at(qsizetype(i)), copyText, titleText, op.type, op.label, op.status, rootText, folderText, true,
-        op.digests.at(qsizetype(i)), op.folderMD5);
-    if (!op.table || !op.table->insertDeferred(*row).ok) {
-        op.success = false;
-        return;
-    }
-    op.hidden.push_back({row, source, copied.copy, outcome.source});
+    return std::all_of(op.copied.begin(), op.copied.end(),
+                       [](const TreeHide::Copied& copied) { return copied.outcome.ok && copied.texts; });
 }
 
+// Every file's row, ids counted on from firstId; once copiedAll().
+HideTable::Rows treeRows(const TreeHide& op, qint64 firstId)
+{
+    HideTable::Rows rows;
+    rows.reserve(qsizetype(op.copied.size()));
+    for (std::size_t i = 0; i < op.copied.size(); ++i) {
+        const TreeHide::Copied& copied = op.copied[i];
+        const QStringList& texts = *copied.texts; // folder, copy, root, name
+        rows << std::make_shared<HideTableRowInfo>(
+            firstId + qint64(i), FileHiding::fileID(copied.outcome.source.device, copied.outcome.source.inode),
+            op.origins.at(qsizetype(i)), texts.at(1), texts.at(3), op.type, op.label, op.status, texts.at(2),
+            texts.at(0), true, op.digests.at(qsizetype(i)), op.folderMD5);
+    }
+    return rows;
+}
+
+// Before any row is written, so the folder goes whole and no row points into it.
 void rollBack(TreeHide& op)
 {
-    if (op.table) {
-        for (const TreeHide::Hidden& hidden : op.hidden) {
-            hidden.row->setState(false);
-            op.table->updateDeferred(*hidden.row);
-        }
-        op.table->flush(); // before the copies go, so no row that says hidden outlives its copy
-    }
     FileSystem::removeTree(op.copyRoot);
     HidingSteps::report(op.finish, false, hideInterrupted);
 }
 
+// Inside the sync queue, once every copy has been made. The copies are durable before the rows
+// that point to them are written, and both before any user's file goes; all of a tree's rows are
+// written in one transaction or none is.
 void completeTree(TreeHide& op)
 {
-    if (op.success) {
-        // Every copy and every row durable at once, before any user's file goes.
-        op.success = FileSystem::syncFileSystem(op.copyRoot) == 0 && op.table && op.table->flush().ok;
-    }
-    if (!op.success)
+    if (!op.table || !copiedAll(op) || FileSystem::syncFileSystem(op.copyRoot) != 0)
+        return rollBack(op);
+    const bool written =
+        HideService::writeQueue().sync([&] { return op.table->insertRows(treeRows(op, op.table->nextId())).ok; });
+    if (!written)
         return rollBack(op);
     if (!op.status) {
         // Recorded as shown: the files stay where they are and the copies go, as after a restore.
-        ParallelLoop::run(op.hidden.size(), HidingSteps::treeThreads(),
-                          [&](std::size_t i) { FileSystem::removeFile(op.hidden[i].copy); });
+        ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(),
+                          [&](std::size_t i) { FileSystem::removeFile(op.copied[i].copy); });
         return HidingSteps::report(op.finish, true, QString());
     }
     std::atomic<bool> removedAll{true};
-    ParallelLoop::run(op.hidden.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
-        const TreeHide::Hidden& hidden = op.hidden[i];
-        if (!HidingSteps::removeOriginal(hidden.source, hidden.copied, FolderSync::Later))
+    ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        if (!HidingSteps::removeOriginal(op.tree.files.at(qsizetype(i)), op.copied[i].outcome.source, FolderSync::Later))
             removedAll = false;
     });
     const bool leftoversGone = removedAll && op.tree.removeLeftovers();
@@ -141,19 +127,6 @@ void completeTree(TreeHide& op)
     if (!leftoversGone)
         return HidingSteps::report(op.finish, false, HidingSteps::removeFolderFail);
     HidingSteps::report(op.finish, true, QString());
-}
-
-// Every copy has been made; inside the sync queue. Rows go in the files' order up to the first
-// file that failed: a copy made after it waits for the rollback, which removes the whole folder.
-void writeRowsAndComplete(TreeHide& op)
-{
-    for (std::size_t i = 0; i < op.copied.size() && op.success; ++i) {
-        if (!op.copied[i].outcome.ok)
-            op.success = false;
-        else
-            HideService::writeQueue().sync([&] { writeRow(op, i); });
-    }
-    completeTree(op);
 }
 
 std::optional<QString> encryptedName(const QString& name, const QString& password)
@@ -217,7 +190,7 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
         op.copied[i].copy = *copyRoot + QLatin1Char('/') + QString::number(numbers[i]);
     ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(),
                       [&](std::size_t i) { copyFile(op, i, progress); });
-    HideService::syncQueue().sync([&] { writeRowsAndComplete(op); });
+    HideService::syncQueue().sync([&] { completeTree(op); });
 }
 
 } // namespace Zovo

@@ -12,8 +12,8 @@ namespace Zovo {
 class HideTable;
 
 // Hiding a walked tree into a new folder of the library: FolderHiding's hide operations, after
-// their duplicate test. All or nothing: when any file fails, the rows written say shown again and
-// the folder with every copy goes, and the user's files stay.
+// their duplicate test. All or nothing: when any file fails, no row is written, the folder with
+// every copy goes, and the user's files stay.
 class FolderHide {
 public:
     FolderHide() = delete;
