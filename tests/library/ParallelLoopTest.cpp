@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -41,5 +43,32 @@ TEST(ParallelLoop, EveryStepRunsOnceOnAtMostTheThreadsAsked)
         if (c.threads <= 1 && c.steps > 0) {
             EXPECT_EQ(*threads.begin(), std::this_thread::get_id()) << "one thread: the caller's";
         }
+    }
+}
+
+TEST(ParallelLoop, AThrowingStepStopsTheLoopAndReachesTheCallerAfterTheOthersEnd)
+{
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        std::atomic<int> running{0};
+        std::atomic<int> ran{0};
+        try {
+            ParallelLoop::run(10'000, threads, [&](std::size_t i) {
+                ++running;
+                ++ran;
+                if (i == 10) {
+                    --running;
+                    throw std::runtime_error("step 10");
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                --running;
+            });
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "step 10");
+        }
+        EXPECT_EQ(running, 0) << "every step had ended before run() returned";
+        // The whole loop takes well over 100 ms; the steps left after the throw are skipped.
+        EXPECT_LT(ran, 5000);
     }
 }
