@@ -47,7 +47,6 @@ bool syncFileSystems(const QStringList& paths)
 // One call; once its transfers have ended, touched only inside the sync queue.
 struct TreeChange {
     std::shared_ptr<HideTable> table;
-    bool restoring = true;
     QString password;
     Finish finish;
     std::shared_ptr<HideTableRowInfo> firstRow; // of the folder entry's first child
@@ -174,7 +173,6 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
 {
     TreeChange op;
     op.table = table;
-    op.restoring = restoring;
     op.password = password;
     op.finish = finish;
     op.firstRow = treeRows.front();
