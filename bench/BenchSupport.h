@@ -57,6 +57,16 @@ private:
     double m_longest = 0;
 };
 
+// CPU time (user + system) used so far by this process, all its threads, or (children) by the
+// children it has waited for.
+inline double cpuSeconds(bool children = false)
+{
+    rusage usage{};
+    getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // A figure from /proc/self/status ("VmHWM:", "VmRSS:"), in MiB.
 inline double statusMiB(const char* key)
 {

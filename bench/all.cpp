@@ -95,6 +95,10 @@ const char* refLabel(const std::string& ref)
         return "cp -r";
     if (ref == "cp_r_sync")
         return "cp -r + syncfs";
+    if (ref == "cp_r_sync_rm")
+        return "cp -r + syncfs + rm -r";
+    if (ref == "cp_fsync_rm")
+        return "cp + fsync + rm";
     if (ref == "engine")
         return "engine alone";
     return ref.c_str();
@@ -264,11 +268,17 @@ int main(int argc, char** argv)
                     found->second.peakMiB,
                     large ? verdict(found->second.peakMiB < 100) : "file smaller than 1 GiB, not judged");
     }
+    if (const double vsTools = ratio("hide", "cp_fsync_rm"); vsTools >= 0)
+        std::printf("%-20s at most the time of cp + fsync + rm: %.2f x (%s)\n", "hide", vsTools,
+                    verdict(vsTools <= 1));
     for (const char* name : {"tree_hide", "tree_restore", "tree_hide_again"}) {
         const double vsCp = ratio(name, "cp_r"), vsSync = ratio(name, "cp_r_sync");
         if (vsCp >= 0)
             std::printf("%-20s at most 20 x the time of cp -r: %.2f x cp -r (%s), %.2f x cp -r + syncfs (%s)\n", name,
                         vsCp, verdict(vsCp <= 20), vsSync, verdict(vsSync <= 20));
+        if (const double vsTools = ratio(name, "cp_r_sync_rm"); vsTools >= 0)
+            std::printf("%-20s at most the time of cp -r + syncfs + rm -r: %.2f x (%s)\n", name, vsTools,
+                        verdict(vsTools <= 1));
     }
     for (const char* name : {"list_cold", "list_warm", "list_cold_10_sessions", "list_warm_10_sessions"}) {
         if (figures.count(name))

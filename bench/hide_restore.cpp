@@ -3,8 +3,10 @@
 // Writes a file of pseudo-random bytes, then per round times cp of it, hides it through
 // HideService::hideNewFile and restores it through HideService::changeFileStatus, each until
 // its finish, and checks the restored file against the cp copy. Hiding and restoring make their
-// results durable (fsync), so cp is also timed with an fsync. Peak memory is the resident high
-// mark from after the key derivation to the end of each operation. When age is installed, each
+// results durable (fsync) and remove the source, so cp is also timed with an fsync, and that again
+// with rm of its source (a copy of the file, on disk as the file is); hide and restore are set
+// against the latter. Peak memory is the resident high mark from after the key derivation to the
+// end of each operation. When age is installed, each
 // round also encrypts the same file to a recipient key with it and decrypts it back (its peak is
 // the child's maximum resident size). Prints a RESULT line per figure for bench_all.
 
@@ -44,7 +46,7 @@ namespace {
 void report(const char* what, double secs, std::int64_t size, double cpSecs, double peak)
 {
     const double mbps = double(size) / 1e6 / secs;
-    std::printf("%-18s %8.3f s %9.1f MB/s", what, secs, mbps);
+    std::printf("%-24s %8.3f s %9.1f MB/s", what, secs, mbps);
     if (cpSecs > 0)
         std::printf("   %.2f x cp throughput", cpSecs / secs);
     if (peak >= 0)
@@ -67,7 +69,7 @@ int main(int argc, char** argv)
     const QString support = dir.filePath("support"), library = support + "/.Zovo", user = dir.filePath("user");
     QDir().mkpath(support);
     QDir().mkpath(user);
-    const QString plain = user + "/big.bin", copy = dir.filePath("copy.bin");
+    const QString plain = user + "/big.bin", copy = dir.filePath("copy.bin"), source = dir.filePath("source.bin");
     const QString password = "benchmark password";
 
     const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
@@ -102,9 +104,11 @@ int main(int argc, char** argv)
     bool allSame = true;
     for (int round = 1; round <= rounds; ++round) {
         std::printf("-- round %d\n", round);
+        if (!runProgram({"cp", "--reflink=never", plain, source}).ok)
+            return 1;
         settle();
         auto begin = std::chrono::steady_clock::now();
-        if (!runProgram({"cp", "--reflink=never", plain, copy}).ok)
+        if (!runProgram({"cp", "--reflink=never", source, copy}).ok)
             return 1;
         const double cpTime = seconds(begin);
         File copied;
@@ -112,6 +116,9 @@ int main(int argc, char** argv)
             return 1;
         const double cpSyncTime = seconds(begin);
         copied.close();
+        if (!runProgram({"rm", source}).ok)
+            return 1;
+        const double toolsTime = seconds(begin);
         settle();
 
         resetPeak();
@@ -151,13 +158,17 @@ int main(int argc, char** argv)
 
         report("cp", cpTime, size, 0, -1);
         report("cp + fsync", cpSyncTime, size, 0, -1);
+        report("cp + fsync + rm (tools)", toolsTime, size, 0, -1);
         report("hide", hideTime, size, cpTime, hidePeak);
         report("restore", restoreTime, size, cpTime, restorePeak);
         std::printf("of which the copy (read, transform, write, fsync, rename): hide %.3f s, restore %.3f s\n",
                     hideCopyTime, restoreCopyTime);
         std::printf("against cp + fsync: hide %.2f x, restore %.2f x throughput; restored file %s\n",
                     cpSyncTime / hideTime, cpSyncTime / restoreTime, same ? "identical" : "DIFFERENT");
-        const std::vector<std::pair<std::string, double>> refs = {{"cp", cpTime}, {"cp_fsync", cpSyncTime}};
+        std::printf("against cp + fsync + rm: hide %.2f x, restore %.2f x its time\n", hideTime / toolsTime,
+                    restoreTime / toolsTime);
+        const std::vector<std::pair<std::string, double>> refs = {
+            {"cp", cpTime}, {"cp_fsync", cpSyncTime}, {"cp_fsync_rm", toolsTime}};
         printResult({.name = "hide", .seconds = hideTime, .refs = refs, .peakMiB = hidePeak, .bytes = size});
         printResult({.name = "restore", .seconds = restoreTime, .refs = refs, .peakMiB = restorePeak, .bytes = size});
         FileSystem::removeFile(copy);

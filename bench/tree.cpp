@@ -1,13 +1,15 @@
 // Hiding and restoring a folder tree against cp -r. Run by hand:
 //   bench_tree [folder] [files] [KiB per file] [rounds]      (defaults: the system temp folder, 5000, 4, 2)
 // Builds a tree of pseudo-random files spread over 50 folders two levels deep (10 × 5), then per round
-// times `cp -r` of it, hides it (the first round through HideService::hideNewFolder, later ones by
-// hiding it again through HideService::changeFolderStatus) and restores it through
-// HideService::changeFolderStatus, each until its finish, and checks the restored tree against
-// the cp copy. Hiding and restoring make their results durable with one sync pass, so cp -r is
-// also timed with a sync of its file system. Peak memory is the resident high mark from after
-// the key derivation to the end of each operation; `bench_tree /tmp 16 65536 1` shows it for a
-// tree of large files. Prints a RESULT line per figure for bench_all.
+// times what hiding does done with plain tools on a copy of it: `cp -r` elsewhere, a sync of the
+// file system, `rm -r` of the source. Then it hides the tree (the first round through
+// HideService::hideNewFolder, later ones by hiding it again through HideService::changeFolderStatus)
+// and restores it through HideService::changeFolderStatus, each until its finish, and checks the
+// restored tree against the cp copy. Hide and restore are each set against that plain-tools
+// reference, which moves the same files as durably; the CPU time each used is shown too, as other
+// work on the machine stretches wall times far more. Peak memory is the resident high mark from
+// after the key derivation to the end of each operation; `bench_tree /tmp 16 65536 1` shows it for
+// a tree of large files. Prints a RESULT line per figure for bench_all.
 
 #include "BenchSupport.h"
 #include "Waiter.h"
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString support = dir.filePath("support"), library = support + "/.Zovo";
-    const QString tree = dir.filePath("user/tree"), copy = dir.filePath("copy");
+    const QString tree = dir.filePath("user/tree"), copy = dir.filePath("copy"), source = dir.filePath("source");
     const QString password = "benchmark password";
     QDir().mkpath(support);
 
@@ -115,30 +117,39 @@ int main(int argc, char** argv)
     bool allSame = true;
     for (int round = 1; round <= rounds; ++round) {
         std::printf("-- round %d\n", round);
+        // The plain tools' source: a copy of the tree, on disk as the tree is before it is hidden.
+        if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), tree, source}).ok)
+            return 1;
         settle();
+        const double toolsCpuBefore = cpuSeconds(true) + cpuSeconds();
         auto begin = std::chrono::steady_clock::now();
-        if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), tree, copy}).ok)
+        if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), source, copy}).ok)
             return 1;
         const double cpTime = seconds(begin);
         if (FileSystem::syncFileSystem(copy) != 0)
             return 1;
         const double cpSyncTime = seconds(begin);
+        if (!runProgram({QStringLiteral("rm"), QStringLiteral("-r"), source}).ok)
+            return 1;
+        const double toolsTime = seconds(begin);
+        const double toolsCpu = cpuSeconds(true) + cpuSeconds() - toolsCpuBefore;
         settle();
 
         resetPeak();
         Waiter hiding;
+        double cpuBefore = cpuSeconds();
         begin = std::chrono::steady_clock::now();
         if (round == 1)
             HideService::hideNewFolder(table, QUrl::fromLocalFile(tree), "Folder", "Documents", true, password, {},
                                        hiding.finish());
         else
             HideService::changeFolderStatus(table, treeEntry(table, password), password, {}, hiding.finish());
-        const double hideCopyTime = seconds(begin);
         if (!hiding.wait()) {
             std::fprintf(stderr, "hiding failed: %s\n", qPrintable(hiding.message));
             return 1;
         }
         const double hideTime = seconds(begin);
+        const double hideCpu = cpuSeconds() - cpuBefore;
         const double hidePeak = statusMiB("VmHWM:");
         settle();
 
@@ -147,28 +158,31 @@ int main(int argc, char** argv)
         const auto entry = treeEntry(table, password);
         if (!entry)
             return 1;
+        cpuBefore = cpuSeconds();
         begin = std::chrono::steady_clock::now();
         HideService::changeFolderStatus(table, entry, password, {}, restoring.finish());
-        const double restoreCopyTime = seconds(begin);
         if (!restoring.wait()) {
             std::fprintf(stderr, "restoring failed: %s\n", qPrintable(restoring.message));
             return 1;
         }
         const double restoreTime = seconds(begin);
+        const double restoreCpu = cpuSeconds() - cpuBefore;
         const double restorePeak = statusMiB("VmHWM:");
         const bool same = sameTrees(tree, copy);
         allSame = allSame && same;
 
-        std::printf("cp -r              %8.3f s\n", cpTime);
-        std::printf("cp -r + syncfs     %8.3f s\n", cpSyncTime);
-        std::printf("%-18s %8.3f s   %.1f x cp -r   %.1f x cp -r + syncfs   peak %.1f MiB\n",
-                    round == 1 ? "hide" : "hide again", hideTime, hideTime / cpTime, hideTime / cpSyncTime, hidePeak);
-        std::printf("restore            %8.3f s   %.1f x cp -r   %.1f x cp -r + syncfs   peak %.1f MiB\n",
-                    restoreTime, restoreTime / cpTime, restoreTime / cpSyncTime, restorePeak);
-        std::printf("of which the copies (read, transform, write, rename): hide %.3f s, restore %.3f s\n",
-                    hideCopyTime, restoreCopyTime);
+        std::printf("%-30s %8.3f s\n", "cp -r", cpTime);
+        std::printf("%-30s %8.3f s\n", "cp -r + syncfs", cpSyncTime);
+        std::printf("%-30s %8.3f s\n", "cp -r + syncfs + rm -r (tools)", toolsTime);
+        std::printf("%-30s %8.3f s   %.2f x tools   %.1f x cp -r   peak %.1f MiB\n", round == 1 ? "hide" : "hide again",
+                    hideTime, hideTime / toolsTime, hideTime / cpTime, hidePeak);
+        std::printf("%-30s %8.3f s   %.2f x tools   %.1f x cp -r   peak %.1f MiB\n", "restore", restoreTime,
+                    restoreTime / toolsTime, restoreTime / cpTime, restorePeak);
+        std::printf("CPU time (user + system, every thread): tools %.3f s, %s %.3f s, restore %.3f s\n", toolsCpu,
+                    round == 1 ? "hide" : "hide again", hideCpu, restoreCpu);
         std::printf("restored tree %s\n", same ? "identical" : "DIFFERENT");
-        const std::vector<std::pair<std::string, double>> refs = {{"cp_r", cpTime}, {"cp_r_sync", cpSyncTime}};
+        const std::vector<std::pair<std::string, double>> refs = {
+            {"cp_r", cpTime}, {"cp_r_sync", cpSyncTime}, {"cp_r_sync_rm", toolsTime}};
         const std::int64_t bytes = std::int64_t(files) * bytesPerFile;
         BenchSupport::printResult({.name = round == 1 ? "tree_hide" : "tree_hide_again", .seconds = hideTime,
                                    .refs = refs, .peakMiB = hidePeak, .bytes = bytes, .items = files});

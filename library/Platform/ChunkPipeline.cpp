@@ -91,6 +91,31 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// One wiped chunk buffer kept by each thread between runs: a tree's small files take one buffer
+// each, one after another, and a fresh megabyte from the allocator every time (the heap grown,
+// its pages mapped, then given back) costs more than sealing such a file.
+thread_local std::unique_ptr<unsigned char[]> spareBuffer;
+
+std::unique_ptr<unsigned char[]> takeBuffer()
+{
+    if (spareBuffer)
+        return std::move(spareBuffer);
+    return std::make_unique_for_overwrite<unsigned char[]>(std::size_t(CipherFormat::sealedChunkBytes));
+}
+
+// Keeps the first chunk's buffer, wiped, for the thread's next run.
+struct KeepSpare {
+    Chunk& chunk;
+    ~KeepSpare()
+    {
+        if (!chunk.buffer || spareBuffer)
+            return;
+        sodium_memzero(chunk.buffer.get(), std::size_t(std::max(chunk.filled, chunk.length)));
+        chunk.filled = chunk.length = 0;
+        spareBuffer = std::move(chunk.buffer);
+    }
+};
+
 } // namespace
 
 Chunk::~Chunk()
@@ -104,7 +129,8 @@ Cipher::StreamResult ChunkPipeline::run(Work work, const void* context, const St
     const unsigned threads = std::clamp(coreCount(), 1u, maxPoolThreads);
     const std::size_t window = threads > 1 ? 2 * threads : 1;
     std::vector<Chunk> chunks(window);
-    std::optional<ChunkPool> pool; // destroyed before the chunks it may still be working on
+    const KeepSpare keep{chunks.front()}; // after the pool is gone, before the chunks are
+    std::optional<ChunkPool> pool;        // destroyed before the chunks it may still be working on
     std::uint64_t nextRead = 0;
     std::uint64_t nextWrite = 0;
     bool inputDone = false;
@@ -112,8 +138,9 @@ Cipher::StreamResult ChunkPipeline::run(Work work, const void* context, const St
         while (!inputDone && nextRead - nextWrite < window) {
             Chunk& chunk = chunks[nextRead % window];
             if (!chunk.buffer)
-                chunk.buffer = std::make_unique_for_overwrite<unsigned char[]>(
-                    std::size_t(CipherFormat::sealedChunkBytes));
+                chunk.buffer = &chunk == &chunks.front() ? takeBuffer()
+                                                         : std::make_unique_for_overwrite<unsigned char[]>(
+                                                               std::size_t(CipherFormat::sealedChunkBytes));
             chunk.counter = nextRead;
             if (Cipher::StreamResult result = read(chunk); !result.ok())
                 return result;

@@ -48,23 +48,31 @@ bool openText(const QByteArray& sealed, const Key& key, QByteArray& plain)
         == 0;
 }
 
-// Seals a text under the key of `salt` (the master key), as the current version.
-std::optional<QByteArray> sealText(const QByteArray& plain, const Salt& salt, const Key& key)
+// Seals a text under the text key of `salt`, as the current version, with the nonce given.
+QByteArray sealTextWith(const QByteArray& plain, const Salt& salt, const Key& textKey, const unsigned char* nonce)
 {
-    Key textKey;
-    if (!deriveTextKey(key, textKey))
-        return std::nullopt;
     QByteArray sealed(qsizetype(textHeaderBytes + tagBytes) + plain.size(), Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     out[0] = textVersion;
     std::memcpy(out + textSaltOffset, salt.data(), saltBytes);
-    randombytes_buf(out + textNonceOffset, nonceBytes);
+    std::memcpy(out + textNonceOffset, nonce, nonceBytes);
     unsigned long long length = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(out + textHeaderBytes, &length,
                                                reinterpret_cast<const unsigned char*>(plain.constData()),
                                                static_cast<unsigned long long>(plain.size()), out, textHeaderBytes,
                                                nullptr, out + textNonceOffset, textKey.bytes());
     return sealed;
+}
+
+// Seals a text under the key of `salt` (the master key), as the current version.
+std::optional<QByteArray> sealText(const QByteArray& plain, const Salt& salt, const Key& key)
+{
+    Key textKey;
+    if (!deriveTextKey(key, textKey))
+        return std::nullopt;
+    unsigned char nonce[nonceBytes];
+    randombytes_buf(nonce, nonceBytes);
+    return sealTextWith(plain, salt, textKey, nonce);
 }
 
 bool isSealedText(const QByteArray& sealed)
@@ -163,6 +171,26 @@ QList<std::optional<QByteArray>> Cipher::decryptAll(const QList<QByteArray>& sea
         });
     }
     return opened;
+}
+
+std::optional<QList<QByteArray>> Cipher::encryptAll(const QList<QByteArray>& plain, const QString& password)
+{
+    if (password.isEmpty() || !KeyStore::sodiumReady())
+        return std::nullopt;
+    const PasswordBytes pw(password);
+    Salt salt;
+    Key key;
+    Key textKey;
+    if (!KeyStore::instance().forEncryption(pw, KeyCache::Use, salt, key) || !deriveTextKey(key, textKey))
+        return std::nullopt;
+    // Every nonce drawn at once: one call for the system's random bytes, not one per text.
+    std::vector<unsigned char> nonces(std::size_t(plain.size()) * nonceBytes);
+    randombytes_buf(nonces.data(), nonces.size());
+    QList<QByteArray> sealed;
+    sealed.reserve(plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        sealed.append(sealTextWith(plain[i], salt, textKey, nonces.data() + std::size_t(i) * nonceBytes));
+    return sealed;
 }
 
 std::optional<Cipher::KeySalt> Cipher::newKeySalt(const QString& password)

@@ -38,6 +38,9 @@ public:
     // Opens many texts at once: those under one salt share one derivation, also when none of them
     // opens (a wrong password), where one by one each would derive again.
     static QList<std::optional<QByteArray>> decryptAll(const QList<QByteArray>& sealed, const QString& password);
+    // Seals many texts at once, as encrypt() seals each (a nonce of its own for every one), with
+    // one look in the key cache for all; none for an empty password or a key that can't be had.
+    static std::optional<QList<QByteArray>> encryptAll(const QList<QByteArray>& plain, const QString& password);
 
     enum class Status {
         Ok,

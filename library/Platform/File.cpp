@@ -23,10 +23,10 @@ File& File::operator=(File&& other) noexcept
     return *this;
 }
 
-int File::openForRead(const QString& path)
+int File::openForRead(const QString& path, FileIdentity* opened)
 {
     close();
-    return FileSystem::openForRead(path, m_fd);
+    return FileSystem::openForRead(path, m_fd, opened);
 }
 
 int File::readFully(void* buffer, std::int64_t size, std::int64_t& got)

@@ -8,6 +8,8 @@
 
 namespace Zovo {
 
+struct FileIdentity;
+
 // Owns one file descriptor and closes it when it goes; calls go through FileSystem and so through
 // the fault seam. Functions returning int give 0 or an errno value.
 class ZOVO_EXPORT File {
@@ -20,8 +22,9 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // A regular file, opened read-only, never through a link and never blocking on a FIFO.
-    int openForRead(const QString& path);
+    // A regular file, opened read-only, never through a link and never blocking on a FIFO;
+    // `opened`, when given, receives its identity as opened.
+    int openForRead(const QString& path, FileIdentity* opened = nullptr);
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

@@ -114,7 +114,7 @@ int FileSystem::renameReplacing(const QString&, const QString&) { return ENOSYS;
 int FileSystem::syncDirectory(const QString&) { return ENOSYS; }
 int FileSystem::syncFileSystem(const QString&) { return ENOSYS; }
 int FileSystem::sweepTemporaryFiles(const QString&, int*) { return ENOSYS; }
-int FileSystem::openForRead(const QString&, int& fd) { fd = -1; return ENOSYS; }
+int FileSystem::openForRead(const QString&, int& fd, FileIdentity*) { fd = -1; return ENOSYS; }
 int FileSystem::createExclusive(const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
 int FileSystem::createAnonymous(const QString&, unsigned, int& fd) { fd = -1; return ENOTSUP; }
 int FileSystem::linkAnonymous(int, const QString&) { return ENOTSUP; }
@@ -125,6 +125,7 @@ int FileSystem::startWriteback(int) { return ENOSYS; }
 int FileSystem::setMode(int, unsigned) { return ENOSYS; }
 int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
 int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
+QString FileSystem::folderOf(int) { return QString(); }
 int FileSystem::closeFile(int) { return ENOSYS; }
 int FileSystem::readFullyAt(int, std::int64_t, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
 int FileSystem::openFolder(const QString&, bool, int& fd) { fd = -1; return ENOSYS; }

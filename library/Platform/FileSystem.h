@@ -106,8 +106,9 @@ public:
     static QString withoutTrailingSlash(QString path);
 
     // Descriptor-level calls, used by File, TempFile and the streaming cipher.
-    // Opens a regular file for reading (never blocks on a FIFO; EISDIR or EINVAL otherwise).
-    static int openForRead(const QString& path, int& fd);
+    // Opens a regular file for reading (never blocks on a FIFO; EISDIR or EINVAL otherwise);
+    // `opened`, when given, receives its identity as opened.
+    static int openForRead(const QString& path, int& fd, FileIdentity* opened = nullptr);
     // Creates a new file with O_EXCL, never through a link.
     static int createExclusive(const QString& path, unsigned mode, int& fd);
     // A file with no name yet in `folder` (Linux O_TMPFILE): if the process dies before
@@ -128,6 +129,9 @@ public:
     // Sets the modification time (nanoseconds since the epoch); the access time is left alone.
     static int setModificationTime(int fd, std::int64_t mtimeNs);
     static int identity(int fd, FileIdentity& identity);
+    // The folder that holds the open file now, every link resolved, as the system knows it without
+    // a look on disk; "" where it can't tell (then resolve the folder's path instead).
+    static QString folderOf(int fd);
     // Closes the descriptor in every case; reports what close said.
     static int closeFile(int fd);
 

@@ -7,6 +7,7 @@
 #include "Platform/FileSystemPosix.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,7 +82,7 @@ int FileSystemPosix::openReadOnly(const QByteArray& name, int flags, File& file)
     return 0;
 }
 
-int FileSystem::openForRead(const QString& path, int& fd)
+int FileSystem::openForRead(const QString& path, int& fd, FileIdentity* opened)
 {
     fd = -1;
     const QByteArray name = native(path);
@@ -99,6 +100,8 @@ int FileSystem::openForRead(const QString& path, int& fd)
     const int flags = ::fcntl(file.fd(), F_GETFL);
     if (flags >= 0)
         ::fcntl(file.fd(), F_SETFL, flags & ~O_NONBLOCK);
+    if (opened)
+        *opened = toIdentity(st);
     fd = file.release();
     return 0;
 }
@@ -208,6 +211,29 @@ int FileSystem::identity(int fd, FileIdentity& identity)
         return errno;
     identity = toIdentity(st);
     return 0;
+}
+
+QString FileSystem::folderOf(int fd)
+{
+#if defined(__linux__)
+    // What the descriptor's link in /proc names: the file's own path, as the kernel resolved it.
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    char target[4096];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    if (length <= 0 || std::size_t(length) >= sizeof target || target[0] != '/')
+        return QString();
+    const QByteArray path(target, qsizetype(length));
+    if (path.endsWith(" (deleted)"))
+        return QString();
+    const QString text = QFile::decodeName(path);
+    // A name that is not text would come back different: resolve the path instead.
+    if (QFile::encodeName(text) != path)
+        return QString();
+    return parentPath(text);
+#else
+    Q_UNUSED(fd);
+    return QString();
+#endif
 }
 
 int FileSystem::closeFile(int fd)

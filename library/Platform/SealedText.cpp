@@ -22,6 +22,28 @@ std::optional<QString> SealedText::seal(const QString& text, const QString& pass
     return QString::fromLatin1(sealed->toBase64());
 }
 
+std::optional<QStringList> SealedText::sealAll(const QStringList& texts, const QString& password)
+{
+    QList<QByteArray> plain;
+    plain.reserve(texts.size());
+    bool encoded = true;
+    for (const QString& text : texts) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        plain.append(encoder.encode(text));
+        encoded = encoded && !encoder.hasError();
+    }
+    const std::optional<QList<QByteArray>> sealed = encoded ? Cipher::encryptAll(plain, password) : std::nullopt;
+    for (QByteArray& one : plain)
+        SecureMemory::wipe(one);
+    if (!sealed)
+        return std::nullopt;
+    QStringList stored;
+    stored.reserve(sealed->size());
+    for (const QByteArray& one : *sealed)
+        stored.append(QString::fromLatin1(one.toBase64()));
+    return stored;
+}
+
 namespace {
 
 std::optional<QString> decodeWiping(std::optional<QByteArray>& plain)

@@ -27,6 +27,9 @@ public:
 
     // Opens many stored texts with one derivation per salt (see Cipher::decryptAll).
     static QList<std::optional<QString>> openAll(const QStringList& data, const QString& password);
+    // Seals many texts with one look for the key (see Cipher::encryptAll); none when any of them
+    // has no UTF-8 form or the key can't be had.
+    static std::optional<QStringList> sealAll(const QStringList& texts, const QString& password);
 
     // The sealed bytes of a stored text; none for text that isn't strict, canonical Base64.
     static std::optional<QByteArray> fromBase64(const QString& data);

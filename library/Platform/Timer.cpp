@@ -13,6 +13,12 @@ void Timer::stop()
         TimerScheduler::stop(m_state);
 }
 
+void Timer::tickSoon()
+{
+    if (m_state)
+        TimerScheduler::tickSoon(m_state);
+}
+
 bool Timer::isActive() const
 {
     return m_state && TimerScheduler::isActive(m_state);

@@ -25,6 +25,11 @@ public:
     // inside the tick, it returns at once and the tick finishes normally. Two ticks that stop
     // each other's timers would wait for each other.
     void stop();
+    // Asks for one tick as soon as a worker is free, off the timer's grid (which stays as it was),
+    // for work that ends between ticks and shouldn't wait for the next one. A tick that starts
+    // after this call answers it: one already waiting for a worker does, and one running now is
+    // followed by another. Nothing on a stopped timer.
+    void tickSoon();
     // Started and not yet stopped.
     bool isActive() const;
 

@@ -27,6 +27,7 @@ struct TimerScheduler::State {
     bool stopped = false;
     bool queued = false;  // handed to the pool, not yet started
     bool running = false; // a tick runs on `runner`
+    bool again = false;   // tickSoon() came while a tick ran: another follows it
     std::thread::id runner;
 };
 
@@ -36,6 +37,7 @@ public:
 
     std::shared_ptr<State> schedule(Clock::duration interval, Timer::Tick tick);
     void stop(const std::shared_ptr<State>& state);
+    void tickSoon(const std::shared_ptr<State>& state);
     bool isActive(const std::shared_ptr<State>& state) const;
     void shutdown();
     int maxWorkers() const { return m_maxWorkers; }
@@ -101,6 +103,17 @@ void TimerScheduler::Core::stop(const std::shared_ptr<State>& state)
         return;
     }
     released = std::exchange(state->tick, nullptr);
+}
+
+void TimerScheduler::Core::tickSoon(const std::shared_ptr<State>& state)
+{
+    const std::lock_guard lock(m_mutex);
+    if (state->stopped || m_shuttingDown || state->queued)
+        return;
+    if (state->running)
+        state->again = true;
+    else
+        dispatch(state);
 }
 
 bool TimerScheduler::Core::isActive(const std::shared_ptr<State>& state) const
@@ -191,6 +204,11 @@ void TimerScheduler::Core::runWorker()
         state->running = false;
         state->runner = std::thread::id();
         m_tickEnded.notify_all();
+        if (std::exchange(state->again, false) && !state->stopped) {
+            // This worker takes it next, unless an idle one is quicker.
+            state->queued = true;
+            m_ready.push_back(std::move(state));
+        }
     }
 }
 
@@ -269,6 +287,11 @@ int TimerScheduler::workerCount() const
 void TimerScheduler::stop(const std::shared_ptr<State>& state)
 {
     state->core->stop(state);
+}
+
+void TimerScheduler::tickSoon(const std::shared_ptr<State>& state)
+{
+    state->core->tickSoon(state);
 }
 
 bool TimerScheduler::isActive(const std::shared_ptr<State>& state)

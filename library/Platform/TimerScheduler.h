@@ -41,6 +41,7 @@ public:
 private:
     friend class Timer;
     static void stop(const std::shared_ptr<State>& state);
+    static void tickSoon(const std::shared_ptr<State>& state);
     static bool isActive(const std::shared_ptr<State>& state);
 
     std::shared_ptr<Core> m_core;

@@ -36,6 +36,9 @@ QString writeFail(Direction direction)
 }
 
 constexpr auto tickInterval = std::chrono::milliseconds(100);
+// Sealed with its attributes, a file of this size still fits the cipher's first chunk (1 MiB):
+// its copy holds one chunk's memory and starts no thread of the cipher.
+constexpr std::int64_t smallFileBytes = 512 * 1024;
 // A tick that can't find the committed target fails the transfer once this many ticks before it
 // could not either: the 102nd such tick.
 constexpr int unreadableTickLimit = 100;
@@ -67,13 +70,19 @@ struct Running {
     int unreadableTicks = 0; // ticks only; they never overlap
 };
 
+// Only ticks report progress, and only while the copy is not complete.
+void reportProgress(const Running& transfer)
+{
+    const std::int64_t processed = transfer.processed.load(std::memory_order_relaxed);
+    if (processed != transfer.total && transfer.total > 0 && transfer.progress)
+        transfer.progress(std::clamp(float(processed) / float(transfer.total), 0.0f, 1.0f));
+}
+
 void tick(Running& transfer, Timer& self)
 {
     if (!transfer.copied.load(std::memory_order_acquire)) {
-        // Only ticks report progress, and none completes a copy that is still running.
-        const std::int64_t processed = transfer.processed.load(std::memory_order_relaxed);
-        if (processed != transfer.total && transfer.total > 0 && transfer.progress)
-            transfer.progress(std::clamp(float(processed) / float(transfer.total), 0.0f, 1.0f));
+        // None completes a copy that is still running.
+        reportProgress(transfer);
         return;
     }
     Outcome outcome = transfer.outcome;
@@ -89,10 +98,19 @@ void tick(Running& transfer, Timer& self)
         transfer.finish(outcome);
 }
 
-// The origin's folder as a hide records it: its path with every link resolved.
-QString resolvedFolder(const QString& file)
+// Whether opening a source failed as a look at it would have: nothing there, or not a regular file.
+bool sourceUnfit(int openError)
 {
-    return QFileInfo(FileSystem::parentPath(file)).canonicalFilePath();
+    return openError == ENOENT || openError == ENOTDIR || openError == ELOOP || openError == EISDIR
+        || openError == EINVAL;
+}
+
+// The origin's folder as a hide records it: its path with every link resolved, as the open file
+// tells it where it can.
+QString resolvedFolder(const File& in, const QString& file)
+{
+    const QString folder = FileSystem::folderOf(in.fd());
+    return folder.isEmpty() ? QFileInfo(FileSystem::parentPath(file)).canonicalFilePath() : folder;
 }
 
 // Opens the folder a restore writes into: the one the file was hidden from, without following any
@@ -132,23 +150,17 @@ TargetFolder openTargetFolder(const QString& target, const FileTransfer::Attribu
     return {std::move(folder), QString()};
 }
 
-// The copy proper, on the caller's thread; `startTicks` is called once it can begin. `failedCopy`
-// tells whether the outcome is a failure to report at once (the copy could not be made) rather
-// than from the next tick.
+// The copy proper, on the caller's thread, from the source opened as `in` (`before`: its identity
+// then); `startTicks` is called once it can begin. `failedCopy` tells whether the outcome is a
+// failure to report at once (the copy could not be made) rather than from the next tick.
 template <typename StartTicks>
-Outcome copyAndTransform(Running& transfer, const QString& source, const QString& password,
-                         const FileTransfer::Options& options, StartTicks startTicks, bool& failedCopy)
+Outcome copyAndTransform(Running& transfer, File& in, const FileIdentity& before, const QString& source,
+                         const QString& password, const FileTransfer::Options& options, StartTicks startTicks,
+                         bool& failedCopy)
 {
     failedCopy = true;
     const Outcome copyFailed{false, copyFail, {}};
     const bool restoring = transfer.direction == Direction::Restore;
-
-    File in;
-    if (in.openForRead(source) != 0)
-        return copyFailed;
-    FileIdentity before;
-    if (FileSystem::identity(in.fd(), before) != 0 || before.size != transfer.total)
-        return copyFailed;
 
     // A restore learns from the copy which item it is and where it came from before it writes
     // anything at all.
@@ -198,7 +210,7 @@ Outcome copyAndTransform(Running& transfer, const QString& source, const QString
     const Cipher::StreamResult streamed =
         restoring ? Cipher::decryptFile(in.fd(), out.fd(), password, counter)
                   : Cipher::encryptFile(in.fd(), out.fd(), password,
-                                        FileTransfer::encodeAttributes(before, options.itemID, resolvedFolder(source)),
+                                        FileTransfer::encodeAttributes(before, options.itemID, resolvedFolder(in, source)),
                                         counter);
 
     // A source that changed while it was read gives a copy of no version of it.
@@ -274,8 +286,12 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         auto startTicks = [&] {
             timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
         };
-        bool failedCopy = false;
-        Outcome outcome = copyAndTransform(*transfer, source, password, options, startTicks, failedCopy);
+        bool failedCopy = true;
+        Outcome outcome{false, copyFail, {}};
+        File in;
+        FileIdentity before;
+        if (in.openForRead(source, &before) == 0 && before.size == *size)
+            outcome = copyAndTransform(*transfer, in, before, source, password, options, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
             if (transfer->finish)
@@ -284,7 +300,40 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         }
         transfer->outcome = std::move(outcome);
         transfer->copied.store(true, std::memory_order_release);
+        timer.tickSoon(); // the end is reported now, not at the next tick
     });
+}
+
+Outcome FileTransfer::runNow(Direction direction, const QString& target, const QString& source,
+                             const QString& password, const Progress& progress, const Options& options)
+{
+    if (password.isEmpty())
+        return Outcome{false, HidingSteps::passwordEmpty, {}};
+    if (!QDir::isAbsolutePath(source))
+        return Outcome{false, noSourceSize, {}};
+    if (!QDir::isAbsolutePath(target) || target.endsWith(QLatin1Char('/')))
+        return Outcome{false, copyFail, {}};
+    // Opened first: its size decides the queue, and is the size the copy must have.
+    File in;
+    FileIdentity before;
+    if (const int error = in.openForRead(source, &before))
+        return Outcome{false, sourceUnfit(error) ? noSourceSize : copyFail, {}};
+
+    auto copy = [&](Progress ticked) {
+        Running transfer(direction, target, before.size, std::move(ticked), nullptr);
+        Timer timer;
+        auto startTicks = [&] {
+            if (transfer.progress)
+                timer = Timer::start(tickInterval, [&transfer](Timer&) { reportProgress(transfer); });
+        };
+        bool failedCopy = false;
+        Outcome outcome = copyAndTransform(transfer, in, before, source, password, options, startTicks, failedCopy);
+        timer.stop(); // waits for a running tick: none reports after this returns
+        return outcome;
+    };
+    if (before.size <= smallFileBytes)
+        return copy(nullptr);
+    return HideService::progressQueue().sync([&] { return copy(progress); });
 }
 
 void FileTransfer::run(Direction direction, const QString& target, const QString& source, const QString& password,

@@ -22,7 +22,8 @@ namespace Zovo {
 //   copy ("copy fail") call finish on the caller's thread, inside HideService::progressQueue(),
 //   before run() returns.
 // - Otherwise the copy, transform and commit are done when run() returns, and finish comes from
-//   a later tick of the transfer's 0.1 s timer: success, "decrypt file fail" (also for a copy of
+//   a tick of the transfer's 0.1 s timer asked for as soon as they are (off the timer's grid, on
+//   the timer's thread, never the caller's): success, "decrypt file fail" (also for a copy of
 //   another item than the one asked for), "origin folder changed" (a restore whose folder now
 //   leads elsewhere than where the file was hidden from, as through a link put in its place), a
 //   failed commit
@@ -74,6 +75,16 @@ public:
                     Progress progress, Finish finish, const Options& options);
     static void run(Direction direction, const QString& target, const QString& source, const QString& password,
                     Progress progress, Finish finish);
+
+    // The same transfer for a caller that takes its outcome at once, as each file of a tree: done
+    // on the calling thread and returned, never through a tick, with the same messages, except that
+    // a target already there is found by the commit ("had gobalURL", nothing replaced), not
+    // refused ahead. A file of up to 512 KiB is done outside HideService::progressQueue(), so a
+    // few threads may each do one at once (in one cipher chunk's memory each), and gets no
+    // progress; a larger one holds the queue as run() does, with progress from 0.1 s ticks while
+    // it is copied and none after this returns.
+    static Outcome runNow(Direction direction, const QString& target, const QString& source,
+                          const QString& password, const Progress& progress, const Options& options);
 
     // The id that binds a copy to its row: a digest of the row's sealed origin path, a text that
     // is drawn afresh (its nonce is random) for every item and never changes.

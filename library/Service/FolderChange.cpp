@@ -3,6 +3,7 @@
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
 #include "Platform/FileSystem.h"
+#include "Platform/ParallelLoop.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileTransfer.h"
 #include "Service/FolderTree.h"
@@ -12,6 +13,7 @@
 
 #include <QSet>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -42,59 +44,59 @@ bool syncFileSystems(const QStringList& paths)
     return true;
 }
 
-// One call, shared by the completions of its files; touched only inside the sync queue (the
-// started count is written on the caller's thread before `loopEnded` is set inside it).
+// One call; once its transfers have ended, touched only inside the sync queue.
 struct TreeChange {
     std::shared_ptr<HideTable> table;
-    bool restoring = true;
     QString password;
     Finish finish;
     std::shared_ptr<HideTableRowInfo> firstRow; // of the folder entry's first child
 
-    qsizetype started = 0;
-    qsizetype finished = 0;
-    bool loopEnded = false;
-    bool success = true;
+    bool success = true; // every child that was to move did
     struct Changed {
         std::shared_ptr<HideTableRowInfo> row;
         QString origin;
         QString copy;
         FileIdentity source; // as the transfer read it
-        bool written = false;
     };
-    std::vector<Changed> changed; // rows whose state was set after a successful transfer
-    std::vector<Changed> late;    // hiding again: successful transfers that reported after the first failure
-    bool unrecorded = false;      // restoring: a restored file's row could not be written
+    std::vector<Changed> changed; // the children whose transfer succeeded
 };
 
-// Only when the rows can't be made to say where the files are: they say hidden again, with every
-// copy kept, and restored files stay where they are.
-void rollBackRestore(TreeChange& op)
+// The rows of the changed children set to `hidden` and written in one transaction synced once;
+// on failure the row objects say what they said before, as the table does.
+bool writeStates(TreeChange& op, bool hidden)
 {
+    if (!op.table)
+        return false;
+    HideTable::Rows rows;
     for (const TreeChange::Changed& changed : op.changed) {
-        changed.row->setState(true);
-        if (op.table)
-            op.table->updateDeferred(*changed.row);
+        changed.row->setState(hidden);
+        rows << changed.row;
     }
-    if (op.table)
-        op.table->flush();
-    HidingSteps::report(op.finish, false, changeFail);
+    const bool written = HideService::writeQueue().sync([&] { return op.table->updateRows(rows).ok; });
+    if (!written) {
+        for (const auto& row : rows)
+            row->setState(!hidden);
+    }
+    return written;
 }
 
 // What came back stays back, even when some file failed (a damaged copy, a place taken): its row
 // says shown and its copy goes, and only the files that failed stay hidden, so the tree is partly
-// hidden and each part can be retried.
+// hidden and each part can be retried. The restored files and the folders made for them are
+// durable before the rows say shown, and both before any copy goes; when that can't be had, the
+// rows still say hidden, every copy is kept, and the restored files stay where they are.
 void completeRestore(TreeChange& op)
 {
-    // The restored files, the folders made for them and the rows, durable before any copy goes.
     QStringList origins;
     for (const TreeChange::Changed& changed : op.changed)
         origins << changed.origin;
-    if (op.unrecorded || !syncFileSystems(origins) || !op.table || !op.table->flush().ok)
-        return rollBackRestore(op);
-    bool removedAll = true;
-    for (const TreeChange::Changed& changed : op.changed)
-        removedAll = FileSystem::removeFile(changed.copy) == 0 && removedAll;
+    if (!syncFileSystems(origins) || !writeStates(op, false))
+        return HidingSteps::report(op.finish, false, changeFail);
+    std::atomic<bool> removedAll{true};
+    ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        if (FileSystem::removeFile(op.changed[i].copy) != 0)
+            removedAll = false;
+    });
     // A copy that came back after a power cut would block hiding the tree again.
     if (!op.changed.empty())
         FileSystem::syncFileSystem(FileSystem::parentPath(op.changed.front().copy));
@@ -103,39 +105,34 @@ void completeRestore(TreeChange& op)
     HidingSteps::report(op.finish, op.success, op.success ? QString() : changeFail);
 }
 
-void rollBackHideAgain(TreeChange& op)
+// All or nothing, the users' files untouched: the copies this call made go, but after a failed
+// write of the rows only once they durably say shown again, as a failed commit may still reach
+// the disk.
+void rollBackHideAgain(TreeChange& op, bool rowsTried)
 {
-    // Rows shown again first, durably; then the copies this call made go, except one whose row
-    // may still say hidden. The users' files were not touched.
-    std::vector<bool> shown;
-    for (const TreeChange::Changed& changed : op.changed) {
-        changed.row->setState(false);
-        shown.push_back(op.table && op.table->updateDeferred(*changed.row).ok);
-    }
-    const bool flushed = op.table && op.table->flush().ok;
-    for (std::size_t i = 0; i < op.changed.size(); ++i) {
-        const TreeChange::Changed& changed = op.changed[i];
-        if (!changed.written || (shown[i] && flushed))
+    if (!rowsTried || writeStates(op, false)) {
+        for (const TreeChange::Changed& changed : op.changed)
             FileSystem::removeFile(changed.copy);
     }
-    for (const TreeChange::Changed& late : op.late)
-        FileSystem::removeFile(late.copy); // its row was never changed
     HidingSteps::report(op.finish, false, changeFail);
 }
 
+// The copies are durable before the rows say hidden, and both before any user's file goes.
 void completeHideAgain(TreeChange& op)
 {
-    if (op.success) {
-        QStringList copies;
-        for (const TreeChange::Changed& changed : op.changed)
-            copies << changed.copy;
-        op.success = syncFileSystems(copies) && op.table && op.table->flush().ok;
-    }
-    if (!op.success)
-        return rollBackHideAgain(op);
-    bool removedAll = true;
+    QStringList copies;
     for (const TreeChange::Changed& changed : op.changed)
-        removedAll = HidingSteps::removeOriginal(changed.origin, changed.source, FolderSync::Later) && removedAll;
+        copies << changed.copy;
+    if (!op.success || !syncFileSystems(copies))
+        return rollBackHideAgain(op, false);
+    if (!writeStates(op, true))
+        return rollBackHideAgain(op, true);
+    std::atomic<bool> removedAll{true};
+    ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        const TreeChange::Changed& changed = op.changed[i];
+        if (!HidingSteps::removeOriginal(changed.origin, changed.source, FolderSync::Later))
+            removedAll = false;
+    });
     if (!removedAll)
         return HidingSteps::report(op.finish, false, removeFileFail);
     const std::optional<QString> root =
@@ -150,47 +147,23 @@ void completeHideAgain(TreeChange& op)
     HidingSteps::report(op.finish, true, QString());
 }
 
-void completeChange(TreeChange& op)
-{
-    if (op.restoring)
-        completeRestore(op);
-    else
-        completeHideAgain(op);
-}
+// One child to move: where its row says it is and goes, and how its transfer went.
+struct Move {
+    std::shared_ptr<HideTableRowInfo> row;
+    std::optional<QString> origin;
+    std::optional<QString> copy;
+    bool started = false;
+    Outcome outcome;
+};
 
-// A child's transfer has reported; inside the sync queue.
-void childChanged(TreeChange& op, const std::shared_ptr<HideTableRowInfo>& row, const QString& origin,
-                  const QString& copy, const Outcome& outcome)
+// Whether the child may go back into the tree's folder: under its old number, into the folder
+// made again when it is gone.
+bool placeFree(const QString& copy)
 {
-    ++op.finished;
-    if (op.restoring) {
-        if (!outcome.ok) {
-            op.success = false;
-        } else {
-            row->setState(false);
-            op.changed.push_back({row, origin, copy, outcome.source, false});
-            op.changed.back().written = op.table && op.table->updateDeferred(*row).ok;
-            op.unrecorded = op.unrecorded || !op.changed.back().written;
-        }
-    } else if (!op.success) {
-        if (outcome.ok)
-            op.late.push_back({row, origin, copy, outcome.source, false});
-    } else if (!outcome.ok) {
-        op.success = false;
-    } else {
-        row->setState(!op.restoring);
-        op.changed.push_back({row, origin, copy, outcome.source, false});
-        op.changed.back().written = op.table && op.table->updateDeferred(*row).ok;
-        op.success = op.changed.back().written;
-    }
-    // The closing step waits for every transfer that was started, so its rollback sees them all.
-    if (op.loopEnded && op.finished == op.started)
-        completeChange(op);
-}
-
-void markFailed(TreeChange& op)
-{
-    HideService::syncQueue().sync([&] { op.success = false; });
+    const QString copyRoot = FileSystem::parentPath(copy);
+    if (!FileSystem::exists(copyRoot) && FileSystem::makePath(copyRoot, 0700) != 0)
+        return false;
+    return !FileSystem::exists(copy);
 }
 
 } // namespace
@@ -198,65 +171,68 @@ void markFailed(TreeChange& op)
 void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Rows& treeRows,
                               bool restoring, const QString& password, const Progress& progress, const Finish& finish)
 {
-    auto state = std::make_shared<TreeChange>();
-    state->table = table;
-    state->restoring = restoring;
-    state->password = password;
-    state->finish = finish;
-    state->firstRow = treeRows.front();
+    TreeChange op;
+    op.table = table;
+    op.password = password;
+    op.finish = finish;
+    op.firstRow = treeRows.front();
 
     // A child already in the wanted state is left alone (a tree partly hidden).
-    FolderHiding::Rows rows;
-    qsizetype targets = 0;
+    std::vector<Move> moves;
     for (const auto& row : treeRows) {
         if (row && row->state() != restoring)
             continue;
-        ++targets;
-        rows << row;
+        moves.push_back({row, std::nullopt, std::nullopt, false, {}});
     }
-    if (targets == 0)
+    if (moves.empty())
         return HidingSteps::report(finish, true, QString());
 
-    for (const auto& row : rows) {
-        if (!row)
+    // Every row's two paths opened at once.
+    QStringList sealed;
+    for (const Move& move : moves) {
+        if (move.row)
+            sealed << move.row->originPath() << move.row->encryptPath();
+    }
+    const QList<std::optional<QString>> opened = HidingSteps::openAll(sealed, password);
+    qsizetype next = 0;
+    for (Move& move : moves) {
+        if (!move.row)
             continue;
-        const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
-        if (!origin)
-            continue;
-        const std::optional<QString> copy = HideService::decryptString(row->encryptPath(), password);
-        if (!copy)
-            continue;
-        if (!restoring) {
-            // Back under its old number into the tree's folder, made again when it is gone.
-            const QString copyRoot = FileSystem::parentPath(*copy);
-            if (!FileSystem::exists(copyRoot) && FileSystem::makePath(copyRoot, 0700) != 0) {
-                markFailed(*state);
-                continue;
-            }
-            if (FileSystem::exists(*copy)) {
-                markFailed(*state);
-                continue;
-            }
-        }
-        ++state->started;
-        auto report = [state, row, origin = *origin, copy = *copy](const Outcome& outcome) {
-            HideService::syncQueue().sync([&] { childChanged(*state, row, origin, copy, outcome); });
-        };
-        // A restore makes the tree's missing folders again, along the path it was hidden from.
-        if (restoring)
-            FileTransfer::run(Direction::Restore, *origin, *copy, password, progress, report,
-                              HidingSteps::boundTransfer(row->originPath(), FileTransfer::Sync::Deferred, true));
-        else
-            FileTransfer::run(Direction::Hide, *copy, *origin, password, progress, report,
-                              HidingSteps::boundTransfer(row->originPath(), FileTransfer::Sync::Deferred));
+        move.origin = opened.value(next++);
+        move.copy = opened.value(next++);
+    }
+    // A child that can't be read or put back fails the change; hiding again then keeps none of
+    // the others' copies either.
+    for (Move& move : moves) {
+        move.started = move.origin && move.copy && (restoring || placeFree(*move.copy));
+        op.success = op.success && move.started;
     }
 
+    ParallelLoop::run(moves.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        Move& move = moves[i];
+        if (!move.started)
+            return;
+        // A restore makes the tree's missing folders again, along the path it was hidden from.
+        move.outcome =
+            restoring ? FileTransfer::runNow(Direction::Restore, *move.origin, *move.copy, password, progress,
+                                             HidingSteps::boundTransfer(move.row->originPath(),
+                                                                        FileTransfer::Sync::Deferred, true))
+                      : FileTransfer::runNow(Direction::Hide, *move.copy, *move.origin, password, progress,
+                                             HidingSteps::boundTransfer(move.row->originPath(),
+                                                                        FileTransfer::Sync::Deferred));
+    });
+
     HideService::syncQueue().sync([&] {
-        state->loopEnded = true;
-        if (state->started != targets)
-            state->success = false;
-        if (state->finished == state->started)
-            completeChange(*state);
+        for (const Move& move : moves) {
+            if (move.started && move.outcome.ok)
+                op.changed.push_back({move.row, *move.origin, *move.copy, move.outcome.source});
+            else
+                op.success = false;
+        }
+        if (restoring)
+            completeRestore(op);
+        else
+            completeHideAgain(op);
     });
 }
 

@@ -3,6 +3,8 @@
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
 #include "Platform/FileSystem.h"
+#include "Platform/ParallelLoop.h"
+#include "Platform/SealedText.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
@@ -10,8 +12,8 @@
 #include "Service/HidingSteps.h"
 #include "Service/MessageKey.h"
 
-#include <QHash>
-
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -27,84 +29,97 @@ using FolderSync = HidingSteps::FolderSync;
 // Longest file name, in bytes, that file systems take.
 constexpr qsizetype nameMax = 255;
 
-// One call, shared by the completions of its files; touched only inside the sync queue.
+// One call. The copies fill `copied` (each thread its own files' entries); everything after them
+// runs inside the sync queue on the caller's thread.
 struct TreeHide {
     std::shared_ptr<HideTable> table;
     FolderTree tree;
     QString copyRoot; // the encrypted root folder in the library
     QString folderMD5;
-    QHash<QString, QString> digests; // each file's path digest
-    QHash<QString, QString> origins; // each file's sealed path, which its copy is bound to
+    QStringList digests; // each file's path digest, as tree.files
+    QStringList origins; // each file's sealed path, which its copy is bound to
     QString type;
     QString label; // its digest
     bool status = true;
     QString password;
     Finish finish;
 
-    qsizetype finished = 0;
-    bool success = true;
-    struct Hidden {
-        std::shared_ptr<HideTableRowInfo> row;
-        QString source;
+    // A file's copy and the texts of its row, sealed by the thread that copied it: its folder,
+    // the copy, the tree's root and its name.
+    struct Copied {
         QString copy;
-        FileIdentity copied; // the source as it was read
+        Outcome outcome;
+        std::optional<QStringList> texts;
     };
-    std::vector<Hidden> hidden; // rows inserted, in insert order
+    std::vector<Copied> copied; // as tree.files
 };
 
-void writeRow(TreeHide& op, const QString& source, const QString& copy, const Outcome& outcome)
+// The copy of file i, and its row's texts when it was made.
+void copyFile(TreeHide& op, std::size_t i, const Progress& progress)
 {
-    const std::optional<QString> folderPath =
-        HideService::encryptString(FileSystem::parentPath(source), op.password);
-    const std::optional<QString> originPath = op.origins.value(source);
-    const std::optional<QString> encryptPath = HideService::encryptString(copy, op.password);
-    const std::optional<QString> rootFolderPath = HideService::encryptString(op.tree.root, op.password);
-    const std::optional<QString> title = HideService::encryptString(FileSystem::lastComponent(source), op.password);
-    if (!folderPath || !originPath || !encryptPath || !rootFolderPath || !title) {
-        op.success = false;
+    // Read only through at(): the lists are shared, and another thread may read them at once.
+    const QString& source = op.tree.files.at(qsizetype(i));
+    TreeHide::Copied& copied = op.copied[i];
+    copied.outcome =
+        FileTransfer::runNow(Direction::Hide, copied.copy, source, op.password, progress,
+                             HidingSteps::boundTransfer(op.origins.at(qsizetype(i)), FileTransfer::Sync::Deferred));
+    if (!copied.outcome.ok)
         return;
-    }
-    auto row = std::make_shared<HideTableRowInfo>(
-        op.table ? op.table->nextId() : 0, FileHiding::fileID(outcome.source.device, outcome.source.inode),
-        *originPath, *encryptPath, *title, op.type, op.label, op.status, *rootFolderPath, *folderPath, true,
-        op.digests.value(source), op.folderMD5);
-    if (!op.table || !op.table->insertDeferred(*row).ok) {
-        op.success = false;
-        return;
-    }
-    op.hidden.push_back({row, source, copy, outcome.source});
+    copied.texts = SealedText::sealAll(
+        {FileSystem::parentPath(source), copied.copy, op.tree.root, FileSystem::lastComponent(source)}, op.password);
 }
 
+bool copiedAll(const TreeHide& op)
+{
+    return std::all_of(op.copied.begin(), op.copied.end(),
+                       [](const TreeHide::Copied& copied) { return copied.outcome.ok && copied.texts; });
+}
+
+// Every file's row, ids counted on from firstId; once copiedAll().
+HideTable::Rows treeRows(const TreeHide& op, qint64 firstId)
+{
+    HideTable::Rows rows;
+    rows.reserve(qsizetype(op.copied.size()));
+    for (std::size_t i = 0; i < op.copied.size(); ++i) {
+        const TreeHide::Copied& copied = op.copied[i];
+        const QStringList& texts = *copied.texts; // folder, copy, root, name
+        rows << std::make_shared<HideTableRowInfo>(
+            firstId + qint64(i), FileHiding::fileID(copied.outcome.source.device, copied.outcome.source.inode),
+            op.origins.at(qsizetype(i)), texts.at(1), texts.at(3), op.type, op.label, op.status, texts.at(2),
+            texts.at(0), true, op.digests.at(qsizetype(i)), op.folderMD5);
+    }
+    return rows;
+}
+
+// Before any row is written, so the folder goes whole and no row points into it.
 void rollBack(TreeHide& op)
 {
-    if (op.table) {
-        for (const TreeHide::Hidden& hidden : op.hidden) {
-            hidden.row->setState(false);
-            op.table->updateDeferred(*hidden.row);
-        }
-        op.table->flush(); // before the copies go, so no row that says hidden outlives its copy
-    }
     FileSystem::removeTree(op.copyRoot);
     HidingSteps::report(op.finish, false, hideInterrupted);
 }
 
+// Inside the sync queue, once every copy has been made. The copies are durable before the rows
+// that point to them are written, and both before any user's file goes; all of a tree's rows are
+// written in one transaction or none is.
 void completeTree(TreeHide& op)
 {
-    if (op.success) {
-        // Every copy and every row durable at once, before any user's file goes.
-        op.success = FileSystem::syncFileSystem(op.copyRoot) == 0 && op.table && op.table->flush().ok;
-    }
-    if (!op.success)
+    if (!op.table || !copiedAll(op) || FileSystem::syncFileSystem(op.copyRoot) != 0)
+        return rollBack(op);
+    const bool written =
+        HideService::writeQueue().sync([&] { return op.table->insertRows(treeRows(op, op.table->nextId())).ok; });
+    if (!written)
         return rollBack(op);
     if (!op.status) {
         // Recorded as shown: the files stay where they are and the copies go, as after a restore.
-        for (const TreeHide::Hidden& hidden : op.hidden)
-            FileSystem::removeFile(hidden.copy);
+        ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(),
+                          [&](std::size_t i) { FileSystem::removeFile(op.copied[i].copy); });
         return HidingSteps::report(op.finish, true, QString());
     }
-    bool removedAll = true;
-    for (const TreeHide::Hidden& hidden : op.hidden)
-        removedAll = HidingSteps::removeOriginal(hidden.source, hidden.copied, FolderSync::Later) && removedAll;
+    std::atomic<bool> removedAll{true};
+    ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        if (!HidingSteps::removeOriginal(op.tree.files.at(qsizetype(i)), op.copied[i].outcome.source, FolderSync::Later))
+            removedAll = false;
+    });
     const bool leftoversGone = removedAll && op.tree.removeLeftovers();
     FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
     if (!removedAll)
@@ -112,21 +127,6 @@ void completeTree(TreeHide& op)
     if (!leftoversGone)
         return HidingSteps::report(op.finish, false, HidingSteps::removeFolderFail);
     HidingSteps::report(op.finish, true, QString());
-}
-
-// The file's transfer has reported; inside the sync queue.
-void fileHidden(TreeHide& op, const QString& source, const QString& copy, const Outcome& outcome)
-{
-    ++op.finished;
-    if (op.success) {
-        if (!outcome.ok)
-            op.success = false;
-        else
-            HideService::writeQueue().sync([&] { writeRow(op, source, copy, outcome); });
-    }
-    // A copy made after the first failure waits for the rollback, which removes the whole folder.
-    if (op.finished == op.tree.files.size())
-        completeTree(op);
 }
 
 std::optional<QString> encryptedName(const QString& name, const QString& password)
@@ -165,37 +165,32 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     if (!copyRoot)
         return HidingSteps::report(finish, false, rootFolderFail);
 
-    auto state = std::make_shared<TreeHide>();
-    state->table = table;
-    state->tree = std::move(tree);
-    state->copyRoot = *copyRoot;
-    state->folderMD5 = *folderDigest;
-    for (qsizetype i = 0; i < state->tree.files.size(); ++i) {
-        const QString& file = state->tree.files[i];
-        state->digests.insert(file, fileDigests->at(i));
-        const std::optional<QString> sealed = HideService::encryptString(file, password);
-        if (!sealed) {
-            FileSystem::removeDirectory(*copyRoot);
-            return HidingSteps::report(finish, false, HidingSteps::insertFail);
-        }
-        state->origins.insert(file, *sealed);
+    TreeHide op;
+    op.table = table;
+    op.tree = std::move(tree);
+    op.copyRoot = *copyRoot;
+    op.folderMD5 = *folderDigest;
+    op.digests = *fileDigests;
+    const std::optional<QStringList> origins = HidingSteps::sealAll(op.tree.files, password);
+    if (!origins) {
+        FileSystem::removeDirectory(*copyRoot);
+        return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
-    state->type = type;
-    state->label = *labelDigest;
-    state->status = status;
-    state->password = password;
-    state->finish = finish;
+    op.origins = *origins;
+    op.type = type;
+    op.label = *labelDigest;
+    op.status = status;
+    op.password = password;
+    op.finish = finish;
 
-    for (const QString& source : state->tree.files) {
-        // Each copy is made before the next number is drawn, so the draws never collide.
-        const QString copy = *copyRoot + QLatin1Char('/') + QString::number(HidingSteps::freeNumber(*copyRoot));
-        FileTransfer::run(
-            Direction::Hide, copy, source, password, progress,
-            [state, source, copy](const Outcome& outcome) {
-                HideService::syncQueue().sync([&] { fileHidden(*state, source, copy, outcome); });
-            },
-            HidingSteps::boundTransfer(state->origins.value(source), FileTransfer::Sync::Deferred));
-    }
+    // The folder is this tree's alone and empty: its numbers need no look on disk.
+    const std::vector<qint64> numbers = HidingSteps::distinctSlotNumbers(op.tree.files.size());
+    op.copied.resize(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        op.copied[i].copy = *copyRoot + QLatin1Char('/') + QString::number(numbers[i]);
+    ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(),
+                      [&](std::size_t i) { copyFile(op, i, progress); });
+    HideService::syncQueue().sync([&] { completeTree(op); });
 }
 
 } // namespace Zovo

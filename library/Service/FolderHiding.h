@@ -24,12 +24,15 @@ class HideTableRowInfo;
 // be read and the folder that holds the library are not hidden either, and stay.
 //
 // Folders and files are plain path texts (FileURL::path of the caller's URL; "" when that did not
-// decode). Every operation calls finish exactly once, also when it refuses or finds nothing to do.
-// Completion steps run inside HideService::syncQueue() (row inserts also inside writeQueue()),
-// and finish is called while syncQueue() is held. Each file's transfer skips its own fsyncs; one
-// sync of the file systems concerned and one flush of the table come before anything is removed,
-// so the user's files go only once every copy is durable and every row committed, and copies in
-// the library go only once the restored files are.
+// decode). Every operation calls finish exactly once, also when it refuses or finds nothing to do,
+// and before it returns: the files are transferred on a few threads at once
+// (FileTransfer::runNow; progress comes only from the large ones, one at a time), then the
+// completion steps run on the caller's thread inside HideService::syncQueue() (row writes also
+// inside writeQueue()), and finish is called while syncQueue() is held. Each file's transfer skips
+// its own fsyncs; one sync of the file systems concerned and one flush of the table come before
+// anything is removed, so the user's files go only once every copy is durable and every row
+// committed, and copies in the library go only once the restored files are. The removals then run
+// on a few threads too.
 class FolderHiding {
 public:
     FolderHiding() = delete;

@@ -1,14 +1,20 @@
 #include "Service/HidingSteps.h"
 
+#include "Platform/CoreCount.h"
 #include "Platform/FileURL.h"
+#include "Platform/ParallelLoop.h"
+#include "Platform/SealedText.h"
 #include "Service/EngineState.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace Zovo {
 
@@ -27,7 +33,7 @@ qint64 HidingSteps::freeNumber(const QString& folder)
 {
     const QString base = FileSystem::withoutTrailingSlash(folder);
     for (;;) {
-        const qint64 number = static_cast<qint64>(randombytes_uniform(10'000'000)) + 1;
+        const qint64 number = static_cast<qint64>(randombytes_uniform(maxSlotNumber)) + 1;
         if (!FileSystem::exists(base + QLatin1Char('/') + QString::number(number)))
             return number;
     }
@@ -67,6 +73,72 @@ FileTransfer::Options HidingSteps::boundTransfer(const QString& sealedOrigin, Fi
     options.itemID = FileTransfer::itemID(sealedOrigin);
     options.makeFolders = makeFolders;
     return options;
+}
+
+std::vector<qint64> HidingSteps::distinctSlotNumbers(qsizetype count)
+{
+    std::vector<qint64> numbers;
+    numbers.reserve(std::size_t(std::max<qsizetype>(count, 0)));
+    QSet<qint64> drawn;
+    while (qsizetype(numbers.size()) < count) {
+        const qint64 number = static_cast<qint64>(randombytes_uniform(maxSlotNumber)) + 1;
+        if (!drawn.contains(number)) {
+            drawn.insert(number);
+            numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
+int HidingSteps::treeThreads()
+{
+    return std::clamp(static_cast<int>(coreCount()), 1, 4);
+}
+
+namespace {
+
+// The shares of `count` texts: a few hundred at least each, so a key look and a thread pay off.
+std::vector<std::pair<qsizetype, qsizetype>> textShares(qsizetype count)
+{
+    constexpr qsizetype least = 256;
+    const qsizetype shares = std::clamp<qsizetype>(count / least, 1, HidingSteps::treeThreads());
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype i = 0; i < shares; ++i)
+        ranges.push_back({count * i / shares, count * (i + 1) / shares - count * i / shares});
+    return ranges;
+}
+
+} // namespace
+
+std::optional<QStringList> HidingSteps::sealAll(const QStringList& texts, const QString& password)
+{
+    const auto shares = textShares(texts.size());
+    std::vector<std::optional<QStringList>> sealed(shares.size());
+    ParallelLoop::run(shares.size(), treeThreads(), [&](std::size_t i) {
+        sealed[i] = SealedText::sealAll(texts.mid(shares[i].first, shares[i].second), password);
+    });
+    QStringList all;
+    all.reserve(texts.size());
+    for (const std::optional<QStringList>& share : sealed) {
+        if (!share)
+            return std::nullopt;
+        all += *share;
+    }
+    return all;
+}
+
+QList<std::optional<QString>> HidingSteps::openAll(const QStringList& texts, const QString& password)
+{
+    const auto shares = textShares(texts.size());
+    std::vector<QList<std::optional<QString>>> opened(shares.size());
+    ParallelLoop::run(shares.size(), treeThreads(), [&](std::size_t i) {
+        opened[i] = SealedText::openAll(texts.mid(shares[i].first, shares[i].second), password);
+    });
+    QList<std::optional<QString>> all;
+    all.reserve(texts.size());
+    for (const QList<std::optional<QString>>& share : opened)
+        all += share;
+    return all;
 }
 
 std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,

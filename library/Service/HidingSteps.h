@@ -5,10 +5,13 @@
 #include "Service/FileTransfer.h"
 #include "Service/MessageKey.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace Zovo {
 
@@ -32,8 +35,14 @@ public:
 
     // EngineState::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
-    // A number in 1...10,000,000 that no entry of the folder is named yet.
+    // Slot numbers are drawn from 1 to this.
+    static constexpr qint64 maxSlotNumber = 10'000'000;
+    // A number in 1...maxSlotNumber that no entry of the folder is named yet.
     static qint64 freeNumber(const QString& folder);
+    // That many different numbers for a folder made for them alone and still empty, so none is
+    // looked up on disk: a copy is committed without replacing anything, so a name taken all the
+    // same fails its file and loses nothing.
+    static std::vector<qint64> distinctSlotNumbers(qsizetype count);
 
     // The folder that holds the library folder, with the database, the label list and the
     // passcode store, as a canonical path; "" when there is none yet.
@@ -49,6 +58,14 @@ public:
     static FileTransfer::Options boundTransfer(const QString& sealedOrigin,
                                                FileTransfer::Sync sync = FileTransfer::Sync::PerFile,
                                                bool makeFolders = false);
+
+    // Threads that work on the files of one tree at once: a few, as the machine has cores.
+    static int treeThreads();
+    // Seals or opens the texts of a tree's rows (as HideService::encryptString and decryptString
+    // do one), shared out among treeThreads(), each share with one look for its key. Sealing
+    // gives none when any text can't be sealed.
+    static std::optional<QStringList> sealAll(const QStringList& texts, const QString& password);
+    static QList<std::optional<QString>> openAll(const QStringList& texts, const QString& password);
 
     enum class FolderSync { Now, Later };
 

@@ -1,5 +1,6 @@
 #include "Service/HideService.h"
 #include "Platform/Cipher.h"
+#include "Platform/SealedText.h"
 
 #include "TestFiles.h"
 
@@ -35,6 +36,26 @@ TEST(EncryptedText, RoundTripsAnyText)
         EXPECT_FALSE(sealed->contains('\n'));
         EXPECT_EQ(HideService::decryptString(*sealed, kPassword), text);
     }
+}
+
+// Many texts sealed at once read back one by one, each under a nonce of its own, with no
+// derivation beyond the one that one text would take.
+TEST(EncryptedText, ManySealedAtOnceOpenOneByOne)
+{
+    const QStringList texts = {"/a/b/file", "/a/b/file", QString(), QString::fromUtf8("名前"), "/a/b"};
+    HideService::encryptString("warm the key", kPassword);
+    const auto derivations = Zovo::Cipher::derivationCount();
+    const std::optional<QStringList> sealed = Zovo::SealedText::sealAll(texts, kPassword);
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(Zovo::Cipher::derivationCount(), derivations);
+    ASSERT_EQ(sealed->size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(HideService::decryptString(sealed->at(i), kPassword), texts[i]);
+    EXPECT_NE(sealed->at(0), sealed->at(1)) << "the same text sealed twice reads differently";
+
+    EXPECT_EQ(Zovo::SealedText::sealAll({}, kPassword), QStringList());
+    EXPECT_FALSE(Zovo::SealedText::sealAll(texts, ""));
+    EXPECT_FALSE(Zovo::SealedText::sealAll({"fine", QString(1, QChar(0xd800))}, kPassword)) << "one not UTF-8";
 }
 
 TEST(EncryptedText, RefusesWhatItCannotEncrypt)

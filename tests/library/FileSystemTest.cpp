@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,33 @@ TEST_F(FileSystemTest, IdentityTellsAnotherFileFromTheSameOne)
     // Same file, changed in place.
     ASSERT_TRUE(TestFiles::writeFile(path("file"), "changed!"));
     EXPECT_NE(FileSystem::identity(path("file")), replaced);
+}
+
+// What a hide seals as the origin's folder: the real one, whatever links the path went through,
+// and the identity of the very file opened.
+TEST_F(FileSystemTest, AnOpenFileTellsItsIdentityAndRealFolder)
+{
+    ASSERT_EQ(FileSystem::makePath(path("real/inner")), 0);
+    ASSERT_TRUE(TestFiles::writeFile(path("real/inner/file"), "contents"));
+    ASSERT_EQ(::symlink("real/inner", QFile::encodeName(path("linked")).constData()), 0);
+    const QString realFolder = QFileInfo(path("real/inner")).canonicalFilePath();
+
+    for (const char* through : {"real/inner/file", "linked/file"}) {
+        SCOPED_TRACE(through);
+        File file;
+        FileIdentity opened;
+        ASSERT_EQ(file.openForRead(path(through), &opened), 0);
+        FileIdentity now;
+        ASSERT_EQ(FileSystem::identity(file.fd(), now), 0);
+        EXPECT_EQ(opened, now);
+        EXPECT_EQ(FileSystem::folderOf(file.fd()), realFolder);
+    }
+
+    // A file gone from its folder can't tell where it is.
+    File file;
+    ASSERT_EQ(file.openForRead(path("real/inner/file")), 0);
+    ASSERT_EQ(FileSystem::removeFile(path("real/inner/file")), 0);
+    EXPECT_EQ(FileSystem::folderOf(file.fd()), QString());
 }
 
 TEST_F(FileSystemTest, RenameNoReplaceNeverReplaces)

@@ -48,6 +48,7 @@ protected:
 
     // Runs a transfer and checks the contract on the way: a single finish, which comes from a
     // tick unless the call refused or failed to copy (then before it returned, on this thread).
+    // That tick is asked for as soon as the copy ends, so it may come before the call returns.
     Outcome transfer(bool hiding, const QString& target, const QString& source, const QString& pw = password,
                      FinishLog* given = nullptr)
     {
@@ -60,7 +61,9 @@ protected:
         const int atReturn = log.count();
         const FinishLog::Call call = log.first();
         const bool early = call.thread == std::this_thread::get_id();
-        EXPECT_EQ(early, atReturn == 1) << "finished before returning only on this thread";
+        if (early) {
+            EXPECT_EQ(atReturn, 1) << "a finish on this thread comes before returning";
+        }
         EXPECT_EQ(early, call.message == "copy fail" || call.message == "had gobalURL"
                              || call.message == "can't get origin file size" || call.message == "password empty")
             << call.message.toStdString();

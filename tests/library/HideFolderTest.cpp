@@ -44,18 +44,10 @@ const QString noFile = QStringLiteral("no file in folder");
 class FlakyTable : public HideTable {
 public:
     using HideTable::HideTable;
-    std::atomic<int> failInsertAt{0}; // the nth deferred insert from now fails (0: none)
-    std::atomic<bool> failUpdates{false};
-    std::atomic<int> inserts{0};
-    Result insertDeferred(const HideTableRowInfo& row) override
+    std::atomic<bool> failInserts{false};
+    Result insertRows(const Rows& rows) override
     {
-        if (++inserts == failInsertAt)
-            return {false, "disk I/O error"};
-        return HideTable::insertDeferred(row);
-    }
-    Result updateDeferred(const HideTableRowInfo& row) override
-    {
-        return failUpdates ? Result{false, "disk I/O error"} : HideTable::updateDeferred(row);
+        return failInserts ? Result{false, "disk I/O error"} : HideTable::insertRows(rows);
     }
 };
 
@@ -239,12 +231,11 @@ TEST_F(HideFolderTest, AFailureAnywhereRollsTheWholeTreeBackAfterTheLastReport)
     const struct {
         const char* name;
         std::function<void(const QString& root)> arm;
-        std::optional<bool> rowsLeft; // none: depends on which reports came before the failure
     } cases[] = {
-        {"first transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/1"), EIO); }, false},
-        {"last transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/4"), EIO); }, std::nullopt},
-        {"second row", [this](const QString&) { table->inserts = 0; table->failInsertAt = 2; }, true},
-        {"sync before the removals", [](const QString&) { FaultInjection::failCall(Call::SyncFs, 1, EIO); }, true},
+        {"first transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/1"), EIO); }},
+        {"last transfer", [](const QString& root) { FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/4"), EIO); }},
+        {"the rows", [this](const QString&) { table->failInserts = true; }},
+        {"sync before the rows", [](const QString&) { FaultInjection::failCall(Call::SyncFs, 1, EIO); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,19 +247,11 @@ TEST_F(HideFolderTest, AFailureAnywhereRollsTheWholeTreeBackAfterTheLastReport)
         EXPECT_EQ(EngineCalls::hideFolder(table, root, password, "Documents", &log), (Outcome{false, interrupted}));
         EXPECT_EQ(log.countAfterSettling(), 1);
         FaultInjection::reset();
-        table->failInsertAt = 0;
+        table->failInserts = false;
 
         expectContents(root, contents);
         EXPECT_TRUE(libraryEntries().isEmpty()) << "the tree's folder goes whole";
-        const auto rows = EngineCalls::listedRows(table);
-        for (const auto& row : rows)
-            EXPECT_FALSE(row->state()) << "rows left behind say shown";
-        if (c.rowsLeft == true) {
-            EXPECT_GT(qsizetype(rows.size()), rowsBefore);
-            EXPECT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{false, listedMessage}));
-        } else if (c.rowsLeft == false) {
-            EXPECT_EQ(qsizetype(rows.size()), rowsBefore);
-        }
+        EXPECT_EQ(qsizetype(EngineCalls::listedRows(table).size()), rowsBefore) << "the tree's rows go in together or not at all";
     }
 }
 

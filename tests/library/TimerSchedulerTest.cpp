@@ -166,11 +166,54 @@ TEST(TimerScheduler, StopFromAnotherThreadWaitsForTheRunningTick)
     EXPECT_EQ(*ticks, seen);
 }
 
+// With an hour between deadlines, only tickSoon() can bring the ticks after the first.
+TEST(TimerScheduler, TickSoonRunsATickOffTheGrid)
+{
+    TimerScheduler scheduler;
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    Timer timer = scheduler.schedule(1h, [ticks](Timer&) { ++*ticks; });
+    ASSERT_TRUE(waitFor([&] { return *ticks == 1; }));
+    timer.tickSoon();
+    EXPECT_TRUE(waitFor([&] { return *ticks == 2; }));
+    Timer(timer).tickSoon(); // through another handle of the same timer
+    EXPECT_TRUE(waitFor([&] { return *ticks == 3; }));
+    timer.stop();
+    timer.tickSoon();
+    EXPECT_FALSE(timer.isActive());
+}
+
+// A request that comes while a tick runs is answered by a tick after it, not lost in it.
+TEST(TimerScheduler, TickSoonDuringATickIsFollowedByAnother)
+{
+    TimerScheduler scheduler;
+    auto ticks = std::make_shared<std::atomic<int>>(0);
+    auto entered = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto log = std::make_shared<TickLog>();
+    Timer timer = scheduler.schedule(1h, [=](Timer&) {
+        log->enter();
+        if (++*ticks == 1) {
+            *entered = true;
+            while (!*release)
+                std::this_thread::sleep_for(1ms);
+        }
+        log->leave();
+    });
+    ASSERT_TRUE(waitFor([&] { return entered->load(); }));
+    timer.tickSoon();
+    timer.tickSoon();
+    *release = true;
+    EXPECT_TRUE(waitFor([&] { return *ticks == 2; }));
+    timer.stop();
+    EXPECT_EQ(log->mostRunning, 1) << "the tick asked for waits for the running one";
+}
+
 TEST(TimerScheduler, HandlesWithoutATimer)
 {
     TimerScheduler scheduler;
     Timer none;
     none.stop();
+    none.tickSoon();
     EXPECT_FALSE(none.isActive());
     Timer empty = scheduler.schedule(1ms, nullptr);
     EXPECT_FALSE(empty.isActive());
