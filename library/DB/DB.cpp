@@ -42,14 +42,14 @@ void createPrivateFile(const QString& path)
     if (FileSystem::createExclusive(path, 0600, fd) != 0)
         return;
     File file(fd);
-    FileSystem::setMode(file.fd(), 0600);
+    (void)FileSystem::setMode(file.fd(), 0600); // 0600 less the umask already: private either way
 }
 
 void createLibraryFolder(const QString& documentPath)
 {
     const QString folder = QDir::cleanPath(documentPath);
     if (!FileSystem::exists(folder))
-        FileSystem::makePath(folder, 0700);
+        (void)FileSystem::makePath(folder, 0700); // what needs it fails with its own message
 }
 
 } // namespace

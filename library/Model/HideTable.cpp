@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -256,8 +257,9 @@ bool libraryHoldsCopies(const QString& library)
         if (entry.type != DirectoryEntry::Type::Directory)
             continue;
         std::vector<DirectoryEntry> inside;
-        FileSystem::listDirectory(library + QLatin1Char('/') + entry.name, inside);
-        if (std::any_of(inside.begin(), inside.end(), isCopy))
+        const int error = FileSystem::listDirectory(library + QLatin1Char('/') + entry.name, inside);
+        // A folder that can't be read may hold copies.
+        if ((error != 0 && error != ENOENT) || std::any_of(inside.begin(), inside.end(), isCopy))
             return true;
     }
     return false;
@@ -269,7 +271,7 @@ HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
     : HideTable(Connected(), DB::open(DBPath, documentPath), documentPath)
 {
     if (m_db)
-        HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath));
+        (void)HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath)); // what stays goes next time
 }
 
 HideTable::HideTable(Connected, DB::Connection db, const QString& documentPath)
@@ -295,7 +297,7 @@ std::shared_ptr<HideTable> HideTable::main(const QUrl& DBPath, const QString& do
     // Opening the library: what interrupted transfers left goes (outside the lock, which no
     // engine queue may wait behind).
     if (made->db())
-        HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath));
+        (void)HideService::sweepTemporaryFiles(QDir::cleanPath(documentPath)); // what stays goes next time
     return made;
 }
 
@@ -568,14 +570,15 @@ Result HideTable::writeLocked(const QString& statement, const HideTableRowInfo& 
             bindUpdate(query, *m_tableRow, *written);
         changes = query.exec();
     } catch (const SQLite::Exception& error) {
-        setSynchronousLocked(true);
+        (void)setSynchronousLocked(true);
         return {false, describe(error, statement)};
     } catch (const std::exception& error) {
-        setSynchronousLocked(true);
+        (void)setSynchronousLocked(true);
         return {false, QString::fromUtf8(error.what())};
     }
-    // Back to synced commits at once: other writers on this connection rely on them.
-    setSynchronousLocked(true);
+    // Back to synced commits at once: other writers on this connection rely on them. Should that
+    // fail, m_relaxed stays set and the next synced write or flush() tries again, or fails.
+    (void)setSynchronousLocked(true);
     // Rows are never deleted and only this process writes the table, so updating the one entry
     // leaves the cache as a full reload would, without reading the whole table after each row.
     if (isInsert || changes > 0)

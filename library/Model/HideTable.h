@@ -101,26 +101,26 @@ public:
 
     // (true, "Empty") on success; (false, "Empty") without a connection; else (false, the
     // database's error). A failed write changes neither the table nor the cache.
-    virtual Result insert(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result insert(const HideTableRowInfo& hideInfo);
     // Rewrites the row with the same id; an id that no row has changes nothing and succeeds. Only
     // what a row changes after its insert is written (encryptPath, state, isShow): an object read
     // before a relabel keeps its label where the table has it.
-    virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
     // The same writes, committed without waiting for the disk: a crash of the process keeps them,
     // a power cut may not. For a batch of many rows; nothing may act on them (remove a user's
     // file, say) before flush() has succeeded.
-    virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
-    virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
     // Makes every committed write durable. (true, "Empty") on success.
-    virtual Result flush();
+    [[nodiscard]] virtual Result flush();
 
     // Runs one read-only statement yielding the table's 13 columns in table order (see
     // selectStatement) with `values` bound to its placeholders, and gives its rows as new
     // objects. Anything else (a write, a second statement, wrong placeholders) is refused.
     // searchKey gives an empty list on any failure; trySearchKey gives none.
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
-    virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
+    [[nodiscard]] virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
 
     // Keyed digests as the table stores them: Base64 of 16 bytes (24 characters). "label" holds
     // labelDigest(the label's title), "MD5" pathDigest(the path) and "folderMD5" pathDigest(the
@@ -128,37 +128,37 @@ public:
     // password, and an unrelated one in another library or under another password. None for an
     // empty password, in the two final states, or when no key can be had (a conversion that
     // failed, a salt that can't be read); nothing is written then.
-    virtual std::optional<QString> labelDigest(const QString& title, const QString& password);
-    virtual std::optional<QString> pathDigest(const QString& path, const QString& password);
-    virtual std::optional<QStringList> pathDigests(const QStringList& paths, const QString& password);
+    [[nodiscard]] virtual std::optional<QString> labelDigest(const QString& title, const QString& password);
+    [[nodiscard]] virtual std::optional<QString> pathDigest(const QString& path, const QString& password);
+    [[nodiscard]] virtual std::optional<QStringList> pathDigests(const QStringList& paths, const QString& password);
 
     // Files every row filed under oldTitle, listed or not, under newTitle, in one statement.
     // (true, "Empty") also when no row was; (false, "Empty") without a connection; (false,
     // "no digest key") when no digest can be made; else (false, the database's error), and then
     // nothing changed. Row objects read before keep the old digest in memory; writing one back
     // leaves the stored label alone.
-    virtual Result relabel(const QString& oldTitle, const QString& newTitle, const QString& password);
+    [[nodiscard]] virtual Result relabel(const QString& oldTitle, const QString& newTitle, const QString& password);
 
     // Whether the password is this library's data password, told by its verifier: Matches, or
     // Refused for any other. Unknown while it can't be told: not working, or the database can't
     // say. A library that has no verifier yet gets one now, under the password when a row's path
     // opens with it (or when there is no row yet), else the password is refused.
     enum class PasswordCheck { Matches, Refused, Unknown };
-    virtual PasswordCheck checkPassword(const QString& password);
+    [[nodiscard]] virtual PasswordCheck checkPassword(const QString& password);
 
 private:
     using KeySalt = Cipher::KeySalt;
     enum class Keying { Keyed, Refused, Failed };
 
-    std::optional<QStringList> digests(const QStringList& texts, const char* context, const QString& password);
-    std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
-    Keying convertLocked(const QString& password);
-    Keying addVerifierLocked(const QByteArray& salt, const QString& password);
+    [[nodiscard]] std::optional<QStringList> digests(const QStringList& texts, const char* context, const QString& password);
+    [[nodiscard]] std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
+    [[nodiscard]] Keying convertLocked(const QString& password);
+    [[nodiscard]] Keying addVerifierLocked(const QByteArray& salt, const QString& password);
     void refillLocked();
     void disableLocked();
-    std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
-    Result writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert, bool deferred);
-    bool setSynchronousLocked(bool full);
+    [[nodiscard]] std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
+    [[nodiscard]] Result writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert, bool deferred);
+    [[nodiscard]] bool setSynchronousLocked(bool full);
 
     mutable std::mutex m_mutex;
     DB::Connection m_db;

@@ -22,8 +22,8 @@ public:
 
     // Path of the named resource file; none when the bundle has no such file, or when the
     // name is empty, absolute or climbs out of the root with "..".
-    static std::optional<QString> path(const QString& name);
-    static std::optional<QByteArray> read(const QString& name);
+    [[nodiscard]] static std::optional<QString> path(const QString& name);
+    [[nodiscard]] static std::optional<QByteArray> read(const QString& name);
 };
 
 } // namespace Zovo

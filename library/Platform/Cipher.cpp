@@ -564,7 +564,7 @@ public:
     {
         m_pending += bytes;
         if (m_pending >= std::int64_t(8) << 20) {
-            FileSystem::startWriteback(m_fd);
+            (void)FileSystem::startWriteback(m_fd); // a hint
             m_pending = 0;
         }
     }

@@ -51,7 +51,7 @@ public:
     static void reset();
 
     // For the file layer: 0 to go ahead, else the errno to fail with.
-    static int check(Call call, const char* path = nullptr);
+    [[nodiscard]] static int check(Call call, const char* path = nullptr);
     static const char* name(Call call);
 };
 

@@ -21,19 +21,19 @@ public:
     File& operator=(const File&) = delete;
 
     // A regular file, opened read-only, never through a link and never blocking on a FIFO.
-    int openForRead(const QString& path);
+    [[nodiscard]] int openForRead(const QString& path);
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
 
     // Reads until `size` bytes or end of file; `got` says how many.
-    int readFully(void* buffer, std::int64_t size, std::int64_t& got);
-    int writeAll(const void* buffer, std::int64_t size);
-    int sync();
+    [[nodiscard]] int readFully(void* buffer, std::int64_t size, std::int64_t& got);
+    [[nodiscard]] int writeAll(const void* buffer, std::int64_t size);
+    [[nodiscard]] int sync();
     // Closes now and reports what close said; the descriptor is released either way.
-    int close();
+    [[nodiscard]] int close();
     // Gives up ownership without closing.
-    int release();
+    [[nodiscard]] int release();
 
 private:
     int m_fd = -1;

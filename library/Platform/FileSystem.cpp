@@ -305,7 +305,7 @@ int FileSystem::makePath(const QString& path, unsigned mode)
         return isDirectoryFollowing(name);
     // Without a whole-file-system sync to come, each new name must be durable on its own.
     if (error == 0 && !syncsWholeFileSystem)
-        syncDirectory(parentPath(clean));
+        error = syncDirectory(parentPath(clean));
     return error;
 }
 

@@ -15,9 +15,9 @@ class ZOVO_EXPORT KeyedArchive {
 public:
     KeyedArchive() = delete;
 
-    static std::optional<QByteArray> archive(const QVariantMap& dictionary);
+    [[nodiscard]] static std::optional<QByteArray> archive(const QVariantMap& dictionary);
     // None unless the bytes are a property list whose root is a dictionary.
-    static std::optional<QVariantMap> unarchive(const QByteArray& bytes);
+    [[nodiscard]] static std::optional<QVariantMap> unarchive(const QByteArray& bytes);
 };
 
 } // namespace Zovo

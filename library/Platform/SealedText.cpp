@@ -24,7 +24,7 @@ std::optional<QString> SealedText::seal(const QString& text, const QString& pass
 
 namespace {
 
-std::optional<QString> decodeWiping(std::optional<QByteArray>& plain)
+[[nodiscard]] std::optional<QString> decodeWiping(std::optional<QByteArray>& plain)
 {
     if (!plain)
         return std::nullopt;

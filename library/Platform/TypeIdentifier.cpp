@@ -185,7 +185,7 @@ bool isMountRoot(const QString& path, const FileIdentity& identity)
     return parent && parent->device != identity.device;
 }
 
-std::optional<QString> ofMime(const QMimeType& type)
+[[nodiscard]] std::optional<QString> ofMime(const QMimeType& type)
 {
     if (!type.isValid())
         return std::nullopt;

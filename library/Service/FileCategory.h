@@ -25,7 +25,7 @@ public:
     static const QStringList& MediaList();
 
     // The file's type identifier; none when it can't be read (the file can't be examined).
-    static std::optional<QString> typeIdentifier(const QUrl& file);
+    [[nodiscard]] static std::optional<QString> typeIdentifier(const QUrl& file);
 
     static bool checkWhetherTheFileWasInBanList(const QUrl& file);
     // Whether the file may be added while the category or label is shown.

@@ -89,7 +89,7 @@ public:
     };
     static QByteArray encodeAttributes(const FileIdentity& identity, const QByteArray& itemID = {},
                                        const QString& folder = {});
-    static std::optional<Attributes> decodeAttributes(const QByteArray& meta);
+    [[nodiscard]] static std::optional<Attributes> decodeAttributes(const QByteArray& meta);
 };
 
 } // namespace Zovo

@@ -133,7 +133,7 @@ std::optional<bool> anyListed(const std::shared_ptr<HideTable>& table, const QSt
 bool removeLeftovers(const Tree& tree)
 {
     for (const QString& file : tree.dsStores)
-        FileSystem::removeFile(file);
+        (void)FileSystem::removeFile(file); // one that stays keeps its folder
     auto removed = [](const QString& folder) {
         const int error = FileSystem::removeDirectory(folder);
         return error == 0 || error == ENOTEMPTY || error == EEXIST || error == ENOENT;
@@ -221,16 +221,18 @@ void writeRow(TreeHide& op, const QString& source, const QString& copy, const Ou
     op.hidden.push_back({row, source, copy, outcome.source});
 }
 
+// The users' files were not touched: a row that can't be set back only fails its restore, and a
+// copy that stays only takes room.
 void rollBack(TreeHide& op)
 {
     if (op.table) {
         for (const TreeHide::Hidden& hidden : op.hidden) {
             hidden.row->setState(false);
-            op.table->updateDeferred(*hidden.row);
+            (void)op.table->updateDeferred(*hidden.row);
         }
-        op.table->flush(); // before the copies go, so no row that says hidden outlives its copy
+        (void)op.table->flush(); // before the copies go, so no row that says hidden outlives its copy
     }
-    FileSystem::removeTree(op.copyRoot);
+    (void)FileSystem::removeTree(op.copyRoot);
     call(op.finish, false, hideInterrupted);
 }
 
@@ -245,14 +247,15 @@ void completeTree(TreeHide& op)
     if (!op.status) {
         // Recorded as shown: the files stay where they are and the copies go, as after a restore.
         for (const TreeHide::Hidden& hidden : op.hidden)
-            FileSystem::removeFile(hidden.copy);
+            (void)FileSystem::removeFile(hidden.copy); // one that stays blocks a later hide of its file
         return call(op.finish, true, QString());
     }
     bool removedAll = true;
     for (const TreeHide::Hidden& hidden : op.hidden)
         removedAll = HidingSteps::removeOriginal(hidden.source, hidden.copied, FolderSync::Later) && removedAll;
     const bool leftoversGone = removedAll && removeLeftovers(op.tree);
-    FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
+    // A removal lost to a crash brings the file back beside its copy: nothing is lost.
+    (void)FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
     if (!removedAll)
         return call(op.finish, false, HidingSteps::removeOriginFail);
     if (!leftoversGone)
@@ -319,7 +322,7 @@ void hideTree(const std::shared_ptr<HideTable>& table, Tree tree, const QString&
         state->digests.insert(file, fileDigests->at(i));
         const std::optional<QString> sealed = HideService::encryptString(file, password);
         if (!sealed) {
-            FileSystem::removeDirectory(*copyRoot);
+            (void)FileSystem::removeDirectory(*copyRoot); // still empty
             return call(finish, false, HidingSteps::insertFail);
         }
         state->origins.insert(file, *sealed);
@@ -377,10 +380,10 @@ void rollBackRestore(TreeChange& op)
     for (const TreeChange::Changed& changed : op.changed) {
         changed.row->setState(true);
         if (op.table)
-            op.table->updateDeferred(*changed.row);
+            (void)op.table->updateDeferred(*changed.row); // the copies stay whatever the rows say
     }
     if (op.table)
-        op.table->flush();
+        (void)op.table->flush();
     call(op.finish, false, changeFail);
 }
 
@@ -400,7 +403,7 @@ void completeRestore(TreeChange& op)
         removedAll = FileSystem::removeFile(changed.copy) == 0 && removedAll;
     // A copy that came back after a power cut would block hiding the tree again.
     if (!op.changed.empty())
-        FileSystem::syncFileSystem(FileSystem::parentPath(op.changed.front().copy));
+        (void)FileSystem::syncFileSystem(FileSystem::parentPath(op.changed.front().copy));
     if (!removedAll)
         return call(op.finish, false, removeFileFail);
     call(op.finish, op.success, op.success ? QString() : changeFail);
@@ -419,10 +422,10 @@ void rollBackHideAgain(TreeChange& op)
     for (std::size_t i = 0; i < op.changed.size(); ++i) {
         const TreeChange::Changed& changed = op.changed[i];
         if (!changed.written || (shown[i] && flushed))
-            FileSystem::removeFile(changed.copy);
+            (void)FileSystem::removeFile(changed.copy);
     }
     for (const TreeChange::Changed& late : op.late)
-        FileSystem::removeFile(late.copy); // its row was never changed
+        (void)FileSystem::removeFile(late.copy); // its row was never changed
     call(op.finish, false, changeFail);
 }
 
@@ -447,7 +450,8 @@ void completeHideAgain(TreeChange& op)
         return call(op.finish, false, rootPathFail);
     const Tree tree = listTree(FileSystem::withoutTrailingSlash(*root));
     const bool leftoversGone = removeLeftovers(tree);
-    FileSystem::syncFileSystem(FileSystem::parentPath(tree.root));
+    // A removal lost to a crash brings the file back beside its copy: nothing is lost.
+    (void)FileSystem::syncFileSystem(FileSystem::parentPath(tree.root));
     if (!leftoversGone)
         return call(op.finish, false, removeFolderFail);
     call(op.finish, true, QString());

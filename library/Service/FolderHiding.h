@@ -68,7 +68,7 @@ public:
     static CheckState getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel);
     // Makes sure the folder that is to hold the file `urls` exists, creating missing folders
     // (owner-only). False when it can't be made.
-    static bool createFolder(const QUrl& urls);
+    [[nodiscard]] static bool createFolder(const QUrl& urls);
 };
 
 } // namespace Zovo

@@ -44,9 +44,9 @@ public:
     static SerialQueue& writeQueue();
 
     // UTF-8 → encrypted → Base64. None when the text has no UTF-8 form or the password is empty.
-    static std::optional<QString> encryptString(const QString& string, const QString& pw);
+    [[nodiscard]] static std::optional<QString> encryptString(const QString& string, const QString& pw);
     // Strict Base64 → decrypted → UTF-8; none on any failure.
-    static std::optional<QString> decryptString(const QString& data, const QString& pw);
+    [[nodiscard]] static std::optional<QString> decryptString(const QString& data, const QString& pw);
 
     // Plain path text of a file URL; "" when it does not decode to valid UTF-8.
     static QString handleURLToString(const QUrl& path);
@@ -91,7 +91,7 @@ public:
     // Taking items off the list (ItemRemoval): rows are unlisted, never deleted, and a hidden
     // item is restored to where it came from first.
     // Shown entries only; (true, "") when every one was taken off, else (false, "").
-    static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
+    [[nodiscard]] static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
                                    const QList<std::shared_ptr<DetailInfo>>& detailModel);
     // Every item filed under the label; blocks until all have ended and finishes once before
     // returning. Not from a thread that holds an engine queue.
@@ -101,17 +101,17 @@ public:
     static qint64 getFolderSize(const QUrl& url);
 
     // Removes what interrupted transfers left under the library folder; run when it is opened.
-    static int sweepTemporaryFiles(const QString& libraryPath);
+    [[nodiscard]] static int sweepTemporaryFiles(const QString& libraryPath);
 
     // Drops every entry that lies inside another entry of the list that is a folder.
     static QList<QUrl> handleURL(const QList<QUrl>& urls);
 
     // Labels: the label list at hideLabelPath() (see LabelList).
     static bool checkIsLabel();
-    static Result createLabelPlist(const QString& password);
-    static Result addLabel(const QString& label, const QString& password);
-    static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
-    static Result deleteLabel(const CategoryInfo& category);
+    [[nodiscard]] static Result createLabelPlist(const QString& password);
+    [[nodiscard]] static Result addLabel(const QString& label, const QString& password);
+    [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
+    [[nodiscard]] static Result deleteLabel(const CategoryInfo& category);
     static QList<std::shared_ptr<LabelInfo>> getLabel();
 
     // Categories by type identifier (see FileCategory).

@@ -37,7 +37,7 @@ Result plainFailure()
     return {false, QString()};
 }
 
-std::optional<QVariantMap> readList()
+[[nodiscard]] std::optional<QVariantMap> readList()
 {
     const QString path = listPath();
     if (path.isEmpty())
@@ -78,7 +78,7 @@ QVariantMap entry(const QString& encryptedTitle, bool canModify)
     return QVariantMap{{kTitle, encryptedTitle}, {kCanModify, canModify}};
 }
 
-int writeList(const QVariantMap& list, FileSystem::Replace replace)
+[[nodiscard]] int writeList(const QVariantMap& list, FileSystem::Replace replace)
 {
     const std::optional<QByteArray> bytes = PropertyList::toData(list, PropertyList::Format::Xml);
     if (!bytes)
@@ -86,7 +86,7 @@ int writeList(const QVariantMap& list, FileSystem::Replace replace)
     return FileSystem::writeFileDurably(listPath(), *bytes, 0600, replace);
 }
 
-Result rewrite(const QVariantMap& list)
+[[nodiscard]] Result rewrite(const QVariantMap& list)
 {
     if (writeList(list, FileSystem::Replace::Yes) != 0)
         return failure(MessageKey::listWriteFail);
@@ -94,7 +94,7 @@ Result rewrite(const QVariantMap& list)
 }
 
 // The entry key of a user label the caller may change, or none for a built-in category.
-std::optional<QString> modifiableKey(const CategoryInfo& category)
+[[nodiscard]] std::optional<QString> modifiableKey(const CategoryInfo& category)
 {
     if (!category.labelInfo || !category.labelInfo->canModify)
         return std::nullopt;
@@ -108,7 +108,7 @@ struct ListedLabel {
     QString key;
 };
 
-std::optional<ListedLabel> findModifiable(const CategoryInfo& category)
+[[nodiscard]] std::optional<ListedLabel> findModifiable(const CategoryInfo& category)
 {
     const std::optional<QString> key = modifiableKey(category);
     if (!key)

@@ -22,12 +22,12 @@ public:
 
     static bool checkIsLabel();
     // Refuses ("Copy File Fail") when a list exists already; publishes the new list only whole.
-    static Result createLabelPlist(const QString& password);
+    [[nodiscard]] static Result createLabelPlist(const QString& password);
     // Creates the list first when there is none.
-    static Result addLabel(const QString& label, const QString& password);
+    [[nodiscard]] static Result addLabel(const QString& label, const QString& password);
     // Built-in categories are refused with (false, "").
-    static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
-    static Result deleteLabel(const CategoryInfo& category);
+    [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
+    [[nodiscard]] static Result deleteLabel(const CategoryInfo& category);
     // Every label, decrypted with HideService::password(); empty unless every entry is sound and
     // decrypts. A key that is not a whole decimal number in range gives id -1.
     static QList<std::shared_ptr<LabelInfo>> getLabel();

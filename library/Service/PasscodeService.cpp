@@ -57,7 +57,7 @@ std::mutex& writerMutex()
 }
 
 // The path text of the store; none while the path is unset: "" would be the working folder.
-std::optional<QString> storePath()
+[[nodiscard]] std::optional<QString> storePath()
 {
     const QString path = HideService::handleURLToString(PasscodeService::plistPath());
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
@@ -67,7 +67,7 @@ std::optional<QString> storePath()
 
 // The second copy beside it: every write puts the new store in both, the current one first, so
 // that one damaged file can't take the wrapped data password with it.
-std::optional<QString> previousPath()
+[[nodiscard]] std::optional<QString> previousPath()
 {
     const std::optional<QString> path = storePath();
     if (!path)
@@ -77,17 +77,17 @@ std::optional<QString> previousPath()
 
 // Text under a typed passcode. Its key is never cached, so a wrong guess costs a full
 // derivation every time and leaves nothing behind.
-std::optional<QString> sealText(const QString& text, const QString& passcode)
+[[nodiscard]] std::optional<QString> sealText(const QString& text, const QString& passcode)
 {
     return SealedText::seal(text, passcode, Cipher::KeyCache::NoCache);
 }
 
-std::optional<QString> openText(const QString& data, const QString& passcode)
+[[nodiscard]] std::optional<QString> openText(const QString& data, const QString& passcode)
 {
     return SealedText::open(data, passcode, Cipher::KeyCache::NoCache);
 }
 
-bool passcodeMatches(const QVariant& checkValue, const QString& passcode)
+[[nodiscard]] bool passcodeMatches(const QVariant& checkValue, const QString& passcode)
 {
     if (checkValue.typeId() != QMetaType::QString)
         return false;
@@ -104,7 +104,7 @@ struct Store {
 
 // The store password is a constant, so its key may stay in the cache: checks then cost one
 // derivation, the passcode's own.
-std::optional<QVariantMap> openStore(const QByteArray& bytes, StoreStatus& status)
+[[nodiscard]] std::optional<QVariantMap> openStore(const QByteArray& bytes, StoreStatus& status)
 {
     const std::optional<QByteArray> archive = Cipher::decrypt(bytes, PasscodeService::plistPassword());
     if (!archive) {
@@ -117,7 +117,7 @@ std::optional<QVariantMap> openStore(const QByteArray& bytes, StoreStatus& statu
 }
 
 // A file that is there but can't be read whole counts as damaged, not as missing.
-Store readStore(const std::optional<QString>& path)
+[[nodiscard]] Store readStore(const std::optional<QString>& path)
 {
     Store store;
     if (!path)
@@ -134,7 +134,7 @@ Store readStore(const std::optional<QString>& path)
     return store;
 }
 
-Store readStore()
+[[nodiscard]] Store readStore()
 {
     return readStore(storePath());
 }
@@ -160,7 +160,7 @@ Usable readUsableReporting()
     return {std::move(current), false};
 }
 
-std::optional<QByteArray> sealStore(const QVariantMap& dictionary)
+[[nodiscard]] std::optional<QByteArray> sealStore(const QVariantMap& dictionary)
 {
     const std::optional<QByteArray> archive = KeyedArchive::archive(dictionary);
     if (!archive)
@@ -174,7 +174,7 @@ QString writeErrorText(int error, const QString& path)
 }
 
 // The previous copy follows the current store.
-int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSystem::Replace::Yes)
+[[nodiscard]] int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSystem::Replace::Yes)
 {
     const std::optional<QString> path = previousPath();
     return path ? FileSystem::writeFileDurably(*path, sealed, 0600, replace) : EINVAL;
@@ -182,7 +182,7 @@ int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSy
 
 // Replaces the whole store through a synced temporary file, so an interruption leaves either
 // the old store or the new one, then its previous copy.
-Result writeStore(const QVariantMap& dictionary)
+[[nodiscard]] Result writeStore(const QVariantMap& dictionary)
 {
     const std::optional<QString> path = storePath();
     if (!path)
@@ -198,14 +198,14 @@ Result writeStore(const QVariantMap& dictionary)
             return {false, writeErrorText(error, *path)};
     }
     // The current store is the store now; a copy that didn't follow is made again by the next write.
-    writePrevious(*sealed);
+    (void)writePrevious(*sealed);
     return Result::success();
 }
 
 // The data password a store gives for a passcode it takes: the one kept under the passcode, else
 // (before the first change) the passcode itself. None when the kept one doesn't open: the store
 // is damaged then, and the passcode is certainly not the data password.
-std::optional<QString> dataPasswordOf(const QVariantMap& store, const QString& passcode)
+[[nodiscard]] std::optional<QString> dataPasswordOf(const QVariantMap& store, const QString& passcode)
 {
     if (!store.contains(oPasscodeEntry))
         return passcode;
@@ -324,13 +324,13 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     // can never block the first set-up.
     const std::optional<QByteArray> readBack = FileSystem::readFile(*path, maxStoreBytes);
     if (!readBack) {
-        FileSystem::removeFileIfSame(*path, written);
+        (void)FileSystem::removeFileIfSame(*path, written);
         return {false, QString()};
     }
     StoreStatus status = StoreStatus::Missing;
     const std::optional<QVariantMap> stored = openStore(*readBack, status);
     if (status == StoreStatus::Undecryptable) {
-        FileSystem::removeFileIfSame(*path, written);
+        (void)FileSystem::removeFileIfSame(*path, written);
         return {false, MessageKey::decryptFail};
     }
     if (!stored || *stored != dictionary) {
@@ -341,13 +341,14 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
 
     // A first store comes with its copy or not at all, so that a failed set-up can be tried again.
     if (writePrevious(*sealed, FileSystem::Replace::No) != 0) {
-        FileSystem::removeFileIfSame(*path, written);
+        (void)FileSystem::removeFileIfSame(*path, written);
         return {false, MessageKey::writeFileFail};
     }
     const QString libraryFolder = HideService::handleURLToString(HideService::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
-        FileSystem::makePath(libraryFolder);
-    UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
+        (void)FileSystem::makePath(libraryFolder); // else the first hide makes it
+    // Only tells the screens that a hint was set; the hint itself is in the store.
+    (void)UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
     return Result::success();
 }
 

@@ -214,7 +214,7 @@ private slots:
 
     void unknownStoredLanguageTicksNothingUntilChosen()
     {
-        Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("pt"));
+        (void)Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("pt"));
         m_delegate->changeLanguage();
         QVERIFY(checkedItems(*m_delegate).isEmpty());
 

@@ -115,7 +115,7 @@ private slots:
     void init()
     {
         QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
-        Zovo::UserDefaults::remove(kStoredInKeychain);
+        (void)Zovo::UserDefaults::remove(kStoredInKeychain);
         m_keychain.reset();
         m_alerts.clear();
         m_onAlert = nullptr;
@@ -394,7 +394,7 @@ private slots:
         QFETCH(QVariant, item);
         QFETCH(bool, keptAfter);
         QFETCH(QString, told);
-        Zovo::UserDefaults::setBool(kStoredInKeychain, keep);
+        (void)Zovo::UserDefaults::setBool(kStoredInKeychain, keep);
         m_keychain.state().items.insert(account, oldPasscode);
         m_keychain.state().failStore = storeFails;
         m_keychain.state().failRemove = removeFails;
@@ -472,7 +472,7 @@ private slots:
         QFETCH(QString, fails);
         QFETCH(bool, after);
         QFETCH(QVariant, item);
-        Zovo::UserDefaults::setBool(kStoredInKeychain, before);
+        (void)Zovo::UserDefaults::setBool(kStoredInKeychain, before);
         if (present.isValid())
             m_keychain.state().items.insert(account, present.toString());
         m_keychain.state().failRead = fails == QLatin1String("read");
