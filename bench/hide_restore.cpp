@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     const QString password = "benchmark password";
 
     const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-    if (!table->db())
+    if (table->state() != HideTable::State::Working)
         return 1;
     HideService::setHidePath(QUrl::fromLocalFile(library));
     std::printf("file: %.0f MiB in %s, %u hardware threads\n", double(size) / (1 << 20), qPrintable(dir.path()),
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         const double hideTime = seconds(begin);
         const double hidePeak = peakMiB();
         if (!row)
-            row = table->searchKey(HideTable::selectStatement("\"isShow\" = 1")).value(0);
+            row = table->listedRows().value_or(HideTable::Rows()).value(0);
         if (!row)
             return 1;
         settle();

@@ -22,8 +22,6 @@
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
 
-#include <SQLiteCpp/Database.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -66,10 +64,7 @@ bool writeLibrary(HideTable& table, int items)
     // The library's digest key is made before the transaction, by the first digest.
     if (!table.labelDigest(QStringLiteral("Documents"), passcode))
         return false;
-    table.db()->exec("BEGIN");
-    const bool stored = ItemListFixture::store(table, entries, passcode);
-    table.db()->exec("COMMIT");
-    return stored;
+    return ItemListFixture::store(table, entries, passcode);
 }
 
 // Runs until the page's list has arrived, then paints the page once.
@@ -144,7 +139,7 @@ int main(int argc, char** argv)
     Bundle::setRoot(QStringLiteral(":/")); // the page's texts and looks
     {
         HideTable table(QUrl::fromLocalFile(support), library);
-        if (!table.db() || !writeLibrary(table, items)) {
+        if (table.state() != HideTable::State::Working || !writeLibrary(table, items)) {
             std::fprintf(stderr, "cannot write the rows\n");
             return 1;
         }

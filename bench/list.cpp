@@ -22,8 +22,6 @@
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
 
-#include <SQLiteCpp/Database.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +64,9 @@ bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, 
             return keyed ? table->pathDigest(path, passcode) : std::optional<QString>(PasscodeService::MD5(path));
         };
         const int end = items * (session + 1) / sessions;
-        table->db()->exec("BEGIN");
+        const qint64 firstId = table->nextId();
+        const int first = written;
+        HideTable::Rows rows;
         for (; written < end; ++written) {
             const bool inTree = written < treeRows;
             const int tree = written / treeSize;
@@ -85,13 +85,13 @@ bool writeRows(const std::shared_ptr<HideTable>& table, const QString& library, 
             const auto rootDigest = inTree ? digest(root) : std::optional<QString>(QString());
             if (!originText || !copyText || !title || !rootText || !folderText || !originDigest || !rootDigest)
                 return false;
-            const HideTableRowInfo row(table->nextId(), QString::number(1'000'000'000LL + written), *originText,
-                                       *copyText, *title, QStringLiteral("com.adobe.pdf"), *label, true, *rootText,
-                                       *folderText, true, *originDigest, *rootDigest);
-            if (!table->insert(row).ok)
-                return false;
+            rows << std::make_shared<HideTableRowInfo>(
+                firstId + (written - first), QString::number(1'000'000'000LL + written), *originText, *copyText, *title,
+                QStringLiteral("com.adobe.pdf"), *label, true, *rootText, *folderText, true, *originDigest,
+                *rootDigest);
         }
-        table->db()->exec("COMMIT");
+        if (!table->insertRows(rows).ok)
+            return false;
     }
     return true;
 }
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     {
         const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-        if (!table->db() || !writeRows(table, library, items, sessions, true)) {
+        if (table->state() != HideTable::State::Working || !writeRows(table, library, items, sessions, true)) {
             std::fprintf(stderr, "cannot write the rows\n");
             return 1;
         }
@@ -226,7 +226,7 @@ int main(int argc, char** argv)
     QDir().mkpath(unkeyed);
     {
         const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(unkeyed), unkeyedLibrary);
-        if (!table->db() || !writeRows(table, unkeyedLibrary, items, sessions, false)) {
+        if (table->state() != HideTable::State::Working || !writeRows(table, unkeyedLibrary, items, sessions, false)) {
             std::fprintf(stderr, "cannot write the unkeyed rows\n");
             return 1;
         }

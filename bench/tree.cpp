@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     QDir().mkpath(support);
 
     const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-    if (!table->db())
+    if (table->state() != HideTable::State::Working)
         return 1;
     HideService::setHidePath(QUrl::fromLocalFile(library));
     std::printf("tree: %d files of %lld KiB in %s, %u hardware threads\n", files,

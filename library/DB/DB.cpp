@@ -2,6 +2,7 @@
 
 #include "Platform/File.h"
 #include "Platform/FileSystem.h"
+#include "Platform/LibraryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,13 +46,6 @@ void createPrivateFile(const QString& path)
     (void)FileSystem::setMode(file.fd(), 0600); // 0600 less the umask already: private either way
 }
 
-void createLibraryFolder(const QString& documentPath)
-{
-    const QString folder = QDir::cleanPath(documentPath);
-    if (!FileSystem::exists(folder))
-        (void)FileSystem::makePath(folder, 0700); // what needs it fails with its own message
-}
-
 } // namespace
 
 DB::Connection DB::open(const QUrl& path, const QString& documentPath)
@@ -85,7 +79,7 @@ DB::Connection DB::open(const QUrl& path, const QString& documentPath)
     // lingers in the file.
     connection->tryExec("PRAGMA secure_delete=ON");
 
-    createLibraryFolder(documentPath);
+    LibraryFolder::create(documentPath);
     return connection;
 }
 

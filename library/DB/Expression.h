@@ -3,6 +3,11 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace SQLite {
+class Statement;
+}
+struct sqlite3_stmt;
+
 namespace Zovo {
 
 template <typename T>
@@ -56,7 +61,8 @@ private:
     bool m_primaryKey;
 };
 
-// A column whose values have the C++ type T, so a value of the wrong type can't be bound to it.
+// A column whose values have the C++ type T, so a value of the wrong type can't be bound to it
+// or read from it. Defined for qint64, bool and QString.
 template <typename T>
 class Expression : public Column {
 public:
@@ -64,6 +70,16 @@ public:
         : Column(name, SqlType<T>::name, primaryKey)
     {
     }
+
+    // Binds value to this column's parameter (see parameter()).
+    void bind(SQLite::Statement& statement, const T& value) const;
+    // This column's value in the statement's current row, where it is result column `index`;
+    // NULL reads as 0, false or "".
+    T read(sqlite3_stmt* statement, int index) const;
 };
+
+extern template class Expression<qint64>;
+extern template class Expression<bool>;
+extern template class Expression<QString>;
 
 } // namespace Zovo

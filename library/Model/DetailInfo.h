@@ -21,6 +21,11 @@ public:
                QString encryptEncryptPath, bool isFolder, bool isChildren,
                QList<std::shared_ptr<DetailInfo>> children);
 
+    // The entries rows make (rows shared, not copied): files hidden on their own in row order,
+    // then one entry per hidden folder tree (rows with the same "folderMD5") in the order first
+    // met, taking its first row's state, with its files as children in row order.
+    static QList<std::shared_ptr<DetailInfo>> listOf(const QList<std::shared_ptr<HideTableRowInfo>>& rows);
+
     qsizetype finder;
     qint64 id;
     qsizetype check;

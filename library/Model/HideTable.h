@@ -4,6 +4,8 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTableRow.h"
 #include "Model/HideTableRowInfo.h"
+#include "Model/HideTableStore.h"
+#include "Model/KeyedDigests.h"
 #include "Model/Result.h"
 #include "Platform/Cipher.h"
 #include "Platform/Export.h"
@@ -34,6 +36,9 @@ namespace Zovo {
 // without that salt gets one with the first digest asked for under a password; one written while
 // those columns held titles and unkeyed MD5 digests is converted then, once, in the same
 // transaction.
+//
+// The connection is the table's own: every statement runs in its HideTableStore, under the
+// table's mutex. KeyedDigests makes the digests and the conversion's values.
 // Thread-safety: safe to use from several threads: one mutex guards the connection, the cache and
 // the salt; keys are derived outside it, except while a library is being converted.
 class ZOVO_EXPORT HideTable {
@@ -70,12 +75,8 @@ public:
     static std::shared_ptr<HideTable> main(const QUrl& DBPath, const QString& documentPath);
     static std::shared_ptr<HideTable> instance();
 
-    // "SELECT <all columns in table order> FROM Zovo WHERE <condition>", for searchKey.
-    static QString selectStatement(const QString& condition);
-
     virtual State state() const;
-    virtual DB::Connection db() const;
-    virtual std::optional<QString> table() const;
+    [[nodiscard]] virtual std::optional<QString> table() const;
     virtual std::shared_ptr<const HideTableRow> tableRow() const;
     // A snapshot of the cache; later writes don't change it.
     virtual TableData tableData() const;
@@ -100,27 +101,45 @@ public:
                                                              bool isUpdateData = false);
 
     // (true, "Empty") on success; (false, "Empty") without a connection; else (false, the
-    // database's error). A failed write changes neither the table nor the cache.
+    // database's error). A failed write changes neither the table nor the cache. Every write
+    // is durable when it returns, except the deferred ones.
     [[nodiscard]] virtual Result insert(const HideTableRowInfo& hideInfo);
     // Rewrites the row with the same id; an id that no row has changes nothing and succeeds. Only
     // what a row changes after its insert is written (encryptPath, state, isShow): an object read
     // before a relabel keeps its label where the table has it.
     [[nodiscard]] virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
-    // The same writes, committed without waiting for the disk: a crash of the process keeps them,
-    // a power cut may not. For a batch of many rows; nothing may act on them (remove a user's
-    // file, say) before flush() has succeeded.
+    // The same for many rows (a tree's, say), in row order and in one transaction synced once:
+    // all of them are written, or after any failure none, and the cache is as before. A list
+    // holding a null entry writes nothing and gives (false, "Empty"); an empty one succeeds.
+    [[nodiscard]] virtual Result insertRows(const Rows& rows);
+    [[nodiscard]] virtual Result updateRows(const Rows& rows);
+
+    // The single-row writes, committed without waiting for the disk: a crash of the process
+    // keeps them, a power cut may not. Nothing may act on them (remove a user's file, say)
+    // before flush() has succeeded.
     [[nodiscard]] virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
     [[nodiscard]] virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
     // Makes every committed write durable. (true, "Empty") on success.
     [[nodiscard]] virtual Result flush();
 
     // Runs one read-only statement yielding the table's 13 columns in table order (see
-    // selectStatement) with `values` bound to its placeholders, and gives its rows as new
-    // objects. Anything else (a write, a second statement, wrong placeholders) is refused.
-    // searchKey gives an empty list on any failure; trySearchKey gives none.
+    // HideTableRow::selectStatement) with `values` bound to its placeholders, and gives its rows
+    // as new objects. Anything else (a write, a second statement, wrong placeholders) is refused.
+    // searchKey gives an empty list on any failure; trySearchKey gives none. Every read below
+    // goes through trySearchKey.
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
     [[nodiscard]] virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
+
+    // The listed rows (isShow), as new objects in row order: all of them, those filed under a
+    // label digest, or those with a path digest. None when the table can't answer.
+    [[nodiscard]] std::optional<Rows> listedRows();
+    [[nodiscard]] std::optional<Rows> listedRowsFiledUnder(const QString& labelDigest);
+    [[nodiscard]] std::optional<Rows> listedRowsWithPathDigest(const QString& pathDigest);
+    // Whether there is a listed row (filed under the label digest); false also when the table
+    // can't answer.
+    bool hasListedRows();
+    bool hasListedRowsFiledUnder(const QString& labelDigest);
 
     // Keyed digests as the table stores them: Base64 of 16 bytes (24 characters). "label" holds
     // labelDigest(the label's title), "MD5" pathDigest(the path) and "folderMD5" pathDigest(the
@@ -146,32 +165,33 @@ public:
     enum class PasswordCheck { Matches, Refused, Unknown };
     [[nodiscard]] virtual PasswordCheck checkPassword(const QString& password);
 
+protected:
+    // The connection, for test doubles that look at it; null unless working. Nothing may run
+    // statements on it: they would bypass the table's mutex and cache.
+    DB::Connection db() const;
+
 private:
     using KeySalt = Cipher::KeySalt;
-    enum class Keying { Keyed, Refused, Failed };
+    using Keying = KeyedDigests::Keying;
 
-    [[nodiscard]] std::optional<QStringList> digests(const QStringList& texts, const char* context, const QString& password);
+    [[nodiscard]] Result write(HideTableStore::Write kind, HideTableStore::Commit commit,
+                 const QList<const HideTableRowInfo*>& rows);
+    [[nodiscard]] std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind, const QString& password);
     [[nodiscard]] std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
     [[nodiscard]] Keying convertLocked(const QString& password);
     [[nodiscard]] Keying addVerifierLocked(const QByteArray& salt, const QString& password);
     void refillLocked();
     void disableLocked();
-    [[nodiscard]] std::optional<Rows> queryLocked(const QString& searchStr, const QVariantList& values) const;
-    [[nodiscard]] Result writeLocked(const QString& statement, const HideTableRowInfo& hideInfo, bool isInsert, bool deferred);
-    [[nodiscard]] bool setSynchronousLocked(bool full);
 
     mutable std::mutex m_mutex;
-    DB::Connection m_db;
     std::optional<QString> m_table;
     std::shared_ptr<const HideTableRow> m_tableRow;
+    // Null without a connection; set only together with m_table and m_tableRow.
+    std::unique_ptr<HideTableStore> m_store;
     TableData m_tableData;
     const QString m_libraryPath;
     std::optional<KeySalt> m_salt; // once read or made; never replaced
     bool m_listMissing = false;
-    // Whether the connection commits without syncing right now (only inside a deferred write,
-    // unless switching back failed); and whether it is in WAL mode, where that is safe.
-    bool m_relaxed = false;
-    std::optional<bool> m_wal;
 };
 
 } // namespace Zovo

@@ -1,31 +1,12 @@
 #include "Model/HideTableRow.h"
 
+#include "Model/HideTableRowInfo.h"
+
 #include <QStringList>
 
 #include <utility>
 
 namespace Zovo {
-
-HideTableRow::HideTableRow(Expression<qint64> id, Expression<QString> fileID, Expression<QString> originPath,
-                           Expression<QString> encryptPath, Expression<QString> title,
-                           Expression<QString> type, Expression<QString> label, Expression<bool> state,
-                           Expression<QString> rootFolderPath, Expression<QString> folderPath,
-                           Expression<bool> isShow, Expression<QString> MD5, Expression<QString> folderMD5)
-    : id(std::move(id)),
-      fileID(std::move(fileID)),
-      originPath(std::move(originPath)),
-      encryptPath(std::move(encryptPath)),
-      title(std::move(title)),
-      type(std::move(type)),
-      label(std::move(label)),
-      state(std::move(state)),
-      folderPath(std::move(folderPath)),
-      rootFolderPath(std::move(rootFolderPath)),
-      isShow(std::move(isShow)),
-      MD5(std::move(MD5)),
-      folderMD5(std::move(folderMD5))
-{
-}
 
 std::array<const Column*, HideTableRow::columnCount> HideTableRow::columns() const
 {
@@ -91,6 +72,36 @@ QString HideTableRow::selectStatement(const QString& table, const QString& condi
     if (!condition.isEmpty())
         statement += QLatin1String(" WHERE ") + condition;
     return statement;
+}
+
+void HideTableRow::bindUpdate(SQLite::Statement& statement, const HideTableRowInfo& row) const
+{
+    id.bind(statement, row.id());
+    encryptPath.bind(statement, row.encryptPath());
+    state.bind(statement, row.state());
+    isShow.bind(statement, row.isShow());
+}
+
+void HideTableRow::bindInsert(SQLite::Statement& statement, const HideTableRowInfo& row) const
+{
+    // The update's columns, then the ones only an insert sets, all of them text.
+    bindUpdate(statement, row);
+    const std::pair<const Expression<QString>*, QString> texts[] = {
+        {&fileID, row.fileID()},       {&originPath, row.originPath()},         {&title, row.title()},
+        {&type, row.type()},           {&label, row.label()},                   {&folderPath, row.folderPath()},
+        {&MD5, row.MD5()},             {&rootFolderPath, row.rootFolderPath()}, {&folderMD5, row.folderMD5()},
+    };
+    for (const auto& [column, value] : texts)
+        column->bind(statement, value);
+}
+
+std::shared_ptr<HideTableRowInfo> HideTableRow::read(sqlite3_stmt* s) const
+{
+    const auto value = [&](const auto& column) { return column.read(s, position(column)); };
+    return std::make_shared<HideTableRowInfo>(value(id), value(fileID), value(originPath), value(encryptPath),
+                                              value(title), value(type), value(label), value(state),
+                                              value(rootFolderPath), value(folderPath), value(isShow), value(MD5),
+                                              value(folderMD5));
 }
 
 } // namespace Zovo

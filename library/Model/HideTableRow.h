@@ -1,39 +1,36 @@
 #pragma once
 
 #include "DB/Expression.h"
+#include "Platform/Export.h"
 
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace Zovo {
 
-// The typed columns of the item table. Every statement on the table is generated from
-// these, so names, types and order are written down once.
-class HideTableRow {
+class HideTableRowInfo;
+
+// The typed columns of the item table. Every statement on the table is generated from these,
+// and every row is bound and read through them, so names, types and order are written down once.
+class ZOVO_EXPORT HideTableRow {
 public:
     static constexpr int columnCount = 13;
 
-    // Note the argument order: rootFolderPath before folderPath.
-    HideTableRow(Expression<qint64> id, Expression<QString> fileID, Expression<QString> originPath,
-                 Expression<QString> encryptPath, Expression<QString> title, Expression<QString> type,
-                 Expression<QString> label, Expression<bool> state, Expression<QString> rootFolderPath,
-                 Expression<QString> folderPath, Expression<bool> isShow, Expression<QString> MD5,
-                 Expression<QString> folderMD5);
-
-    const Expression<qint64> id;
-    const Expression<QString> fileID;
-    const Expression<QString> originPath;
-    const Expression<QString> encryptPath;
-    const Expression<QString> title;
-    const Expression<QString> type;
-    const Expression<QString> label;
-    const Expression<bool> state;
-    const Expression<QString> folderPath;
-    const Expression<QString> rootFolderPath;
-    const Expression<bool> isShow;
-    const Expression<QString> MD5;
-    const Expression<QString> folderMD5;
+    const Expression<qint64> id{QStringLiteral("id"), true};
+    const Expression<QString> fileID{QStringLiteral("fileID")};
+    const Expression<QString> originPath{QStringLiteral("originPath")};
+    const Expression<QString> encryptPath{QStringLiteral("encryptPath")};
+    const Expression<QString> title{QStringLiteral("title")};
+    const Expression<QString> type{QStringLiteral("type")};
+    const Expression<QString> label{QStringLiteral("label")};
+    const Expression<bool> state{QStringLiteral("state")};
+    const Expression<QString> folderPath{QStringLiteral("folderPath")};
+    const Expression<QString> rootFolderPath{QStringLiteral("rootFolderPath")};
+    const Expression<bool> isShow{QStringLiteral("isShow")};
+    const Expression<QString> MD5{QStringLiteral("MD5")};
+    const Expression<QString> folderMD5{QStringLiteral("folderMD5")};
 
     // The columns in the table's own order (rootFolderPath before folderPath), which is the
     // order in which every generated statement lists them and a query's rows are read.
@@ -52,6 +49,13 @@ public:
     QString updateStatement(const QString& table) const;
     // All columns in table order; the condition (SQL, may hold ? placeholders) may be empty.
     QString selectStatement(const QString& table, const QString& condition = QString()) const;
+
+    // Binds a row's values to the parameters of insertStatement(), or of updateStatement() (its
+    // id and the updated columns).
+    void bindInsert(SQLite::Statement& statement, const HideTableRowInfo& row) const;
+    void bindUpdate(SQLite::Statement& statement, const HideTableRowInfo& row) const;
+    // The current row of a statement that selects all columns in table order, as a new object.
+    std::shared_ptr<HideTableRowInfo> read(sqlite3_stmt* statement) const;
 };
 
 } // namespace Zovo

@@ -27,6 +27,12 @@ HideTableRowInfo::HideTableRowInfo(qint64 id, QString fileID, QString originPath
 {
 }
 
+std::shared_ptr<HideTableRowInfo> HideTableRowInfo::copy() const
+{
+    return std::make_shared<HideTableRowInfo>(m_id, m_fileID, m_originPath, encryptPath(), m_title, m_type, m_label,
+                                              state(), m_rootFolderPath, m_folderPath, isShow(), m_MD5, m_folderMD5);
+}
+
 QString HideTableRowInfo::encryptPath() const
 {
     std::lock_guard lock(m_encryptPathMutex);

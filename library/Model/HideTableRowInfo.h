@@ -27,6 +27,9 @@ public:
     HideTableRowInfo(const HideTableRowInfo&) = delete;
     HideTableRowInfo& operator=(const HideTableRowInfo&) = delete;
 
+    // A new object with the same values, so that later changes to either don't reach the other.
+    std::shared_ptr<HideTableRowInfo> copy() const;
+
     qint64 id() const { return m_id; }
 
     QString fileID() const { return m_fileID; }

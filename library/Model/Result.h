@@ -13,7 +13,7 @@ struct Result {
     // The item table's message wherever the database gave no error text, success included.
     static inline const QString noDatabaseError = QStringLiteral("Empty");
 
-    static Result success() { return {true, QString()}; }
+    [[nodiscard]] static Result success() { return {true, QString()}; }
 };
 
 } // namespace Zovo

@@ -1,5 +1,6 @@
 #include "Platform/TimerScheduler.h"
 
+#include "Platform/CoreCount.h"
 #include "Platform/Timer.h"
 
 #include <algorithm>
@@ -244,7 +245,7 @@ TimerScheduler& TimerScheduler::shared()
 
 int TimerScheduler::defaultMaxWorkers()
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
+    return std::clamp(static_cast<int>(coreCount()), 2, 4);
 }
 
 Timer TimerScheduler::schedule(std::chrono::nanoseconds interval, std::function<void(Timer&)> tick)

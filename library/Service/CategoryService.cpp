@@ -2,53 +2,41 @@
 
 #include "Model/HideTable.h"
 #include "Service/HideService.h"
+#include "Service/SharedValue.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <mutex>
 
 namespace Zovo {
 
 namespace {
 
-struct DefaultImage {
-    std::mutex mutex;
-    QString image = QStringLiteral("Folder");
-};
-
-DefaultImage& defaultImage()
+SharedValue<QString>& defaultImage()
 {
-    static DefaultImage instance;
-    return instance;
+    static SharedValue<QString> image(QStringLiteral("Folder"));
+    return image;
 }
 
 bool hasListedRows(HideTable& table, const QString& title)
 {
-    // One row is enough to know; the rows themselves are not wanted.
     if (title == CategoryService::allFileName())
-        return !table.searchKey(HideTable::selectStatement(QStringLiteral("\"isShow\" = 1 LIMIT 1"))).isEmpty();
+        return table.hasListedRows();
     // Filed under the title's digest, keyed as the list's titles are decrypted.
     const std::optional<QString> digest = table.labelDigest(title, HideService::password());
-    return digest
-           && !table
-                   .searchKey(HideTable::selectStatement(QStringLiteral("\"label\" = ? AND \"isShow\" = 1 LIMIT 1")),
-                              {*digest})
-                   .isEmpty();
+    return digest && table.hasListedRowsFiledUnder(*digest);
 }
 
 } // namespace
 
 QString CategoryService::defaultLabelImage()
 {
-    std::lock_guard lock(defaultImage().mutex);
-    return defaultImage().image;
+    return defaultImage().get();
 }
 
 void CategoryService::setDefaultLabelImage(const QString& image)
 {
-    std::lock_guard lock(defaultImage().mutex);
-    defaultImage().image = image;
+    defaultImage().set(image);
 }
 
 const QString& CategoryService::allFileName()

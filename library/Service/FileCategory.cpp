@@ -1,8 +1,8 @@
 #include "Service/FileCategory.h"
 
 #include "Model/CategoryInfo.h"
+#include "Platform/FileURL.h"
 #include "Platform/TypeIdentifier.h"
-#include "Service/HideService.h"
 
 #include <algorithm>
 
@@ -172,7 +172,7 @@ const QStringList& FileCategory::MediaList()
 
 std::optional<QString> FileCategory::typeIdentifier(const QUrl& file)
 {
-    const QString path = HideService::handleURLToString(file);
+    const QString path = FileURL::path(file);
     // Only absolute paths: anything else would be looked up relative to the working folder.
     if (!path.startsWith(QLatin1Char('/')))
         return std::nullopt;

@@ -23,11 +23,6 @@ using Outcome = FileTransfer::Outcome;
 
 using namespace MessageKey;
 
-void call(const FileHiding::Finish& finish, bool ok, const QString& message)
-{
-    HidingSteps::report(finish, ok, message);
-}
-
 struct Slot {
     QString folder; // <library>/N
     QString file;   // <library>/N/N
@@ -37,7 +32,7 @@ struct Slot {
 [[nodiscard]] std::optional<Slot> makeSlot()
 {
     const std::optional<QString> folder = HidingSteps::makeLibraryFolder(
-        [] { return QString::number(HideService::getRandomNumber(HideService::hidePath())); },
+        [] { return QString::number(HidingSteps::freeNumber(HidingSteps::libraryPath())); },
         HidingSteps::FolderSync::Now);
     if (!folder)
         return std::nullopt;
@@ -53,91 +48,84 @@ void discardCopy(const QString& copy, const std::optional<Slot>& slot)
         (void)FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
 }
 
-FileTransfer::Options bound(const QString& sealedOrigin)
-{
-    FileTransfer::Options options;
-    options.itemID = FileTransfer::itemID(sealedOrigin);
-    return options;
-}
-
 void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const QString& originText,
                   const Slot& slot, const QString& type, const QString& label, bool status, const QString& password,
-                  const FileHiding::Finish& finish, const Outcome& outcome)
+                  const Finish& finish, const Outcome& outcome)
 {
     if (!outcome.ok) {
         (void)FileSystem::removeDirectory(slot.folder); // only when empty
-        return call(finish, false, outcome.message);
+        return HidingSteps::report(finish, false, outcome.message);
     }
     const std::optional<QString> copyText = HideService::encryptString(slot.file, password);
     const std::optional<QString> title = HideService::encryptString(FileSystem::lastComponent(origin), password);
     if (!copyText || !title) {
         discardCopy(slot.file, slot);
-        return call(finish, false, outcome.message);
+        return HidingSteps::report(finish, false, outcome.message);
     }
     const std::optional<QString> labelDigest = table ? table->labelDigest(label, password) : std::nullopt;
     const std::optional<QString> pathDigest = table ? table->pathDigest(origin, password) : std::nullopt;
     if (!labelDigest || !pathDigest) {
         discardCopy(slot.file, slot);
-        return call(finish, false, HidingSteps::insertFail);
+        return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
     const HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode),
                                originText, *copyText, *title, type, *labelDigest, status, QString(), QString(),
                                true, *pathDigest, QString());
     if (!table->insert(row).ok) {
         discardCopy(slot.file, slot);
-        return call(finish, false, HidingSteps::insertFail);
+        return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
     if (!status) {
         // Recorded as shown: the file stays at its origin and the slot stays empty, as after a
         // restore, so the row can be hidden again; taking the file away would strand it.
         (void)FileSystem::removeFile(slot.file);
-        return call(finish, true, QString());
+        return HidingSteps::report(finish, true, QString());
     }
     if (!HidingSteps::removeOriginal(origin, outcome.source))
-        return call(finish, false, HidingSteps::removeOriginFail);
-    call(finish, true, QString());
+        return HidingSteps::report(finish, false, HidingSteps::removeOriginFail);
+    HidingSteps::report(finish, true, QString());
 }
 
 void restore(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
-             const QString& password, const FileHiding::Progress& progress, const FileHiding::Finish& finish)
+             const QString& password, const Progress& progress, const Finish& finish)
 {
     const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
     if (!origin)
-        return call(finish, false, originUnreadable);
+        return HidingSteps::report(finish, false, originUnreadable);
     if (FileSystem::exists(*origin))
-        return call(finish, false, originTaken);
+        return HidingSteps::report(finish, false, originTaken);
     const std::optional<QString> copy = HideService::decryptString(row->encryptPath(), password);
     if (!copy)
-        return call(finish, false, copyUnreadable);
+        return HidingSteps::report(finish, false, copyUnreadable);
 
     FileTransfer::run(Direction::Restore, *origin, *copy, password, progress,
                       [table, row, copy = *copy, finish](const Outcome& outcome) {
                           HideService::syncQueue().sync([&] {
                               if (!outcome.ok)
-                                  return call(finish, false, outcome.message);
+                                  return HidingSteps::report(finish, false, outcome.message);
                               row->setState(false);
                               if (!table || !table->updateOrDelete(*row).ok)
-                                  return call(finish, false, updateFail);
+                                  return HidingSteps::report(finish, false, updateFail);
                               // The restored file is durable and the row says so: the copy may go.
                               if (FileSystem::removeFile(copy) != 0)
-                                  return call(finish, false, removeCopyFail);
+                                  return HidingSteps::report(finish, false, removeCopyFail);
                               // A copy back after a crash only makes a later hide take a new slot.
                               (void)FileSystem::syncDirectory(FileSystem::parentPath(copy));
-                              call(finish, true, QString());
+                              HidingSteps::report(finish, true, QString());
                           });
                       },
-                      bound(row->originPath()));
+                      HidingSteps::boundTransfer(row->originPath()));
 }
 
 void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
-               const QString& password, const FileHiding::Progress& progress, const FileHiding::Finish& finish)
+               const QString& password, const Progress& progress, const Finish& finish)
 {
     const std::optional<QString> copy = HideService::decryptString(row->encryptPath(), password);
     if (!copy)
-        return call(finish, false, copyUnreadable);
+        return HidingSteps::report(finish, false, copyUnreadable);
     const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
     if (!origin)
-        return call(finish, false, originUnreadable);
+        return HidingSteps::report(finish, false, originUnreadable);
 
     // The old place is taken (say by a copy a restore could not remove): a new slot then.
     std::optional<Slot> slot;
@@ -145,7 +133,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
     if (FileSystem::exists(*copy)) {
         slot = makeSlot();
         if (!slot)
-            return call(finish, false, newSlotFail);
+            return HidingSteps::report(finish, false, newSlotFail);
         target = slot->file;
     }
 
@@ -156,14 +144,14 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                 if (!outcome.ok) {
                     if (slot)
                         (void)FileSystem::removeDirectory(slot->folder); // only when empty
-                    return call(finish, false, outcome.message);
+                    return HidingSteps::report(finish, false, outcome.message);
                 }
                 std::optional<QString> movedPath;
                 if (slot) {
                     movedPath = HideService::encryptString(target, password);
                     if (!movedPath) {
                         discardCopy(target, slot);
-                        return call(finish, false, HidingSteps::insertFail);
+                        return HidingSteps::report(finish, false, HidingSteps::insertFail);
                     }
                 }
                 row->setState(true);
@@ -171,27 +159,26 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                     row->setEncryptPath(*movedPath);
                 if (!table || !table->updateOrDelete(*row).ok) {
                     discardCopy(target, slot);
-                    return call(finish, false, HidingSteps::insertFail);
+                    return HidingSteps::report(finish, false, HidingSteps::insertFail);
                 }
                 if (!HidingSteps::removeOriginal(origin, outcome.source))
-                    return call(finish, false, HidingSteps::removeOriginFail);
-                call(finish, true, QString());
+                    return HidingSteps::report(finish, false, HidingSteps::removeOriginFail);
+                HidingSteps::report(finish, true, QString());
             });
         },
-        bound(row->originPath()));
+        HidingSteps::boundTransfer(row->originPath()));
 }
 
 // Whether a listed row has the file's path digest; none when no digest or answer could be had,
 // since "not listed" would then be a guess that can list one path twice.
-[[nodiscard]] std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QUrl& file, const QString& password)
+std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file, const QString& password)
 {
     if (!table)
         return false;
-    const std::optional<QString> digest = table->pathDigest(HideService::handleURLToString(file), password);
+    const std::optional<QString> digest = table->pathDigest(file, password);
     if (!digest)
         return std::nullopt;
-    const auto rows =
-        table->trySearchKey(HideTable::selectStatement(QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")), {*digest});
+    const auto rows = table->listedRowsWithPathDigest(*digest);
     if (!rows)
         return std::nullopt;
     return !rows->isEmpty();
@@ -199,42 +186,41 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
 
 } // namespace
 
-void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QString& file, const QString& type,
                              const QString& label, bool status, const QString& password, const Progress& progress,
                              const Finish& finish)
 {
     if (password.isEmpty())
-        return call(finish, false, HidingSteps::passwordEmpty);
+        return HidingSteps::report(finish, false, HidingSteps::passwordEmpty);
     // A name that is not UTF-8 could be neither stored nor found again.
-    if (HideService::handleURLToString(file).isEmpty())
-        return call(finish, false, HidingSteps::pathNotUtf8);
-    if (HidingSteps::inSupportFolder(HideService::handleURLToString(file)))
-        return call(finish, false, HidingSteps::supportFolderRefused);
+    if (file.isEmpty())
+        return HidingSteps::report(finish, false, HidingSteps::pathNotUtf8);
+    if (HidingSteps::inSupportFolder(file))
+        return HidingSteps::report(finish, false, HidingSteps::supportFolderRefused);
     const std::optional<bool> listed = isListed(hideTable, file, password);
     if (!listed)
-        return call(finish, false, HidingSteps::insertFail);
+        return HidingSteps::report(finish, false, HidingSteps::insertFail);
     if (*listed)
-        return call(finish, false, HidingSteps::alreadyListed);
+        return HidingSteps::report(finish, false, HidingSteps::alreadyListed);
     hideNFile(hideTable, file, type, label, status, password, progress, finish);
 }
 
-bool FileHiding::checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password)
+bool FileHiding::checkFile(const std::shared_ptr<HideTable>& hideTable, const QString& file, const QString& password)
 {
     return !isListed(hideTable, file, password).value_or(true);
 }
 
-void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QString& origin, const QString& type,
                            const QString& label, bool status, const QString& password, const Progress& progress,
                            const Finish& finish)
 {
-    const QString origin = HideService::handleURLToString(file);
     // Sealed first: the copy is bound to the row through it.
     const std::optional<QString> originText = HideService::encryptString(origin, password);
     if (!originText)
-        return call(finish, false, HidingSteps::insertFail);
+        return HidingSteps::report(finish, false, HidingSteps::insertFail);
     const std::optional<Slot> slot = makeSlot();
     if (!slot)
-        return call(finish, false, slotFail);
+        return HidingSteps::report(finish, false, slotFail);
     FileTransfer::run(
         Direction::Hide, slot->file, origin, password, progress,
         [hideTable, origin, originText = *originText, slot = *slot, type, label, status, password,
@@ -243,7 +229,7 @@ void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QU
                 completeHide(hideTable, origin, originText, slot, type, label, status, password, finish, outcome);
             });
         },
-        bound(*originText));
+        HidingSteps::boundTransfer(*originText));
 }
 
 void FileHiding::changeFileStatuss(const std::shared_ptr<HideTable>& hideTable,
@@ -251,9 +237,9 @@ void FileHiding::changeFileStatuss(const std::shared_ptr<HideTable>& hideTable,
                                    const Progress& progress, const Finish& finish)
 {
     if (!hideRow)
-        return call(finish, false, originUnreadable);
+        return HidingSteps::report(finish, false, originUnreadable);
     if (password.isEmpty())
-        return call(finish, false, HidingSteps::passwordEmpty);
+        return HidingSteps::report(finish, false, HidingSteps::passwordEmpty);
     if (hideRow->state())
         restore(hideTable, hideRow, password, progress, finish);
     else

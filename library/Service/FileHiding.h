@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QUrl>
+#include "Service/EngineCallbacks.h"
 
-#include <functional>
+#include <QString>
+
 #include <memory>
 
 namespace Zovo {
@@ -14,6 +14,7 @@ class HideTableRowInfo;
 // Hiding one file into a slot of the library folder, restoring it to where it came from and
 // hiding it again. HideService's operations of the same names forward here.
 //
+// Files are plain path texts (FileURL::path of the caller's URL; "" when that did not decode).
 // Every operation calls finish exactly once. Completion steps (row writes, removals) run inside
 // HideService::syncQueue(), and finish is called while that queue is held. The user's file is
 // removed only after its encrypted copy is durable and its row committed, and only while it is
@@ -22,18 +23,15 @@ class FileHiding {
 public:
     FileHiding() = delete;
 
-    using Progress = std::function<void(float)>;
-    using Finish = std::function<void(bool, QString)>;
-
     // status false records the row as shown: the file then stays where it is.
-    static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+    static void hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QString& file, const QString& type,
                             const QString& label, bool status, const QString& password, const Progress& progress,
                             const Finish& finish);
     // True when no listed row has the file's path digest (keyed by the password); false also when
     // that can't be told, as with an empty password.
-    static bool checkFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& password);
+    static bool checkFile(const std::shared_ptr<HideTable>& hideTable, const QString& file, const QString& password);
     // The hiding proper, after the duplicate test.
-    static void hideNFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
+    static void hideNFile(const std::shared_ptr<HideTable>& hideTable, const QString& origin, const QString& type,
                           const QString& label, bool status, const QString& password, const Progress& progress,
                           const Finish& finish);
 

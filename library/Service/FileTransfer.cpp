@@ -48,7 +48,7 @@ constexpr qsizetype itemIDBytes = 16;
 
 // One transfer, shared by the caller's copy and the timer's ticks.
 struct Running {
-    Running(Direction direction_, QString target_, std::int64_t total_, FileTransfer::Progress progress_,
+    Running(Direction direction_, QString target_, std::int64_t total_, Progress progress_,
             FileTransfer::Finish finish_)
         : direction(direction_), target(std::move(target_)), total(total_), progress(std::move(progress_)),
           finish(std::move(finish_))
@@ -58,7 +58,7 @@ struct Running {
     const Direction direction;
     const QString target;
     const std::int64_t total; // the source's size, read before the copy
-    const FileTransfer::Progress progress;
+    const Progress progress;
     const FileTransfer::Finish finish;
     std::atomic<std::int64_t> processed{0};
     // Set once the copy call is over; `outcome` is written before it and only read after it.

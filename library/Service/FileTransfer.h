@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "Service/EngineCallbacks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,7 +46,6 @@ public:
         // The source as it was read (device, inode, size, mtime); set when the copy was made.
         FileIdentity source;
     };
-    using Progress = std::function<void(float)>;
     using Finish = std::function<void(const Outcome&)>;
 
     enum class Sync {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Model/CheckState.h"
+#include "Service/EngineCallbacks.h"
 
 #include <QList>
 #include <QString>
-#include <QUrl>
 
-#include <functional>
 #include <memory>
 
 namespace Zovo {
@@ -24,7 +23,8 @@ class HideTableRowInfo;
 // folders; links, other special files, names that are not UTF-8, what lies in folders that can't
 // be read and the folder that holds the library are not hidden either, and stay.
 //
-// Every operation calls finish exactly once, also when it refuses or finds nothing to do.
+// Folders and files are plain path texts (FileURL::path of the caller's URL; "" when that did not
+// decode). Every operation calls finish exactly once, also when it refuses or finds nothing to do.
 // Completion steps run inside HideService::syncQueue() (row inserts also inside writeQueue()),
 // and finish is called while syncQueue() is held. Each file's transfer skips its own fsyncs; one
 // sync of the file systems concerned and one flush of the table come before anything is removed,
@@ -34,19 +34,18 @@ class FolderHiding {
 public:
     FolderHiding() = delete;
 
-    using Progress = std::function<void(float)>;
-    using Finish = std::function<void(bool, QString)>;
     using Rows = QList<std::shared_ptr<HideTableRowInfo>>;
 
     // status false records the rows as shown: the files then stay where they are.
-    static void hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
+    static void hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QString& folder, const QString& type,
                               const QString& label, bool status, const QString& password, const Progress& progress,
                               const Finish& finish);
     // True when no file of the tree is listed (path digests keyed by the password); false when
     // that can't be told.
-    static bool checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& password);
+    static bool checkFolder(const std::shared_ptr<HideTable>& hideTable, const QString& folder,
+                            const QString& password);
     // The hiding proper, after the duplicate test.
-    static void hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
+    static void hideNFolder(const std::shared_ptr<HideTable>& hideTable, const QString& folder, const QString& type,
                             const QString& label, bool status, const QString& password, const Progress& progress,
                             const Finish& finish);
     // Encrypted text as a file name: every "/" (of the Base64 alphabet) becomes "~".
@@ -66,9 +65,9 @@ public:
     // Off when no child is hidden (or there is none), On when every child is, else Mixed; from
     // the children's status as the list was built.
     static CheckState getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel);
-    // Makes sure the folder that is to hold the file `urls` exists, creating missing folders
+    // Makes sure the folder that is to hold the file exists, creating missing folders
     // (owner-only). False when it can't be made.
-    [[nodiscard]] static bool createFolder(const QUrl& urls);
+    [[nodiscard]] static bool createFolder(const QString& file);
 };
 
 } // namespace Zovo

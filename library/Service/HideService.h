@@ -6,13 +6,14 @@
 #include "Model/LabelInfo.h"
 #include "Model/Result.h"
 #include "Platform/Export.h"
+#include "Service/EngineCallbacks.h"
+#include "Service/EngineState.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,22 +23,12 @@ class HideTable;
 class HideTableRowInfo;
 class SerialQueue;
 
-// The hiding engine: where the library lives, the data password, and the operations that hide,
-// restore and list files. Used only through its static members.
-class ZOVO_EXPORT HideService {
+// The hiding engine: where the library lives and the data password (the members it takes from
+// EngineState), and the operations that hide, restore and list files. Used only through its
+// static members.
+class ZOVO_EXPORT HideService : public EngineState {
 public:
     HideService() = delete;
-
-    // Set once by the application at start-up, before any other library call.
-    static QUrl hidePath();
-    static void setHidePath(const QUrl& url);
-    static QUrl hideLabelPath();
-    static void setHideLabelPath(const QUrl& url);
-
-    // The data password; "" while locked. password() gives a copy of its own. Replacing it wipes the
-    // old one's buffer; clearing it also wipes every cached key.
-    static QString password();
-    static void setPassword(const QString& password);
 
     static SerialQueue& progressQueue();
     static SerialQueue& syncQueue();
@@ -55,10 +46,12 @@ public:
     // A slot number in 1...10,000,000 whose name is free under the folder `url`.
     static qint64 getRandomNumber(const QUrl& url);
 
+    // The callbacks of the operations below, under the names the service's callers use.
+    using Progress = Zovo::Progress;
+    using Finish = Zovo::Finish;
+
     // Single files: the encrypted transfer (FileTransfer), hiding, restoring and hiding again
     // (FileHiding). Each reports through finish exactly once; see those classes for the contract.
-    using Progress = std::function<void(float)>;
-    using Finish = std::function<void(bool, QString)>;
     // Engine internals: copy orginURL to gobalURL encrypting it, or decrypting it.
     static void encryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
                             const Progress& progress, const Finish& finish);
@@ -99,9 +92,6 @@ public:
                                  const QString& password, const Progress& progress, const Finish& finish);
     // Bytes of the regular files below a folder; 0 for anything else.
     static qint64 getFolderSize(const QUrl& url);
-
-    // Removes what interrupted transfers left under the library folder; run when it is opened.
-    [[nodiscard]] static int sweepTemporaryFiles(const QString& libraryPath);
 
     // Drops every entry that lies inside another entry of the list that is a folder.
     static QList<QUrl> handleURL(const QList<QUrl>& urls);

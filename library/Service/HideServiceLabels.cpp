@@ -33,7 +33,7 @@ Result HideService::deleteLabel(const CategoryInfo& category)
 
 QList<std::shared_ptr<LabelInfo>> HideService::getLabel()
 {
-    return LabelList::getLabel();
+    return LabelList::getLabel(password());
 }
 
 const QStringList& HideService::banList()

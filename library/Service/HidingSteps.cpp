@@ -1,9 +1,12 @@
 #include "Service/HidingSteps.h"
 
-#include "Service/HideService.h"
+#include "Platform/FileURL.h"
+#include "Service/EngineState.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sodium.h>
 
 #include <cerrno>
 
@@ -17,7 +20,17 @@ void HidingSteps::report(const Finish& finish, bool ok, const QString& message)
 
 QString HidingSteps::libraryPath()
 {
-    return FileSystem::withoutTrailingSlash(HideService::handleURLToString(HideService::hidePath()));
+    return FileSystem::withoutTrailingSlash(FileURL::path(EngineState::hidePath()));
+}
+
+qint64 HidingSteps::freeNumber(const QString& folder)
+{
+    const QString base = FileSystem::withoutTrailingSlash(folder);
+    for (;;) {
+        const qint64 number = static_cast<qint64>(randombytes_uniform(10'000'000)) + 1;
+        if (!FileSystem::exists(base + QLatin1Char('/') + QString::number(number)))
+            return number;
+    }
 }
 
 QString HidingSteps::supportFolder()
@@ -44,6 +57,16 @@ bool HidingSteps::inSupportFolder(const QString& path)
 bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)
 {
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
+}
+
+FileTransfer::Options HidingSteps::boundTransfer(const QString& sealedOrigin, FileTransfer::Sync sync,
+                                                bool makeFolders)
+{
+    FileTransfer::Options options;
+    options.sync = sync;
+    options.itemID = FileTransfer::itemID(sealedOrigin);
+    options.makeFolders = makeFolders;
+    return options;
 }
 
 std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,

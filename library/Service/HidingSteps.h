@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/FileSystem.h"
+#include "Service/EngineCallbacks.h"
+#include "Service/FileTransfer.h"
 #include "Service/MessageKey.h"
 
 #include <QString>
@@ -15,8 +17,6 @@ class HidingSteps {
 public:
     HidingSteps() = delete;
 
-    using Finish = std::function<void(bool, QString)>;
-
     // Message keys that more than one hiding operation reports (written in MessageKey).
     static constexpr const QString& passwordEmpty = MessageKey::passwordEmpty;
     static constexpr const QString& pathNotUtf8 = MessageKey::pathNotUtf8;
@@ -24,12 +24,16 @@ public:
     static constexpr const QString& supportFolderRefused = MessageKey::supportFolderRefused;
     static constexpr const QString& insertFail = MessageKey::insertFail;
     static constexpr const QString& removeOriginFail = MessageKey::removeOriginFail;
+    static constexpr const QString& noFile = MessageKey::noFile;
+    static constexpr const QString& removeFolderFail = MessageKey::removeFolderFail;
 
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
 
-    // HideService::hidePath() as a plain path without a trailing "/".
+    // EngineState::hidePath() as a plain path without a trailing "/".
     static QString libraryPath();
+    // A number in 1...10,000,000 that no entry of the folder is named yet.
+    static qint64 freeNumber(const QString& folder);
 
     // The folder that holds the library folder, with the database, the label list and the
     // passcode store, as a canonical path; "" when there is none yet.
@@ -40,6 +44,11 @@ public:
 
     // Whether a file is still the one that was copied: same device, inode, size and mtime.
     static bool sameFile(const FileIdentity& a, const FileIdentity& b);
+
+    // Options of a transfer whose copy is bound to its row by the row's sealed origin.
+    static FileTransfer::Options boundTransfer(const QString& sealedOrigin,
+                                               FileTransfer::Sync sync = FileTransfer::Sync::PerFile,
+                                               bool makeFolders = false);
 
     enum class FolderSync { Now, Later };
 

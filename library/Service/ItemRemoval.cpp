@@ -28,11 +28,6 @@ using Rows = QList<std::shared_ptr<HideTableRowInfo>>;
 
 using namespace MessageKey;
 
-void call(const ItemRemoval::Finish& finish, bool ok, const QString& message)
-{
-    HidingSteps::report(finish, ok, message);
-}
-
 // Every row write of the engine happens inside the sync queue; taking rows off the list there
 // too means no restore or hide can change a row between the test below and the write. Inside an
 // engine completion the queue is held already.
@@ -74,10 +69,10 @@ decltype(auto) inSyncQueue(F&& fn)
     });
 }
 
-void takeOff(const std::shared_ptr<HideTable>& table, const Rows& rows, const ItemRemoval::Finish& finish)
+void takeOff(const std::shared_ptr<HideTable>& table, const Rows& rows, const Finish& finish)
 {
     const bool all = unlistAll(*table, rows);
-    call(finish, all, all ? QString() : recoveryFail);
+    HidingSteps::report(finish, all, all ? QString() : recoveryFail);
 }
 
 bool isHiddenRow(const std::shared_ptr<HideTableRowInfo>& row)
@@ -96,35 +91,34 @@ bool holdsHidden(const DetailInfo& entry)
 }
 
 void removeHiddenFile(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
-                      const QString& password, const ItemRemoval::Progress& progress,
-                      const ItemRemoval::Finish& finish)
+                      const QString& password, const Progress& progress, const Finish& finish)
 {
     if (!row)
-        return call(finish, false, recoveryFail);
+        return HidingSteps::report(finish, false, recoveryFail);
     if (!row->state())
         return takeOff(table, {row}, finish);
     FileHiding::changeFileStatuss(table, row, password, progress, [table, row, finish](bool ok, const QString&) {
         if (!ok)
-            return call(finish, false, recoveryFail);
+            return HidingSteps::report(finish, false, recoveryFail);
         takeOff(table, {row}, finish);
     });
 }
 
 void removeHiddenFolder(const std::shared_ptr<HideTable>& table, const DetailInfo& folder, const QString& password,
-                        const ItemRemoval::Progress& progress, const ItemRemoval::Finish& finish)
+                        const Progress& progress, const Finish& finish)
 {
     Rows rows;
     for (const auto& child : folder.children) {
         const std::shared_ptr<HideTableRowInfo> row = child ? child->hideInfo : nullptr;
         if (!row)
-            return call(finish, false, recoveryFail);
+            return HidingSteps::report(finish, false, recoveryFail);
         rows << row;
     }
     if (std::none_of(rows.begin(), rows.end(), isHiddenRow))
         return takeOff(table, rows, finish);
     FolderHiding::restoreRows(table, rows, password, progress, [table, rows, finish](bool ok, const QString&) {
         if (!ok)
-            return call(finish, false, recoveryFail);
+            return HidingSteps::report(finish, false, recoveryFail);
         takeOff(table, rows, finish);
     });
 }
@@ -166,11 +160,11 @@ void ItemRemoval::deleteLabelFiles(const QString& label, const std::shared_ptr<H
 {
     if (!table) {
         const Result shown = removeNoHideItem(table, {});
-        return call(finish, false, shownStep + shown.message);
+        return HidingSteps::report(finish, false, shownStep + shown.message);
     }
     const QList<std::shared_ptr<DetailInfo>> entries = table->getDetailInfoByLabel(label, password, false);
     if (entries.isEmpty())
-        return call(finish, true, QString());
+        return HidingSteps::report(finish, true, QString());
 
     QList<std::shared_ptr<DetailInfo>> shown;
     QList<std::shared_ptr<DetailInfo>> hidden;
@@ -179,7 +173,7 @@ void ItemRemoval::deleteLabelFiles(const QString& label, const std::shared_ptr<H
 
     const Result shownResult = removeNoHideItem(table, shown);
     if (hidden.isEmpty())
-        return call(finish, shownResult.ok, shownResult.message);
+        return HidingSteps::report(finish, shownResult.ok, shownResult.message);
 
     // One entry at a time: a restore reports on a timer thread, or at once on this one when it
     // is refused, so the latch may be down before the wait begins.
@@ -197,10 +191,10 @@ void ItemRemoval::deleteLabelFiles(const QString& label, const std::shared_ptr<H
     }
 
     if (!shownResult.ok)
-        return call(finish, false, shownStep + shownResult.message);
+        return HidingSteps::report(finish, false, shownStep + shownResult.message);
     if (firstFailure)
-        return call(finish, false, hiddenStep + *firstFailure);
-    call(finish, true, QString());
+        return HidingSteps::report(finish, false, hiddenStep + *firstFailure);
+    HidingSteps::report(finish, true, QString());
 }
 
 void ItemRemoval::removeHideItem(const std::shared_ptr<HideTable>& table,
@@ -208,7 +202,7 @@ void ItemRemoval::removeHideItem(const std::shared_ptr<HideTable>& table,
                                  const Progress& progress, const Finish& finish)
 {
     if (!table || !detailModel)
-        return call(finish, false, recoveryFail);
+        return HidingSteps::report(finish, false, recoveryFail);
     if (detailModel->isFolder)
         removeHiddenFolder(table, *detailModel, password, progress, finish);
     else

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Model/Result.h"
+#include "Service/EngineCallbacks.h"
 
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 namespace Zovo {
@@ -25,9 +25,6 @@ class HideTable;
 class ItemRemoval {
 public:
     ItemRemoval() = delete;
-
-    using Progress = std::function<void(float)>;
-    using Finish = std::function<void(bool, QString)>;
 
     // Takes the shown entries' rows off the list (a folder entry: each of its files' rows).
     // (true, "") when every entry was taken off; else (false, ""), the reason printed to the

@@ -2,9 +2,11 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/FileSystem.h"
+#include "Platform/FileURL.h"
 #include "Platform/PropertyList.h"
+#include "Platform/SealedText.h"
 #include "Platform/SettingInfo.h"
-#include "Service/HideService.h"
+#include "Service/EngineState.h"
 #include "Service/MessageKey.h"
 
 #include <QVariantMap>
@@ -24,7 +26,7 @@ constexpr std::int64_t kMaxListBytes = 16 * 1024 * 1024;
 
 QString listPath()
 {
-    return HideService::handleURLToString(HideService::hideLabelPath());
+    return FileURL::path(EngineState::hideLabelPath());
 }
 
 Result failure(const QString& messageKey)
@@ -146,7 +148,7 @@ Result LabelList::createLabelPlist(const QString& password)
     QStringList names = CategoryInfo::label();
     names.sort();
     for (const QString& name : names) {
-        const std::optional<QString> title = HideService::encryptString(name, password);
+        const std::optional<QString> title = SealedText::seal(name, password);
         if (!title)
             return failure(MessageKey::listEncryptFail);
         list->insert(newKey(*list), entry(*title, false));
@@ -170,7 +172,7 @@ Result LabelList::addLabel(const QString& label, const QString& password)
     std::optional<QVariantMap> list = readList();
     if (!list)
         return plainFailure();
-    const std::optional<QString> title = HideService::encryptString(label, password);
+    const std::optional<QString> title = SealedText::seal(label, password);
     if (!title)
         return failure(MessageKey::listEncryptFail);
     list->insert(newKey(*list), entry(*title, true));
@@ -182,7 +184,7 @@ Result LabelList::updateLabel(const CategoryInfo& category, const QString& title
     std::optional<ListedLabel> label = findModifiable(category);
     if (!label)
         return plainFailure();
-    const std::optional<QString> encrypted = HideService::encryptString(title, password);
+    const std::optional<QString> encrypted = SealedText::seal(title, password);
     if (!encrypted)
         return plainFailure();
     QVariantMap changed = label->list.value(label->key).toMap();
@@ -200,12 +202,11 @@ Result LabelList::deleteLabel(const CategoryInfo& category)
     return rewrite(label->list);
 }
 
-QList<std::shared_ptr<LabelInfo>> LabelList::getLabel()
+QList<std::shared_ptr<LabelInfo>> LabelList::getLabel(const QString& password)
 {
     const std::optional<QVariantMap> list = readList();
     if (!list)
         return {};
-    const QString password = HideService::password();
     QList<std::shared_ptr<LabelInfo>> labels;
     labels.reserve(list->size());
     for (auto it = list->constBegin(); it != list->constEnd(); ++it) {
@@ -216,7 +217,7 @@ QList<std::shared_ptr<LabelInfo>> LabelList::getLabel()
         const QVariant canModify = fields.value(kCanModify);
         if (title.typeId() != QMetaType::QString || canModify.typeId() != QMetaType::Bool)
             return {};
-        const std::optional<QString> name = HideService::decryptString(title.toString(), password);
+        const std::optional<QString> name = SealedText::open(title.toString(), password);
         if (!name)
             return {};
         labels.append(std::make_shared<LabelInfo>(idOfKey(it.key()), *name, canModify.toBool()));

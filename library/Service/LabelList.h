@@ -11,7 +11,7 @@
 
 namespace Zovo {
 
-// The label list at HideService::hideLabelPath(): a property-list dictionary from key ("0", "1",
+// The label list at EngineState::hideLabelPath(): a property-list dictionary from key ("0", "1",
 // ...) to {"title": encrypted name, "canModify": Boolean}, made from the bundle template
 // "HideKind.plist" with the four built-in categories. Every change rewrites the whole file
 // durably and atomically, so a reader sees the old list or the new one. Changes are meant to
@@ -28,9 +28,9 @@ public:
     // Built-in categories are refused with (false, "").
     [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
     [[nodiscard]] static Result deleteLabel(const CategoryInfo& category);
-    // Every label, decrypted with HideService::password(); empty unless every entry is sound and
-    // decrypts. A key that is not a whole decimal number in range gives id -1.
-    static QList<std::shared_ptr<LabelInfo>> getLabel();
+    // Every label, decrypted with the password; empty unless every entry is sound and decrypts. A
+    // key that is not a whole decimal number in range gives id -1.
+    static QList<std::shared_ptr<LabelInfo>> getLabel(const QString& password);
 };
 
 } // namespace Zovo

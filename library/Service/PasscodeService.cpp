@@ -3,15 +3,17 @@
 #include "Platform/Bundle.h"
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
-#include "Platform/KeyedArchive.h"
+#include "Platform/FileURL.h"
 #include "Platform/PropertyList.h"
 #include "Platform/SealedText.h"
 #include "Platform/SecureMemory.h"
 #include "Platform/SerialQueue.h"
 #include "Platform/UserDefaults.h"
 #include "Model/HideTable.h"
-#include "Service/HideService.h"
+#include "Service/EngineState.h"
 #include "Service/MessageKey.h"
+#include "Service/PasscodeStore.h"
+#include "Service/SharedValue.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,45 +36,13 @@ const QString hintEntry = QStringLiteral("Hint");
 const QString oPasscodeEntry = QStringLiteral("oPasscode");
 const QString templateName = QStringLiteral("HideInfo.plist");
 
-// The store is a few short texts; anything much larger is not ours.
-constexpr std::int64_t maxStoreBytes = 1 << 20;
+using StoreStatus = PasscodeStore::Status;
+using Store = PasscodeStore::Contents;
 
-struct StoreLocation {
-    std::mutex mutex;
-    QUrl plistPath;
-};
-
-StoreLocation& location()
+SharedValue<QUrl>& location()
 {
-    static StoreLocation instance;
-    return instance;
-}
-
-// Serialises every read-modify-write of the store in this process, so that a hint update can
-// never write back a dictionary read before a passcode change and lose the data password.
-std::mutex& writerMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-// The path text of the store; none while the path is unset: "" would be the working folder.
-[[nodiscard]] std::optional<QString> storePath()
-{
-    const QString path = HideService::handleURLToString(PasscodeService::plistPath());
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
-        return std::nullopt;
-    return path;
-}
-
-// The second copy beside it: every write puts the new store in both, the current one first, so
-// that one damaged file can't take the wrapped data password with it.
-[[nodiscard]] std::optional<QString> previousPath()
-{
-    const std::optional<QString> path = storePath();
-    if (!path)
-        return std::nullopt;
-    return *path + QStringLiteral(".previous");
+    static SharedValue<QUrl> plistPath;
+    return plistPath;
 }
 
 // Text under a typed passcode. Its key is never cached, so a wrong guess costs a full
@@ -93,113 +63,6 @@ std::mutex& writerMutex()
         return false;
     const std::optional<QString> opened = openText(checkValue.toString(), passcode);
     return opened && *opened == PasscodeService::MD5(passcode);
-}
-
-enum class StoreStatus { Ok, Missing, Undecryptable, NoDictionary };
-
-struct Store {
-    StoreStatus status = StoreStatus::Missing;
-    QVariantMap dictionary;
-};
-
-// The store password is a constant, so its key may stay in the cache: checks then cost one
-// derivation, the passcode's own.
-[[nodiscard]] std::optional<QVariantMap> openStore(const QByteArray& bytes, StoreStatus& status)
-{
-    const std::optional<QByteArray> archive = Cipher::decrypt(bytes, PasscodeService::plistPassword());
-    if (!archive) {
-        status = StoreStatus::Undecryptable;
-        return std::nullopt;
-    }
-    std::optional<QVariantMap> dictionary = KeyedArchive::unarchive(*archive);
-    status = dictionary ? StoreStatus::Ok : StoreStatus::NoDictionary;
-    return dictionary;
-}
-
-// A file that is there but can't be read whole counts as damaged, not as missing.
-[[nodiscard]] Store readStore(const std::optional<QString>& path)
-{
-    Store store;
-    if (!path)
-        return store;
-    int error = 0;
-    const std::optional<QByteArray> bytes = FileSystem::readFile(*path, maxStoreBytes, &error);
-    if (!bytes) {
-        if (error != ENOENT && FileSystem::exists(*path))
-            store.status = StoreStatus::Undecryptable;
-        return store;
-    }
-    if (std::optional<QVariantMap> dictionary = openStore(*bytes, store.status))
-        store.dictionary = std::move(*dictionary);
-    return store;
-}
-
-[[nodiscard]] Store readStore()
-{
-    return readStore(storePath());
-}
-
-// The store the readers go by: the current one, or its previous copy while the current one can't
-// be read. Only the current one is ever rewritten.
-struct Usable {
-    Store store;
-    bool previous = false;
-};
-
-// The one console line of the readers; it never carries anything read from the store.
-Usable readUsableReporting()
-{
-    Store current = readStore();
-    if (current.status == StoreStatus::Undecryptable)
-        qWarning("Passcode store: the store could not be decrypted");
-    if (current.status == StoreStatus::Ok)
-        return {std::move(current), false};
-    Store previous = readStore(previousPath());
-    if (previous.status == StoreStatus::Ok)
-        return {std::move(previous), true};
-    return {std::move(current), false};
-}
-
-[[nodiscard]] std::optional<QByteArray> sealStore(const QVariantMap& dictionary)
-{
-    const std::optional<QByteArray> archive = KeyedArchive::archive(dictionary);
-    if (!archive)
-        return std::nullopt;
-    return Cipher::encrypt(*archive, PasscodeService::plistPassword());
-}
-
-QString writeErrorText(int error, const QString& path)
-{
-    return QStringLiteral("POSIX error %1 (%2) writing %3").arg(error).arg(qt_error_string(error), path);
-}
-
-// The previous copy follows the current store.
-[[nodiscard]] int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSystem::Replace::Yes)
-{
-    const std::optional<QString> path = previousPath();
-    return path ? FileSystem::writeFileDurably(*path, sealed, 0600, replace) : EINVAL;
-}
-
-// Replaces the whole store through a synced temporary file, so an interruption leaves either
-// the old store or the new one, then its previous copy.
-[[nodiscard]] Result writeStore(const QVariantMap& dictionary)
-{
-    const std::optional<QString> path = storePath();
-    if (!path)
-        return {false, QString()};
-    const std::optional<QByteArray> sealed = sealStore(dictionary);
-    if (!sealed)
-        return {false, MessageKey::writeFileFail};
-    if (int error = FileSystem::writeFileDurably(*path, *sealed, 0600, FileSystem::Replace::Yes)) {
-        // Only the folder's sync failed after the new store was put in place: it is the store
-        // now (a crash could still bring back the old one, equally whole), so don't tell the
-        // caller that the old passcode still holds.
-        if (FileSystem::readFile(*path, maxStoreBytes) != *sealed)
-            return {false, writeErrorText(error, *path)};
-    }
-    // The current store is the store now; a copy that didn't follow is made again by the next write.
-    (void)writePrevious(*sealed);
-    return Result::success();
 }
 
 // The data password a store gives for a passcode it takes: the one kept under the passcode, else
@@ -263,14 +126,12 @@ QString PasscodeService::MD5(const QString& string)
 
 QUrl PasscodeService::plistPath()
 {
-    std::lock_guard lock(location().mutex);
-    return location().plistPath;
+    return location().get();
 }
 
 void PasscodeService::setPlistPath(const QUrl& url)
 {
-    std::lock_guard lock(location().mutex);
-    location().plistPath = url;
+    location().set(url);
 }
 
 QString PasscodeService::plistPassword()
@@ -280,15 +141,15 @@ QString PasscodeService::plistPassword()
 
 bool PasscodeService::checkHadHideInfo()
 {
-    const std::optional<QString> path = storePath();
-    const std::optional<QString> previous = previousPath();
+    const std::optional<QString> path = PasscodeStore::path();
+    const std::optional<QString> previous = PasscodeStore::previousPath();
     return path && (FileSystem::exists(*path) || FileSystem::exists(*previous));
 }
 
 Result PasscodeService::createHideInfo(const QString& password, const QString& hint)
 {
-    std::lock_guard writing(writerMutex());
-    const std::optional<QString> path = storePath();
+    std::lock_guard writing(PasscodeStore::writerMutex());
+    const std::optional<QString> path = PasscodeStore::path();
     if (!path)
         return {false, MessageKey::writeFileFail};
     // Its previous copy alone is a store too: a new one would start a second data password.
@@ -313,7 +174,7 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     dictionary.insert(hintEntry, hint);
 
     // Never over an existing store; the identity tells the read-back which file is ours.
-    const std::optional<QByteArray> sealed = sealStore(dictionary);
+    const std::optional<QByteArray> sealed = PasscodeStore::seal(dictionary);
     if (!sealed)
         return {false, MessageKey::writeFileFail};
     FileIdentity written;
@@ -322,13 +183,13 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
 
     // Whatever fails in the read-back, the file just written goes again, so a broken store
     // can never block the first set-up.
-    const std::optional<QByteArray> readBack = FileSystem::readFile(*path, maxStoreBytes);
+    const std::optional<QByteArray> readBack = FileSystem::readFile(*path, PasscodeStore::maxBytes);
     if (!readBack) {
         (void)FileSystem::removeFileIfSame(*path, written);
         return {false, QString()};
     }
     StoreStatus status = StoreStatus::Missing;
-    const std::optional<QVariantMap> stored = openStore(*readBack, status);
+    const std::optional<QVariantMap> stored = PasscodeStore::open(*readBack, status);
     if (status == StoreStatus::Undecryptable) {
         (void)FileSystem::removeFileIfSame(*path, written);
         return {false, MessageKey::decryptFail};
@@ -340,11 +201,12 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     }
 
     // A first store comes with its copy or not at all, so that a failed set-up can be tried again.
-    if (writePrevious(*sealed, FileSystem::Replace::No) != 0) {
+    if (PasscodeStore::writePrevious(*sealed, FileSystem::Replace::No) != 0) {
+        // A store left without its copy is whole; the next write makes the copy.
         (void)FileSystem::removeFileIfSame(*path, written);
         return {false, MessageKey::writeFileFail};
     }
-    const QString libraryFolder = HideService::handleURLToString(HideService::hidePath());
+    const QString libraryFolder = FileURL::path(EngineState::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
         (void)FileSystem::makePath(libraryFolder); // else the first hide makes it
     // Only tells the screens that a hint was set; the hint itself is in the store.
@@ -354,7 +216,7 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
 
 bool PasscodeService::checkPasscode(const QString& passcode)
 {
-    const Usable usable = readUsableReporting();
+    const PasscodeStore::Usable usable = PasscodeStore::readUsable();
     if (usable.store.status != StoreStatus::Ok)
         return false;
     return passcodeMatches(usable.store.dictionary.value(passcodeEntry), passcode);
@@ -362,7 +224,7 @@ bool PasscodeService::checkPasscode(const QString& passcode)
 
 PasscodeService::Unlock PasscodeService::unlock(const QString& passcode, const std::shared_ptr<HideTable>& table)
 {
-    Store current = readStore();
+    Store current = PasscodeStore::read();
     if (current.status == StoreStatus::Undecryptable)
         qWarning("Passcode store: the store could not be decrypted");
     Unlock fromCurrent;
@@ -372,7 +234,7 @@ PasscodeService::Unlock PasscodeService::unlock(const QString& passcode, const s
         if (fromCurrent.status == Unlock::Status::Unlocked || fromCurrent.status == Unlock::Status::WrongPasscode)
             return fromCurrent;
     }
-    const Store previous = readStore(previousPath());
+    const Store previous = PasscodeStore::read(PasscodeStore::previousPath());
     if (previous.status == StoreStatus::Ok) {
         Unlock fromPrevious = unlockWith(previous.dictionary, passcode, table);
         fromPrevious.fromPrevious = true;
@@ -390,7 +252,7 @@ PasscodeService::Unlock PasscodeService::unlock(const QString& passcode, const s
 
 std::optional<QString> PasscodeService::getHint()
 {
-    const Usable usable = readUsableReporting();
+    const PasscodeStore::Usable usable = PasscodeStore::readUsable();
     const QVariant hint = usable.store.dictionary.value(hintEntry);
     if (usable.store.status != StoreStatus::Ok || hint.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -399,7 +261,7 @@ std::optional<QString> PasscodeService::getHint()
 
 std::optional<QString> PasscodeService::getOPassword(const QString& passcode)
 {
-    const Usable usable = readUsableReporting();
+    const PasscodeStore::Usable usable = PasscodeStore::readUsable();
     if (usable.store.status != StoreStatus::Ok)
         return std::nullopt;
     const QVariant wrapped = usable.store.dictionary.value(oPasscodeEntry);
@@ -410,21 +272,21 @@ std::optional<QString> PasscodeService::getOPassword(const QString& passcode)
 
 Result PasscodeService::updateHint(const QString& newHint)
 {
-    std::lock_guard writing(writerMutex());
-    Store store = readStore();
+    std::lock_guard writing(PasscodeStore::writerMutex());
+    Store store = PasscodeStore::read();
     if (store.status == StoreStatus::Undecryptable)
         return {false, MessageKey::storeDecryptFail};
     if (store.status != StoreStatus::Ok)
         return {false, QString()};
     store.dictionary.insert(hintEntry, newHint);
-    return writeStore(store.dictionary);
+    return PasscodeStore::write(store.dictionary);
 }
 
 Result PasscodeService::updatePasscode(const QString& password, const QString& oldPasscode,
                                        const std::shared_ptr<HideTable>& table)
 {
-    std::lock_guard writing(writerMutex());
-    Store store = readStore();
+    std::lock_guard writing(PasscodeStore::writerMutex());
+    Store store = PasscodeStore::read();
     if (store.status == StoreStatus::Undecryptable)
         return {false, MessageKey::storeDecryptFail};
     if (store.status != StoreStatus::Ok || password.isEmpty())
@@ -445,7 +307,7 @@ Result PasscodeService::updatePasscode(const QString& password, const QString& o
         return {false, QString()};
     store.dictionary.insert(passcodeEntry, *checkValue);
     store.dictionary.insert(oPasscodeEntry, *rewrapped);
-    return writeStore(store.dictionary);
+    return PasscodeStore::write(store.dictionary);
 }
 
 SerialQueue& PasscodeService::syncQueue()
@@ -464,7 +326,7 @@ void PasscodeService::closeStatus()
     syncQueue().sync([] {
         --passNumberValue;
         if (passNumberValue <= 0)
-            HideService::setPassword(QString());
+            EngineState::setPassword(QString());
     });
 }
 
@@ -472,7 +334,7 @@ void PasscodeService::checkStatus(const std::function<void(bool)>& status)
 {
     syncQueue().sync([&status] {
         // The popover's lock clears the password without counting: that too is locked.
-        const bool unlocked = passNumberValue > 0 && !HideService::password().isEmpty();
+        const bool unlocked = passNumberValue > 0 && !EngineState::password().isEmpty();
         if (status)
             status(unlocked);
     });

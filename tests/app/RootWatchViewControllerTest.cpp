@@ -77,7 +77,7 @@ private slots:
         HideService::setHidePath(QUrl::fromLocalFile(m_folder.library));
         HideService::setPassword(kPassword);
         m_table = std::make_shared<Zovo::HideTable>(m_folder.url(), m_folder.library);
-        QVERIFY(m_table->db());
+        QCOMPARE(m_table->state(), Zovo::HideTable::State::Working);
         // Three files under two labels and a folder: b.txt and the folder under "Documents".
         const QString home = m_folder.dir.filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(home + QStringLiteral("/Trip")));

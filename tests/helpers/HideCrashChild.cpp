@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     const QString library = support + QStringLiteral("/.Zovo");
 
     const auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(support), library);
-    if (!table->db())
+    if (table->state() != HideTable::State::Working)
         return 3;
     HideService::setHidePath(QUrl::fromLocalFile(library));
     HideService::setPassword(password);

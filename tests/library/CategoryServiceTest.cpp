@@ -26,7 +26,7 @@ protected:
         HideService::setHideLabelPath(QUrl::fromLocalFile(QDir(support.support).filePath("HideKind.plist")));
         HideService::setPassword(kPassword);
         table = std::make_shared<HideTable>(support.url(), support.library);
-        ASSERT_TRUE(table->db());
+        ASSERT_EQ(table->state(), HideTable::State::Working);
     }
     void TearDown() override { HideService::setHideLabelPath(previousPath); }
 

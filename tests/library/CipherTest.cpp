@@ -380,6 +380,36 @@ TEST_F(CipherTest, TextsAreSealedUnderASubkeyAndOldTextsStillOpen)
     EXPECT_FALSE(openWithArgon2idKey(sealed, password.toUtf8()));
 }
 
+// What an earlier build wrote under `password` must still open, and digests must not move:
+// libraries on disk hold both.
+TEST_F(CipherTest, WhatEarlierBuildsWroteStillReads)
+{
+    const QByteArray text = QByteArray::fromBase64(
+        "AhFeqvKU1m8PbgzUeOMLp5XYhjADyNR5ZNQ+s1fJFDDw6tgBX24CIUziGDXCFu+Cn+aZzg8+nfjW1S/7GcCNG6/XgA==");
+    EXPECT_EQ(Cipher::decrypt(text, password), "known text");
+
+    const QByteArray keySalt = QByteArray::fromBase64("EV6q8pTWbw9uDNR44wunlQycRnbhdFHWoP63oR4PkMQ=");
+    const QByteArray verifier = QByteArray::fromBase64(
+        "AhFeqvKU1m8PbgzUeOMLp5V+LQgQaGZCbsu662AuKqFbWoscPVee4FDMyatBWmOU"
+        "KgiKgGMjZzR2IyqWOBcS/SmpdRztz+WvlbJIQ04b");
+    EXPECT_TRUE(Cipher::verify(password, keySalt, verifier));
+    const auto digests = Cipher::digests({"a", "b/c", ""}, password, keySalt, verifier, "names");
+    ASSERT_TRUE(digests);
+    EXPECT_EQ(*digests, (QList<QByteArray>{QByteArray::fromBase64("PH578HWnOAlgpfZZnbarIw=="),
+                                           QByteArray::fromBase64("G//DQb1R9LF++QTn1uEutA=="),
+                                           QByteArray::fromBase64("q0EcpP5EX+/egmHE5l3Dsg==")}));
+
+    // Five content bytes and a meta: the header, the subkey and the meta's length prefix.
+    ASSERT_TRUE(TestFiles::writeFile(
+        path("sealed"),
+        QByteArray::fromBase64("Wk9WRgERXqrylNZvD24M1HjjC6eVmgi6k8PXCoEni3J0pQYsVI428VeKKFyJPcYAxfQnQhBpMW5Gmb0C"
+                               "R3rbuwbE99J+tbDMEOOE5ZfoYEvFrL787LMK3IGMvm1n0VG4b7pX")));
+    const auto opened = Cipher::decryptFile(path("sealed"), path("plain"), password);
+    ASSERT_TRUE(opened.ok()) << int(opened.status);
+    EXPECT_EQ(opened.meta, "meta!");
+    EXPECT_EQ(TestFiles::readFile(path("plain")), QByteArray("\x07\x26\x45\x64\x83", 5));
+}
+
 // Many texts under one salt open with one derivation, and under a wrong password cost one too.
 TEST_F(CipherTest, OpeningManyDerivesOncePerSalt)
 {

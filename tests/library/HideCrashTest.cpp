@@ -144,7 +144,7 @@ struct Recovery {
 
     void checkAndStartRestores()
     {
-        ASSERT_TRUE(table->db());
+        ASSERT_EQ(table->state(), HideTable::State::Working);
         for (const QString& file : TestFiles::listFiles(library))
             EXPECT_FALSE(QFileInfo(file).fileName().startsWith(FileSystem::temporaryPrefix)) << "not swept: " << qPrintable(file);
         // A restore cut short leaves no partial file in the user's folders either.

@@ -18,7 +18,7 @@ TEST(HideTableConcurrency, WritersAndListersShareOneTable)
 {
     TempSupportFolder folder;
     HideTable table(folder.url(), folder.library);
-    ASSERT_TRUE(table.db());
+    ASSERT_EQ(table.state(), HideTable::State::Working);
     HideService::setPassword(QStringLiteral("data password")); // labels are found by keyed digests
     const QString media = filedUnder(table, QStringLiteral("Media"));
     const QString documents = filedUnder(table, QStringLiteral("Documents"));
@@ -71,7 +71,7 @@ TEST(HideTableConcurrency, WritersAndListersShareOneTable)
     EXPECT_EQ(all.size(), total);
     EXPECT_EQ(table.tableData().size(), total);
     EXPECT_EQ(table.nextId(), total);
-    EXPECT_EQ(table.searchKey(HideTable::selectStatement(QString())).size(), total);
+    EXPECT_EQ(table.searchKey(selectRows(QString())).size(), total);
     EXPECT_GT(listings.load(), 0);
     HideService::setPassword(QString());
 }

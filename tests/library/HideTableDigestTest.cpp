@@ -36,7 +36,7 @@ QList<qint64> ids(const Details& entries)
 QStringList storedDigests(HideTable& table)
 {
     QStringList rows;
-    for (const auto& row : table.searchKey(HideTable::selectStatement(QStringLiteral("1 ORDER BY \"id\""))))
+    for (const auto& row : table.searchKey(selectRows(QStringLiteral("1 ORDER BY \"id\""))))
         rows << QStringLiteral("%1 %2 %3 %4").arg(row->id()).arg(row->label(), row->MD5(), row->folderMD5());
     return rows;
 }

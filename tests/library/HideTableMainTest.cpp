@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <SQLiteCpp/Database.h>
+
 #include <gtest/gtest.h>
 
 using namespace Zovo;
@@ -21,14 +23,17 @@ TEST(HideTableMain, OneTableAndOneConnectionPerProcess)
 
     const auto table = HideTable::main(first.url(), first.library);
     ASSERT_TRUE(table);
-    ASSERT_TRUE(table->db());
+    ASSERT_EQ(table->state(), HideTable::State::Working);
     EXPECT_EQ(HideTable::instance(), table);
-    EXPECT_EQ(DB::instance(), table->db());
+    // The table writes through the process's connection: its write counts there.
+    ASSERT_TRUE(DB::instance());
+    const int changes = DB::instance()->getTotalChanges();
     EXPECT_TRUE(table->insert(*makeRow(table->nextId())).ok);
+    EXPECT_EQ(DB::instance()->getTotalChanges(), changes + 1);
 
     // Later callers get the same object whatever they ask for, and nothing is opened or created for them.
     EXPECT_EQ(HideTable::main(second.url(), second.library), table);
-    EXPECT_EQ(DB::main(second.url(), second.library), table->db());
+    EXPECT_EQ(DB::main(second.url(), second.library), DB::instance());
     EXPECT_FALSE(QFileInfo::exists(second.database));
     EXPECT_FALSE(QFileInfo::exists(second.library));
     EXPECT_EQ(table->getDatailInfo("All Files", "").size(), 1);

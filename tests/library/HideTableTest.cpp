@@ -57,6 +57,13 @@ QList<qint64> ids(const Details& entries)
     return result;
 }
 
+// A table that shows its connection, whose own setting tells synced commits from unsynced ones.
+class ConnectionShown : public HideTable {
+public:
+    using HideTable::HideTable;
+    using HideTable::db;
+};
+
 class HideTableTest : public ::testing::Test {
 protected:
     // Labels are found by digests keyed by the data password, as after an unlock.
@@ -77,7 +84,7 @@ protected:
 TEST_F(HideTableTest, FirstStartCreatesPrivateFileTableAndLibraryFolder)
 {
     const auto table = open();
-    ASSERT_TRUE(table->db());
+    ASSERT_EQ(table->state(), HideTable::State::Working);
     EXPECT_EQ(table->table(), "Zovo");
     EXPECT_TRUE(table->tableData().isEmpty());
     EXPECT_EQ(table->nextId(), 0);
@@ -175,7 +182,7 @@ TEST_F(HideTableTest, FailedOrEmptyWritesChangeNothing)
     const Result missing = table->updateOrDelete(*makeRow(7, "Other"));
     EXPECT_TRUE(missing.ok);
     EXPECT_EQ(missing.message, "Empty");
-    EXPECT_EQ(table->searchKey(HideTable::selectStatement(QString())).size(), 1);
+    EXPECT_EQ(table->searchKey(selectRows(QString())).size(), 1);
     EXPECT_EQ(table->tableData().keys(), QList<qint64>({0}));
     expectSameFields(*findRow(*table, 0), *stored);
 }
@@ -201,7 +208,7 @@ TEST_F(HideTableTest, ALockHeldElsewhereFailsTheWriteAndKeepsTheCache)
 // flush puts all of them into the database file itself.
 TEST_F(HideTableTest, DeferredWritesLeaveSyncedCommitsAndAreFlushedIntoTheFile)
 {
-    const auto table = open();
+    const auto table = std::make_unique<ConnectionShown>(folder.url(), folder.library);
     auto synchronous = [&] { return table->db()->execAndGet("PRAGMA synchronous").getInt(); };
     ASSERT_EQ(synchronous(), 2);
     ASSERT_TRUE(table->insertDeferred(*makeRow(0)).ok);
@@ -257,6 +264,128 @@ TEST_F(HideTableTest, UpdateRewritesWhatTheRowChangesWithItsId)
     expectSameFields(*table->tableData().value(1), *row);
 }
 
+// A list of rows goes in as single writes would, all in one transaction, on a connection that
+// syncs every commit; updates merge as updateOrDelete does, in list order.
+TEST_F(HideTableTest, RowListsAreWrittenAsSingleWritesWould)
+{
+    const auto table = std::make_unique<ConnectionShown>(folder.url(), folder.library);
+    const HideTable::Rows rows = {makeRow(0), makeRow(1, "Documents", "F"), makeRow(2, "Documents", "F"), makeRow(3)};
+    const Result inserted = table->insertRows(rows);
+    EXPECT_TRUE(inserted.ok);
+    EXPECT_EQ(inserted.message, "Empty");
+    EXPECT_EQ(table->db()->execAndGet("PRAGMA synchronous").getInt(), 2);
+    EXPECT_EQ(table->nextId(), 4);
+    for (const auto& row : rows) {
+        expectSameFields(*findRow(*table, row->id()), *row);
+        expectSameFields(*table->tableData().value(row->id()), *row);
+        EXPECT_NE(table->tableData().value(row->id()).get(), row.get());
+    }
+
+    const auto hidden = findRow(*table, 1);
+    hidden->setState(false);
+    const auto stale = findRow(*table, 2);
+    stale->setLabel("stale");
+    stale->setEncryptPath("moved");
+    const auto unlisted = findRow(*table, 1);
+    unlisted->setIsShow(false);
+    const Result updated = table->updateRows({hidden, stale, makeRow(9), unlisted});
+    EXPECT_TRUE(updated.ok);
+    EXPECT_EQ(updated.message, "Empty");
+    // The later entry for row 1 wins, the missing id changes nothing, and row 2 keeps its label.
+    expectSameFields(*findRow(*table, 1), *unlisted);
+    expectSameFields(*table->tableData().value(1), *unlisted);
+    stale->setLabel("Documents");
+    expectSameFields(*findRow(*table, 2), *stale);
+    expectSameFields(*table->tableData().value(2), *stale);
+    EXPECT_FALSE(findRow(*table, 9));
+    EXPECT_EQ(table->tableData().keys(), QList<qint64>({0, 1, 2, 3}));
+
+    EXPECT_TRUE(table->insertRows({}).ok);
+    EXPECT_TRUE(table->updateRows({}).ok);
+    EXPECT_EQ(table->searchKey(selectRows(QString())).size(), 4);
+}
+
+// A failure at any row of a list leaves the table and the cache as they were, and the next write
+// goes through.
+TEST_F(HideTableTest, RowListsAreWrittenWholeOrNotAtAll)
+{
+    const auto table = open();
+    ASSERT_TRUE(table->insertRows({makeRow(0), makeRow(1), makeRow(2), makeRow(3)}).ok);
+    {
+        SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READWRITE);
+        side.exec("CREATE TRIGGER refuseInsert BEFORE INSERT ON Zovo WHEN NEW.id = 12"
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        side.exec("CREATE TRIGGER refuseUpdate BEFORE UPDATE ON Zovo WHEN NEW.id = 2"
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    const auto hiddenRow = [](qint64 id) {
+        auto row = makeRow(id);
+        row->setState(false);
+        return row;
+    };
+    auto stored = [&] {
+        QStringList rows;
+        for (const auto& row : table->searchKey(selectRows(QString())))
+            rows << QStringLiteral("%1 %2 %3").arg(row->id()).arg(row->state()).arg(row->encryptPath());
+        return rows;
+    };
+    auto cached = [&] {
+        QStringList rows;
+        for (const auto& row : table->tableData())
+            rows << QStringLiteral("%1 %2 %3").arg(row->id()).arg(row->state()).arg(row->encryptPath());
+        return rows;
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 4);
+    ASSERT_EQ(cached(), before);
+
+    struct Case {
+        const char* what;
+        bool isInsert;
+        HideTable::Rows rows;
+        const char* message;
+    };
+    const QList<Case> cases = {
+        {"a stored id last", true, {makeRow(10), makeRow(11), makeRow(0)}, ", 19, INSERT INTO"},
+        {"the same id twice", true, {makeRow(10), makeRow(11), makeRow(10)}, ", 19, INSERT INTO"},
+        {"an insert refused midway", true, {makeRow(10), makeRow(12), makeRow(13)}, "refused"},
+        {"an update refused midway", false, {hiddenRow(0), hiddenRow(1), hiddenRow(2), hiddenRow(3)}, "refused"},
+        {"a null row", true, {makeRow(10), nullptr}, "Empty"},
+        {"a null row to update", false, {hiddenRow(0), nullptr}, "Empty"},
+    };
+    for (const Case& c : cases) {
+        const Result result = c.isInsert ? table->insertRows(c.rows) : table->updateRows(c.rows);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_TRUE(result.message.contains(c.message)) << c.what << ": " << result.message.toStdString();
+        EXPECT_EQ(stored(), before) << c.what;
+        EXPECT_EQ(cached(), before) << c.what;
+    }
+
+    // A lock held elsewhere fails the whole list; once it is gone, the same list goes in.
+    const HideTable::Rows later = {makeRow(4), makeRow(5)};
+    {
+        SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READWRITE);
+        side.exec("BEGIN IMMEDIATE");
+        const Result locked = table->insertRows(later);
+        EXPECT_FALSE(locked.ok);
+        EXPECT_TRUE(locked.message.contains("locked")) << locked.message.toStdString();
+        EXPECT_EQ(stored(), before);
+        side.exec("ROLLBACK");
+    }
+    EXPECT_TRUE(table->insertRows(later).ok);
+    EXPECT_TRUE(table->updateRows({hiddenRow(0), hiddenRow(1)}).ok);
+    EXPECT_TRUE(table->insert(*makeRow(6)).ok);
+    EXPECT_EQ(table->tableData().keys(), QList<qint64>({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(findRow(*table, 0)->state());
+    EXPECT_EQ(cached(), stored());
+
+    HideTable unconnected(QUrl(), folder.library);
+    for (const Result& result : {unconnected.insertRows(later), unconnected.updateRows(later)}) {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, "Empty");
+    }
+}
+
 TEST_F(HideTableTest, OutsideTextIsMatchedLiterally)
 {
     const auto table = open();
@@ -267,17 +396,17 @@ TEST_F(HideTableTest, OutsideTextIsMatchedLiterally)
     ASSERT_TRUE(table->insert(*makeRow(1, filedUnder(*table, "a"))).ok);
 
     EXPECT_EQ(ids(table->getDatailInfo(hostile, "pw")), QList<qint64>({0}));
-    const auto byDigest = table->searchKey(HideTable::selectStatement("MD5 = ? AND isShow = 1"), {hostile});
+    const auto byDigest = table->searchKey(selectRows("MD5 = ? AND isShow = 1"), {hostile});
     ASSERT_EQ(byDigest.size(), 1);
     EXPECT_EQ(byDigest.first()->label(), filedUnder(*table, hostile));
-    EXPECT_EQ(table->searchKey(HideTable::selectStatement(QString())).size(), 2);
+    EXPECT_EQ(table->searchKey(selectRows(QString())).size(), 2);
 }
 
 TEST_F(HideTableTest, SearchKeyRunsOnlyOneReadOnlyQueryOfRows)
 {
     const auto table = open();
     ASSERT_TRUE(table->insert(*makeRow(0)).ok);
-    const QString all = HideTable::selectStatement(QString());
+    const QString all = selectRows(QString());
 
     struct Case {
         const char* what;
@@ -295,9 +424,9 @@ TEST_F(HideTableTest, SearchKeyRunsOnlyOneReadOnlyQueryOfRows)
         {"attach", "ATTACH DATABASE '" + folder.dir.filePath("other.db") + "' AS other", {}},
         {"explain", "EXPLAIN " + all, {}},
         {"too few columns", "SELECT id, label FROM Zovo", {}},
-        {"value missing", HideTable::selectStatement("label = ?"), {}},
+        {"value missing", selectRows("label = ?"), {}},
         {"value too many", all, {QString("x")}},
-        {"value of no SQL type", HideTable::selectStatement("label = ?"), {QVariant(QStringList{"x"})}},
+        {"value of no SQL type", selectRows("label = ?"), {QVariant(QStringList{"x"})}},
         {"empty", "", {}},
         {"comment only", "-- nothing", {}},
     };
@@ -316,7 +445,7 @@ TEST_F(HideTableTest, SearchKeyRunsOnlyOneReadOnlyQueryOfRows)
     // Blanks, a final semicolon and comments may follow; "no rows" is not a failure.
     EXPECT_EQ(table->searchKey(all + " ;  -- all of them\n").size(), 2);
     EXPECT_EQ(table->searchKey("select * from zovo where md5 = ?", {"md5-1"}).size(), 1);
-    const auto none = table->trySearchKey(HideTable::selectStatement("label = ?"), {"nothing"});
+    const auto none = table->trySearchKey(selectRows("label = ?"), {"nothing"});
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->isEmpty());
 }
@@ -327,7 +456,7 @@ TEST_F(HideTableTest, FileThatIsNotADatabaseDisablesTheTable)
     ASSERT_TRUE(TestFiles::writeFile(folder.database, garbage));
     const auto table = open();
 
-    EXPECT_FALSE(table->db());
+    EXPECT_NE(table->state(), HideTable::State::Working);
     EXPECT_FALSE(table->table());
     EXPECT_FALSE(table->tableRow());
     EXPECT_TRUE(table->tableData().isEmpty());
@@ -338,8 +467,8 @@ TEST_F(HideTableTest, FileThatIsNotADatabaseDisablesTheTable)
     EXPECT_FALSE(updated.ok);
     EXPECT_EQ(updated.message, "Empty");
     EXPECT_TRUE(table->getDatailInfo("All Files", "", true).isEmpty());
-    EXPECT_FALSE(table->trySearchKey(HideTable::selectStatement(QString())).has_value());
-    EXPECT_FALSE(table->db());
+    EXPECT_FALSE(table->trySearchKey(selectRows(QString())).has_value());
+    EXPECT_NE(table->state(), HideTable::State::Working);
 
     EXPECT_EQ(TestFiles::readFile(folder.database), garbage);
 }
@@ -366,7 +495,7 @@ TEST_F(HideTableTest, UnusableLocationsGiveATableWithoutConnection)
     };
     for (const Case& c : cases) {
         HideTable table(c.url, c.library);
-        EXPECT_FALSE(table.db()) << c.what;
+        EXPECT_NE(table.state(), HideTable::State::Working) << c.what;
         EXPECT_EQ(table.table(), "Zovo") << c.what;
         EXPECT_TRUE(table.tableRow()) << c.what;
         const Result result = table.insert(*makeRow(0));
@@ -499,7 +628,7 @@ TEST_F(HideTableTest, RefreshRecreatesAMissingTable)
     }
     EXPECT_TRUE(table->getDatailInfo("All Files", "").isEmpty());
     EXPECT_TRUE(table->getDatailInfo("All Files", "", true).isEmpty());
-    ASSERT_TRUE(table->db());
+    ASSERT_EQ(table->state(), HideTable::State::Working);
     EXPECT_TRUE(table->insert(*makeRow(0)).ok);
     EXPECT_EQ(table->getDatailInfo("All Files", "").size(), 1);
 }

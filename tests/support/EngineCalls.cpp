@@ -5,6 +5,7 @@
 #include "Model/HideTableRowInfo.h"
 
 #include "TestFiles.h"
+#include "TestTable.h"
 
 #include <QDir>
 #include <QUrl>
@@ -161,7 +162,7 @@ std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> rowsOf(const std::shared_pt
     if (!digest)
         return {};
     const auto rows = table->searchKey(
-        Zovo::HideTable::selectStatement(listedOnly ? QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")
+        selectRows(listedOnly ? QStringLiteral("\"MD5\" = ? AND \"isShow\" = 1")
                                                     : QStringLiteral("\"MD5\" = ?")),
         {*digest});
     return {rows.begin(), rows.end()};
@@ -176,7 +177,7 @@ std::shared_ptr<Zovo::HideTableRowInfo> rowOf(const std::shared_ptr<Zovo::HideTa
 
 std::vector<std::shared_ptr<Zovo::HideTableRowInfo>> listedRows(const std::shared_ptr<Zovo::HideTable>& table)
 {
-    const auto rows = table->searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"isShow\" = 1")));
+    const auto rows = table->searchKey(selectRows(QStringLiteral("\"isShow\" = 1")));
     return {rows.begin(), rows.end()};
 }
 

@@ -30,7 +30,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(user()));
         table = std::make_shared<Table>(folder.url(), folder.library);
-        ASSERT_TRUE(table->db());
+        ASSERT_EQ(table->state(), Zovo::HideTable::State::Working);
         Zovo::HideService::setHidePath(QUrl::fromLocalFile(folder.library));
         Zovo::HideService::setPassword(password);
     }

@@ -49,7 +49,10 @@ std::shared_ptr<Zovo::DetailInfo> folder(const QString& root, const QList<std::p
                                               true, false, children);
 }
 
-bool store(Zovo::HideTable& table, const QList<std::shared_ptr<Zovo::DetailInfo>>& entries, const QString& password)
+namespace {
+
+bool collect(Zovo::HideTable& table, const QList<std::shared_ptr<Zovo::DetailInfo>>& entries,
+             const QString& password, Zovo::HideTable::Rows& rows)
 {
     for (const auto& entry : entries) {
         if (const auto& row = entry->hideInfo) {
@@ -57,13 +60,20 @@ bool store(Zovo::HideTable& table, const QList<std::shared_ptr<Zovo::DetailInfo>
             if (!label)
                 return false;
             row->setLabel(*label);
-            if (!table.insert(*row).ok)
-                return false;
+            rows << row;
         }
-        if (!store(table, entry->children, password))
+        if (!collect(table, entry->children, password, rows))
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool store(Zovo::HideTable& table, const QList<std::shared_ptr<Zovo::DetailInfo>>& entries, const QString& password)
+{
+    Zovo::HideTable::Rows rows;
+    return collect(table, entries, password, rows) && table.insertRows(rows).ok;
 }
 
 } // namespace ItemListFixture

@@ -25,9 +25,9 @@ std::shared_ptr<Zovo::DetailInfo> folder(const QString& root, const QList<std::p
                                          bool hidden, const QString& password,
                                          const QString& label = QStringLiteral("Documents"));
 
-// Records the rows behind the entries (a folder's through its children) in the table, filed under
-// their label's digest as the engine files them, so that the table lists them; false when a digest
-// or a write fails.
+// Records the rows behind the entries (a folder's through its children) in the table in one
+// transaction, filed under their label's digest as the engine files them, so that the table lists
+// them; false when a digest or the write fails.
 bool store(Zovo::HideTable& table, const QList<std::shared_ptr<Zovo::DetailInfo>>& entries, const QString& password);
 
 } // namespace ItemListFixture

@@ -41,7 +41,7 @@ public:
     TempLibrary(const TempLibrary&) = delete;
     TempLibrary& operator=(const TempLibrary&) = delete;
 
-    bool isValid() const { return labelsMade && table && table->db(); }
+    bool isValid() const { return labelsMade && table && table->state() == Zovo::HideTable::State::Working; }
 
     QString user(const QString& name = QString()) const
     {

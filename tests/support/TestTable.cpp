@@ -2,6 +2,7 @@
 
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
+#include "Model/HideTableRow.h"
 #include "Service/HideService.h"
 
 #include <QDir>
@@ -14,9 +15,14 @@ TempSupportFolder::TempSupportFolder()
     QDir().mkpath(support);
 }
 
+QString selectRows(const QString& condition)
+{
+    return Zovo::HideTableRow().selectStatement(QStringLiteral("Zovo"), condition);
+}
+
 std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 id)
 {
-    const auto rows = table.searchKey(Zovo::HideTable::selectStatement(QStringLiteral("\"id\" = ?")), {id});
+    const auto rows = table.searchKey(selectRows(QStringLiteral("\"id\" = ?")), {id});
     return rows.size() == 1 ? rows.front() : nullptr;
 }
 

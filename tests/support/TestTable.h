@@ -24,6 +24,9 @@ struct TempSupportFolder {
     QUrl url() const { return QUrl::fromLocalFile(support); }
 };
 
+// "SELECT <all columns in table order> FROM Zovo [WHERE condition]", for HideTable::searchKey.
+QString selectRows(const QString& condition);
+
 // The row with this id as stored, read back from the database; null when there is none.
 std::shared_ptr<Zovo::HideTableRowInfo> findRow(Zovo::HideTable& table, qint64 id);
 

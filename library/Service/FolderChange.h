@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Service/FolderHiding.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Zovo {
+
+class HideTable;
+
+// Restoring the hidden files of one tree's rows, or hiding the shown ones again: FolderHiding's
+// change operations. A restore keeps what came back when some file fails; hiding again is all or
+// nothing.
+class FolderChange {
+public:
+    FolderChange() = delete;
+
+    // `treeRows` are the rows of one tree; a missing one fails the change. Only the rows not yet
+    // in the wanted state are acted on.
+    static void changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Rows& treeRows,
+                           bool restoring, const QString& password, const Progress& progress, const Finish& finish);
+};
+
+} // namespace Zovo
