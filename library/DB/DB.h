@@ -14,6 +14,8 @@ namespace Zovo {
 // The connection to the database file "db.sqlite3". SQLite runs serialized, in WAL mode with
 // full syncs, so a committed row survives a power cut before anything acts on it, and with secure
 // delete, so replaced values don't stay behind in free space.
+// Thread-safety: main(), instance() and open() may be called from any thread; a connection's
+// statements are used by one thread at a time (HideTable holds its mutex).
 class DB {
 public:
     using Connection = std::shared_ptr<SQLite::Database>;

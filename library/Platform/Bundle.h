@@ -12,6 +12,7 @@ namespace Zovo {
 // Read-only resources of the application bundle ("Setting.plist", "HideInfo.plist",
 // "HideKind.plist", ...). They are compiled into the program as Qt resources under ":/";
 // tests point the root at a folder instead.
+// Thread-safety: safe from any thread; one mutex guards the root.
 class ZOVO_EXPORT Bundle {
 public:
     Bundle() = delete;

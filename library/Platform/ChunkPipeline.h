@@ -35,6 +35,8 @@ struct Chunk {
 
 // The read → seal/open → write pipeline of the streaming cipher: chunks are sealed or opened on a
 // few threads while the calling thread reads the next ones and writes the finished ones in order.
+// Thread-safety: run() may be called from several threads at once; each call owns its chunks and
+// its workers.
 class ChunkPipeline {
 public:
     ChunkPipeline() = delete;

@@ -10,6 +10,7 @@ namespace Zovo {
 
 // Owns one file descriptor and closes it when it goes; calls go through FileSystem and so through
 // the fault seam. Functions returning int give 0 or an errno value.
+// Thread-safety: one object per thread, as the descriptor it owns.
 class ZOVO_EXPORT File {
 public:
     File() = default;

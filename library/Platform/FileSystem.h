@@ -37,6 +37,7 @@ struct DirectoryEntry {
 // Every call that touches the disk goes through FaultInjection first. Functions returning int
 // give 0 on success, else an errno value; nothing throws. Paths are never followed through a
 // final symbolic link unless stated.
+// Thread-safety: stateless; safe from any thread (the fault seam takes its own lock).
 class ZOVO_EXPORT FileSystem {
 public:
     FileSystem() = delete;

@@ -16,6 +16,8 @@ namespace Zovo {
 // encryption drew its salt, so neither a wrong password nor a forged salt ever does, and every
 // salt that new encryptions reuse is one that an encryption under the password made.
 // The one instance is Cipher's process-wide key cache.
+// Thread-safety: safe from any thread; m_deriveMutex serializes derivations and is taken before
+// m_mutex, which guards the cache.
 class KeyStore {
 public:
     using Salt = CipherFormat::Salt;

@@ -11,6 +11,7 @@ namespace Zovo {
 
 // Archive of one dictionary as a binary property list. Strings, numbers, booleans, data,
 // arrays and dictionaries round-trip as they were.
+// Thread-safety: stateless; safe from any thread.
 class ZOVO_EXPORT KeyedArchive {
 public:
     KeyedArchive() = delete;

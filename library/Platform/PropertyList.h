@@ -17,6 +17,7 @@ namespace Zovo {
 // date ↔ QDateTime (UTC), array ↔ QVariantList, dictionary ↔ QVariantMap.
 // At most 64 nested arrays and dictionaries either way. Writable dates run from 1933 to 2069
 // (libplist 2.2 keeps 32-bit seconds) and, in XML, only in whole seconds.
+// Thread-safety: stateless; safe from any thread.
 class ZOVO_EXPORT PropertyList {
 public:
     enum class Format { Xml, Binary };

@@ -12,6 +12,7 @@ namespace Zovo {
 // A new file under a temporary name (".zovo-tmp-<random>", created O_EXCL|O_NOFOLLOW) in a given
 // folder. commit() makes it durable and puts it in place; until then the destructor removes it,
 // so a failure anywhere leaves nothing behind. Functions returning int give 0 or an errno value.
+// Thread-safety: one object per thread; separate objects may be used at once.
 class TempFile {
 public:
     static constexpr unsigned defaultMode = 0600;

@@ -12,6 +12,7 @@ namespace Zovo {
 // "public.folder"; then the name's extension, looked up case-insensitively in our own table;
 // then a regular file's name and first bytes, through the shared MIME database, mapped to an
 // identifier; else "public.data".
+// Thread-safety: stateless; safe from any thread (Qt's MIME database is thread-safe).
 class TypeIdentifier {
 public:
     TypeIdentifier() = delete;

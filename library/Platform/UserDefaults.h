@@ -11,6 +11,8 @@ namespace Zovo {
 // The user's defaults, over QSettings in the platform's native format, under the
 // organization and application names derived from the bundle identifier.
 // Keys are used as given; QSettings treats "/" in a key as a group separator.
+// Thread-safety: safe from any thread; each call opens its own QSettings and one mutex guards the
+// store's file.
 class ZOVO_EXPORT UserDefaults {
 public:
     UserDefaults() = delete;

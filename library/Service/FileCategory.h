@@ -16,6 +16,7 @@ namespace Zovo {
 // Which built-in category a file belongs to, judged by its type identifier: an identifier
 // matches a list when it contains one of the list's entries (case-sensitive). Documents win
 // over media; the root of a mounted volume is never accepted.
+// Thread-safety: stateless; safe from any thread.
 class FileCategory {
 public:
     FileCategory() = delete;

@@ -13,6 +13,8 @@ class HideTable;
 // Restoring the hidden files of one tree's rows, or hiding the shown ones again: FolderHiding's
 // change operations. A restore keeps what came back when some file fails; hiding again is all or
 // nothing.
+// Thread-safety: as HideService's threading contract; a call's own state is touched only inside
+// HideService::syncQueue().
 class FolderChange {
 public:
     FolderChange() = delete;

@@ -14,6 +14,8 @@ class HideTable;
 // Hiding a walked tree into a new folder of the library: FolderHiding's hide operations, after
 // their duplicate test. All or nothing: when any file fails, the rows written say shown again and
 // the folder with every copy goes, and the user's files stay.
+// Thread-safety: as HideService's threading contract; a call's own state is touched only inside
+// HideService::syncQueue().
 class FolderHide {
 public:
     FolderHide() = delete;

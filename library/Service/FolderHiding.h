@@ -30,6 +30,7 @@ class HideTableRowInfo;
 // sync of the file systems concerned and one flush of the table come before anything is removed,
 // so the user's files go only once every copy is durable and every row committed, and copies in
 // the library go only once the restored files are.
+// Thread-safety: as HideService's threading contract.
 class FolderHiding {
 public:
     FolderHiding() = delete;

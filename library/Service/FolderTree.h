@@ -11,6 +11,7 @@ namespace Zovo {
 
 // What a folder holds, found by one walk: the files a folder hide takes, and what goes with the
 // emptied folders once they are gone.
+// Thread-safety: a plain value; one thread at a time.
 struct FolderTree {
     QString root;         // without a trailing "/"
     QStringList files;    // regular files to hide, each folder's entries in name order, depth first

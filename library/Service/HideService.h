@@ -23,9 +23,32 @@ class HideTable;
 class HideTableRowInfo;
 class SerialQueue;
 
+// Threading contract of the engine: HideService and the classes its operations forward to
+// (FileHiding, FolderHiding, ItemRemoval, FileTransfer).
+// - Operations may start on any thread that holds none of the queues below. Each calls `finish`
+//   exactly once, and `progress` never after it.
+// - `progress` comes from the transfer's timer ticks, on a TimerScheduler worker thread that holds
+//   no engine queue, while the starting thread holds progressQueue() for the copy.
+// - `finish` comes on the starting thread before the call returns, or later on a TimerScheduler
+//   worker thread. From a completion step it comes holding syncQueue(), and progressQueue() too
+//   when a file's transfer was refused or its copy failed; only a refusal before any transfer
+//   (bad arguments, nothing to do, no digest) finishes holding no queue. deleteLabelFiles
+//   finishes on its calling thread, holding no queue, before it returns.
+// - Lock order, outermost first: progressQueue() → syncQueue() → writeQueue() → a HideTable's
+//   mutex → the key cache (KeyStore). A thread may take a later one while holding an earlier
+//   one, never the reverse. The passcode store's writer lock comes before a table's mutex.
+//   PasscodeService's own queue stands apart: the engine never takes it, and under it the library
+//   takes only the data password's lock and the key cache.
+// - A callback must never start an engine operation, call deleteLabelFiles, open a table
+//   (HideTable sweeps under progressQueue()) or wait for a thread that may need one of these
+//   queues, such as a blocking call into the GUI thread: queues abort on re-entry and the order
+//   above would be broken. `progress` returns quickly: a failed copy waits for a running tick.
+//   Hand results to the GUI thread with a queued call instead.
+//
 // The hiding engine: where the library lives and the data password (the members it takes from
 // EngineState), and the operations that hide, restore and list files. Used only through its
 // static members.
+// Thread-safety: as the threading contract above.
 class ZOVO_EXPORT HideService : public EngineState {
 public:
     HideService() = delete;

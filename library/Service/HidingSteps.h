@@ -13,6 +13,7 @@
 namespace Zovo {
 
 // Small steps shared by the engine's hiding and restoring of single files and folder trees.
+// Thread-safety: stateless; safe from any thread. The engine's queues are its callers' to hold.
 class HidingSteps {
 public:
     HidingSteps() = delete;

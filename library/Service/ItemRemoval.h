@@ -22,6 +22,8 @@ class HideTable;
 // encrypted copy would be out of reach for good. Hidden items are first restored to where they
 // came from, through the engine's own restore (FileHiding, FolderHiding), and taken off only
 // once that succeeded; an item that fails stays listed, its state telling where its file is.
+// Thread-safety: as HideService's threading contract; removeNoHideItem writes inside
+// HideService::syncQueue().
 class ItemRemoval {
 public:
     ItemRemoval() = delete;

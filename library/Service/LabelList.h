@@ -16,6 +16,8 @@ namespace Zovo {
 // "HideKind.plist" with the four built-in categories. Every change rewrites the whole file
 // durably and atomically, so a reader sees the old list or the new one. Changes are meant to
 // come from one thread; failures are returned with a message from the library's table.
+// Thread-safety: reads from any thread; changes from one thread at a time, as nothing serializes
+// two writers.
 class LabelList {
 public:
     LabelList() = delete;

@@ -17,6 +17,8 @@ namespace Zovo {
 // ("<store>.previous"): found, read and opened with the store password, sealed and written.
 // Every write puts the new store in both, the current one first, so that one damaged file can't
 // take the wrapped data password with it.
+// Thread-safety: safe from any thread; whoever reads, changes and writes the store holds
+// writerMutex() throughout.
 class PasscodeStore {
 public:
     PasscodeStore() = delete;
