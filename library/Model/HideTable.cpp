@@ -2,9 +2,9 @@
 
 #include "Model/CategoryInfo.h"
 #include "Platform/Cipher.h"
+#include "Platform/DataPassword.h"
 #include "Platform/LibraryFolder.h"
 #include "Platform/TransferQueue.h"
-#include "Service/HideService.h"
 
 #include <QDir>
 
@@ -208,7 +208,7 @@ QList<std::shared_ptr<DetailInfo>> HideTable::getDatailInfo(const QString& label
         updateTableData();
     if (label == CategoryInfo::label().at(0))
         return DetailInfo::listOf(listedRows().value_or(Rows()));
-    const std::optional<QString> digest = labelDigest(label, HideService::password());
+    const std::optional<QString> digest = labelDigest(label, DataPassword::get());
     if (!digest)
         return {};
     return DetailInfo::listOf(listedRowsFiledUnder(*digest).value_or(Rows()));

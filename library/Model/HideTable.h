@@ -93,7 +93,7 @@ public:
     // The listed rows under a label ("All Files": all of them) as display entries: files hidden
     // on their own in row order, then one entry per hidden folder tree in the order first met.
     // isUpdateData refills the cache first. A label's rows are found by its digest under the data
-    // password in HideService (the password argument is not used, as the label list decrypts
+    // password (DataPassword; the password argument is not used, as the label list decrypts
     // titles with that one too), so while it is "" only "All Files" lists anything.
     virtual QList<std::shared_ptr<DetailInfo>> getDetailInfoByLabel(const QString& label, const QString& password,
                                                                     bool isUpdateData = false);
