@@ -49,7 +49,7 @@ bool openText(const QByteArray& sealed, const Key& key, QByteArray& plain)
 }
 
 // Seals a text under the key of `salt` (the master key), as the current version.
-std::optional<QByteArray> sealText(const QByteArray& plain, const Salt& salt, const Key& key)
+[[nodiscard]] std::optional<QByteArray> sealText(const QByteArray& plain, const Salt& salt, const Key& key)
 {
     Key textKey;
     if (!deriveTextKey(key, textKey))

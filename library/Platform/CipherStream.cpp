@@ -132,7 +132,7 @@ private:
 // Path form of the streaming calls: the result appears at outPath whole or not at all, and never
 // over something already there.
 template<class Transform>
-Cipher::StreamResult transformFile(const QString& inPath, const QString& outPath, const QString& password,
+[[nodiscard]] Cipher::StreamResult transformFile(const QString& inPath, const QString& outPath, const QString& password,
                                    Transform&& transform)
 {
     if (password.isEmpty())

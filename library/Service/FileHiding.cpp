@@ -171,7 +171,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
 
 // Whether a listed row has the file's path digest; none when no digest or answer could be had,
 // since "not listed" would then be a guess that can list one path twice.
-std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file, const QString& password)
+[[nodiscard]] std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file, const QString& password)
 {
     if (!table)
         return false;

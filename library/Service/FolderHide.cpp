@@ -132,7 +132,7 @@ void fileHidden(TreeHide& op, const QString& source, const QString& copy, const 
         completeTree(op);
 }
 
-std::optional<QString> encryptedName(const QString& name, const QString& password)
+[[nodiscard]] std::optional<QString> encryptedName(const QString& name, const QString& password)
 {
     const std::optional<QString> text = HideService::encryptString(name, password);
     if (!text)
