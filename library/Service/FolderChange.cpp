@@ -74,10 +74,10 @@ void rollBackRestore(TreeChange& op)
     for (const TreeChange::Changed& changed : op.changed) {
         changed.row->setState(true);
         if (op.table)
-            op.table->updateDeferred(*changed.row);
+            (void)op.table->updateDeferred(*changed.row); // the copies stay whatever the rows say
     }
     if (op.table)
-        op.table->flush();
+        (void)op.table->flush();
     HidingSteps::report(op.finish, false, changeFail);
 }
 
