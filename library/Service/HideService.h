@@ -39,11 +39,12 @@ class SerialQueue;
 //   one, never the reverse. The passcode store's writer lock comes before a table's mutex.
 //   PasscodeService's own queue stands apart: the engine never takes it, and under it the library
 //   takes only the data password's lock and the key cache.
-// - A callback must never start an engine operation, call deleteLabelFiles, open a table
-//   (HideTable sweeps under progressQueue()) or wait for a thread that may need one of these
-//   queues, such as a blocking call into the GUI thread: queues abort on re-entry and the order
-//   above would be broken. `progress` returns quickly: a failed copy waits for a running tick.
-//   Hand results to the GUI thread with a queued call instead.
+// - A callback may read and write rows and call removeNoHideItem, which enters syncQueue() only
+//   when it isn't held already. It must never start an operation that transfers files, call
+//   deleteLabelFiles, open a table (HideTable sweeps under progressQueue()) or wait for a thread
+//   that may need one of these queues, such as a blocking call into the GUI thread: queues abort
+//   on re-entry and the order above would be broken. `progress` returns quickly: a failed copy
+//   waits for a running tick. Hand results to the GUI thread with a queued call instead.
 //
 // The hiding engine: where the library lives and the data password (the members it takes from
 // EngineState), and the operations that hide, restore and list files. Used only through its
