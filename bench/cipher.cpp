@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         derivation = std::min(derivation, seconds(start));
     }
     std::printf("key derivation (Argon2id, 64 MiB): %.1f ms\n", derivation * 1000);
-    Cipher::encrypt("x", password);
+    (void)Cipher::encrypt("x", password);
 
     if (!writeRandomFile(plain, size)) {
         std::fprintf(stderr, "cannot write the test file\n");
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     }
 
     // Each phase starts with nothing left to write back from the one before.
-    auto settle = [&] { FileSystem::syncFileSystem(dir.path()); };
+    auto settle = [&] { (void)FileSystem::syncFileSystem(dir.path()); };
     bool allSame = true;
     for (int round = 1; round <= rounds; ++round) {
         std::printf("-- round %d\n", round);
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         printResult({.name = "decryptFile", .seconds = decryptTime, .refs = refs, .peakMiB = decryptPeak,
                      .bytes = size});
         for (const QString& path : {copy, sealed, restored})
-            FileSystem::removeFile(path);
+            (void)FileSystem::removeFile(path);
     }
     return allSame ? 0 : 1;
 }

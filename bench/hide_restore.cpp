@@ -84,10 +84,10 @@ int main(int argc, char** argv)
     }
     // The key is derived once per session, before any file is hidden.
     const auto start = std::chrono::steady_clock::now();
-    HideService::encryptString("warm up", password);
+    (void)HideService::encryptString("warm up", password);
     std::printf("key derivation: %.0f ms; resident after it %.1f MiB\n", seconds(start) * 1000, residentMiB());
 
-    auto settle = [&] { FileSystem::syncFileSystem(dir.path()); };
+    auto settle = [&] { (void)FileSystem::syncFileSystem(dir.path()); };
 
     // age, when installed, on the same file in the same rounds.
     const QString ageKey = dir.filePath("age.key"), ageSealed = dir.filePath("big.age"),
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         if (copied.openForRead(copy) != 0 || copied.sync() != 0)
             return 1;
         const double cpSyncTime = seconds(begin);
-        copied.close();
+        (void)copied.close();
         if (!runProgram({"rm", source}).ok)
             return 1;
         const double toolsTime = seconds(begin);
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
             {"cp", cpTime}, {"cp_fsync", cpSyncTime}, {"cp_fsync_rm", toolsTime}};
         printResult({.name = "hide", .seconds = hideTime, .refs = refs, .peakMiB = hidePeak, .bytes = size});
         printResult({.name = "restore", .seconds = restoreTime, .refs = refs, .peakMiB = restorePeak, .bytes = size});
-        FileSystem::removeFile(copy);
+        (void)FileSystem::removeFile(copy);
 
         if (!recipient.isEmpty()) {
             // What a user would otherwise run: age to a recipient key, then back with the identity.
@@ -190,8 +190,8 @@ int main(int argc, char** argv)
                          .bytes = size});
             printResult({.name = "age_decrypt", .seconds = opening.seconds, .refs = refs, .peakMiB = opening.peakMiB,
                          .bytes = size});
-            FileSystem::removeFile(ageSealed);
-            FileSystem::removeFile(ageOpened);
+            (void)FileSystem::removeFile(ageSealed);
+            (void)FileSystem::removeFile(ageOpened);
         }
     }
     return allSame ? 0 : 1;

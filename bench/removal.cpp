@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         if (!table->insertDeferred(row).ok)
             return 1;
     }
-    table->flush();
+    (void)table->flush();
     const auto entries = table->getDatailInfo(QStringLiteral("Work"), password);
     if (entries.size() != 1 || entries.front()->children.size() != rows)
         return 1;

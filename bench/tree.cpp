@@ -110,10 +110,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    HideService::encryptString("warm up", password);
+    (void)HideService::encryptString("warm up", password);
     std::printf("key derivation: %.0f ms; resident after it %.1f MiB\n", seconds(start) * 1000, statusMiB("VmRSS:"));
 
-    auto settle = [&] { FileSystem::syncFileSystem(dir.path()); };
+    auto settle = [&] { (void)FileSystem::syncFileSystem(dir.path()); };
     bool allSame = true;
     for (int round = 1; round <= rounds; ++round) {
         std::printf("-- round %d\n", round);
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
                                    .refs = refs, .peakMiB = hidePeak, .bytes = bytes, .items = files});
         BenchSupport::printResult({.name = "tree_restore", .seconds = restoreTime, .refs = refs,
                                    .peakMiB = restorePeak, .bytes = bytes, .items = files});
-        FileSystem::removeTree(copy);
+        (void)FileSystem::removeTree(copy);
     }
     return allSame ? 0 : 1;
 }

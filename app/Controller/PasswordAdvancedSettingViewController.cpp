@@ -119,7 +119,8 @@ void PasswordAdvancedSettingViewController::removeFromKeychain()
 
 void PasswordAdvancedSettingViewController::applied(bool storedInKeychain)
 {
-    Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, storedInKeychain);
+    // A flag that can't be written only means the passcode is asked for at the next start.
+    (void)Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, storedInKeychain);
     m_work->end();
     closeScreen();
 }

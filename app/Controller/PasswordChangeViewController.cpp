@@ -243,7 +243,7 @@ void PasswordChangeViewController::dropStaleKeychainCopy(const QString& storeErr
     m_genericPwd->remove(m_account, [this, storeError](const KeychainAccess::Result& removed) {
         QString outcome = QStringLiteral("Keychain copy removed");
         if (!removed.ok) {
-            Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, false);
+            (void)Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, false); // as in the settings
             outcome = QStringLiteral("Keychain copy not removed");
         }
         PasscodeScreen::alertError(SettingInfo::valueOf(storeError) + QStringLiteral("\n\n")

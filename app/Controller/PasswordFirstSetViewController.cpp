@@ -152,7 +152,7 @@ void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
         }
         m_genericPwd->store(passcode, m_account, [this](const KeychainAccess::Result& stored) {
             if (stored.ok)
-                Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true);
+                (void)Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true); // as in the settings
             else
                 PasscodeScreen::alertError(stored.error);
             openLibrary();

@@ -205,8 +205,9 @@ void RootViewController::viewWillAppear()
         return;
     }
     // The label list is encrypted with the data password: a key derivation, off the UI thread.
+    // A list that can't be made shows as no labels of the user's.
     EngineBridge::run(
-        this, [password = HideService::password()] { HideService::createLabelPlist(password); },
+        this, [password = HideService::password()] { (void)HideService::createLabelPlist(password); },
         [this] { reloadData(true); });
 }
 

@@ -74,7 +74,7 @@ PreviewScratch::Outcome PreviewScratch::decrypt(quint64 generation, const QStrin
         out = File(fd);
         identified = FileSystem::identity(fd, made) == 0;
         if (!identified)
-            FileSystem::removeFile(path); // can't be told apart from a later one: never kept
+            (void)FileSystem::removeFile(path); // can't be told apart from a later one: never kept
     });
     if (!current) {
         outcome.status = Status::Cancelled;
@@ -94,7 +94,7 @@ PreviewScratch::Outcome PreviewScratch::decrypt(quint64 generation, const QStrin
         current = isCurrent;
         if (!current || !result.ok() || !closed)
             // Only our own file: one a newer preview made under the same name stays.
-            FileSystem::removeFileIfSame(path, made);
+            (void)FileSystem::removeFileIfSame(path, made); // else the next scratch removal takes it
     });
     if (!current || result.status == Cipher::Status::Cancelled)
         outcome.status = Status::Cancelled;

@@ -29,7 +29,7 @@ std::optional<QString> storedLanguage()
 void storeLanguage(const QString& code)
 {
     // Written through at once; a store that cannot be written is not reported.
-    Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), code);
+    (void)Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), code);
 }
 
 QString systemLanguage()

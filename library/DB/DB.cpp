@@ -43,7 +43,7 @@ void createPrivateFile(const QString& path)
     if (FileSystem::createExclusive(path, 0600, fd) != 0)
         return;
     File file(fd);
-    FileSystem::setMode(file.fd(), 0600);
+    (void)FileSystem::setMode(file.fd(), 0600); // 0600 less the umask already: private either way
 }
 
 } // namespace

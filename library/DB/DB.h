@@ -14,6 +14,8 @@ namespace Zovo {
 // The connection to the database file "db.sqlite3". SQLite runs serialized, in WAL mode with
 // full syncs, so a committed row survives a power cut before anything acts on it, and with secure
 // delete, so replaced values don't stay behind in free space.
+// Thread-safety: main(), instance() and open() may be called from any thread; a connection's
+// statements are used by one thread at a time (HideTable holds its mutex).
 class DB {
 public:
     using Connection = std::shared_ptr<SQLite::Database>;
@@ -22,14 +24,14 @@ public:
 
     // The process's one connection: opened by the first successful call and kept; later calls
     // return it and ignore their arguments.
-    static Connection main(const QUrl& path, const QString& documentPath);
+    [[nodiscard]] static Connection main(const QUrl& path, const QString& documentPath);
     static Connection instance();
 
     // A connection of its own, not kept, for table objects made outside HideTable::main.
     // path: file URL of the existing folder that holds the database file; documentPath: absolute
     // path of the library folder, created (mode 0700) after a successful open when missing.
     // Null when either is unusable or the file can't be opened; nothing is created then.
-    static Connection open(const QUrl& path, const QString& documentPath);
+    [[nodiscard]] static Connection open(const QUrl& path, const QString& documentPath);
 };
 
 } // namespace Zovo

@@ -27,6 +27,7 @@ struct SqlType<QString> {
 };
 
 // A column as statements need it, whatever the type of its values.
+// Thread-safety: immutable once made; safe to share between threads.
 class Column {
 public:
     const QString& name() const { return m_name; }
@@ -63,6 +64,7 @@ private:
 
 // A column whose values have the C++ type T, so a value of the wrong type can't be bound to it
 // or read from it. Defined for qint64, bool and QString.
+// Thread-safety: as Column.
 template <typename T>
 class Expression : public Column {
 public:

@@ -29,12 +29,12 @@ public:
         QByteArray verifier; // when found; empty in a library written before verifiers were kept
     };
 
-    static Stored read(SQLite::Database& db, qsizetype saltSize);
+    [[nodiscard]] static Stored read(SQLite::Database& db, qsizetype saltSize);
     // Creates the table holding the salt and the verifier; fails when it exists. Meant to run
     // inside the caller's transaction, so that the salt lands together with the digests made under it.
-    static bool create(SQLite::Database& db, const QByteArray& salt, const QByteArray& verifier);
+    [[nodiscard]] static bool create(SQLite::Database& db, const QByteArray& salt, const QByteArray& verifier);
     // Gives a salt stored without a verifier its verifier; fails when it has one already.
-    static bool addVerifier(SQLite::Database& db, const QByteArray& verifier);
+    [[nodiscard]] static bool addVerifier(SQLite::Database& db, const QByteArray& verifier);
 };
 
 } // namespace Zovo

@@ -35,7 +35,7 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
     static Statement prepare(sqlite3* db, const QByteArray& sql, int columns, qsizetype valueCount);
-    static bool bind(sqlite3_stmt* statement, const QVariantList& values);
+    [[nodiscard]] static bool bind(sqlite3_stmt* statement, const QVariantList& values);
 
     Statement m_statement;
 };

@@ -13,6 +13,7 @@
 namespace Zovo {
 
 // One entry of the category list.
+// Thread-safety: a plain value; one thread at a time, or read-only from several.
 class ZOVO_EXPORT CategoryInfo {
 public:
     CategoryInfo(QList<std::shared_ptr<DetailInfo>> detailInfos, QString image,

@@ -14,6 +14,8 @@ namespace Zovo {
 
 // One entry of a displayed item list: a file hidden on its own, a hidden folder tree
 // (id -1, no row, its files as children), one file of such a tree, or the category marker.
+// Thread-safety: a plain value, one thread at a time; the row it shares guards its own changing
+// fields.
 class ZOVO_EXPORT DetailInfo {
 public:
     DetailInfo(qsizetype finder, qint64 id, std::shared_ptr<HideTableRowInfo> hideInfo, qsizetype check,

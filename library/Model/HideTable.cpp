@@ -2,9 +2,9 @@
 
 #include "Model/CategoryInfo.h"
 #include "Platform/Cipher.h"
+#include "Platform/DataPassword.h"
 #include "Platform/LibraryFolder.h"
 #include "Platform/TransferQueue.h"
-#include "Service/HideService.h"
 
 #include <QDir>
 
@@ -61,7 +61,7 @@ HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
     : HideTable(Connected(), DB::open(DBPath, documentPath), documentPath)
 {
     if (m_store)
-        TransferQueue::sweepTemporaryFiles(QDir::cleanPath(documentPath));
+        (void)TransferQueue::sweepTemporaryFiles(QDir::cleanPath(documentPath)); // what stays goes next time
 }
 
 HideTable::HideTable(Connected, DB::Connection db, const QString& documentPath)
@@ -88,7 +88,7 @@ std::shared_ptr<HideTable> HideTable::main(const QUrl& DBPath, const QString& do
     // Opening the library: what interrupted transfers left goes (outside the lock, which no
     // engine queue may wait behind).
     if (made->state() == State::Working)
-        TransferQueue::sweepTemporaryFiles(QDir::cleanPath(documentPath));
+        (void)TransferQueue::sweepTemporaryFiles(QDir::cleanPath(documentPath)); // what stays goes next time
     return made;
 }
 
@@ -208,7 +208,7 @@ QList<std::shared_ptr<DetailInfo>> HideTable::getDatailInfo(const QString& label
         updateTableData();
     if (label == CategoryInfo::label().at(0))
         return DetailInfo::listOf(listedRows().value_or(Rows()));
-    const std::optional<QString> digest = labelDigest(label, HideService::password());
+    const std::optional<QString> digest = labelDigest(label, DataPassword::get());
     if (!digest)
         return {};
     return DetailInfo::listOf(listedRowsFiledUnder(*digest).value_or(Rows()));

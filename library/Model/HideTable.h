@@ -76,7 +76,7 @@ public:
     static std::shared_ptr<HideTable> instance();
 
     virtual State state() const;
-    virtual std::optional<QString> table() const;
+    [[nodiscard]] virtual std::optional<QString> table() const;
     virtual std::shared_ptr<const HideTableRow> tableRow() const;
     // A snapshot of the cache; later writes don't change it.
     virtual TableData tableData() const;
@@ -93,7 +93,7 @@ public:
     // The listed rows under a label ("All Files": all of them) as display entries: files hidden
     // on their own in row order, then one entry per hidden folder tree in the order first met.
     // isUpdateData refills the cache first. A label's rows are found by its digest under the data
-    // password in HideService (the password argument is not used, as the label list decrypts
+    // password (DataPassword; the password argument is not used, as the label list decrypts
     // titles with that one too), so while it is "" only "All Files" lists anything.
     virtual QList<std::shared_ptr<DetailInfo>> getDetailInfoByLabel(const QString& label, const QString& password,
                                                                     bool isUpdateData = false);
@@ -103,25 +103,25 @@ public:
     // (true, "Empty") on success; (false, "Empty") without a connection; else (false, the
     // database's error). A failed write changes neither the table nor the cache. Every write
     // is durable when it returns, except the deferred ones.
-    virtual Result insert(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result insert(const HideTableRowInfo& hideInfo);
     // Rewrites the row with the same id; an id that no row has changes nothing and succeeds. Only
     // what a row changes after its insert is written (encryptPath, state, isShow): an object read
     // before a relabel keeps its label where the table has it.
-    virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result updateOrDelete(const HideTableRowInfo& hideInfo);
 
     // The same for many rows (a tree's, say), in row order and in one transaction synced once:
     // all of them are written, or after any failure none, and the cache is as before. A list
     // holding a null entry writes nothing and gives (false, "Empty"); an empty one succeeds.
-    virtual Result insertRows(const Rows& rows);
-    virtual Result updateRows(const Rows& rows);
+    [[nodiscard]] virtual Result insertRows(const Rows& rows);
+    [[nodiscard]] virtual Result updateRows(const Rows& rows);
 
     // The single-row writes, committed without waiting for the disk: a crash of the process
     // keeps them, a power cut may not. Nothing may act on them (remove a user's file, say)
     // before flush() has succeeded.
-    virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
-    virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result insertDeferred(const HideTableRowInfo& hideInfo);
+    [[nodiscard]] virtual Result updateDeferred(const HideTableRowInfo& hideInfo);
     // Makes every committed write durable. (true, "Empty") on success.
-    virtual Result flush();
+    [[nodiscard]] virtual Result flush();
 
     // Runs one read-only statement yielding the table's 13 columns in table order (see
     // HideTableRow::selectStatement) with `values` bound to its placeholders, and gives its rows
@@ -129,13 +129,13 @@ public:
     // searchKey gives an empty list on any failure; trySearchKey gives none. Every read below
     // goes through trySearchKey.
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
-    virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
+    [[nodiscard]] virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
 
     // The listed rows (isShow), as new objects in row order: all of them, those filed under a
     // label digest, or those with a path digest. None when the table can't answer.
-    std::optional<Rows> listedRows();
-    std::optional<Rows> listedRowsFiledUnder(const QString& labelDigest);
-    std::optional<Rows> listedRowsWithPathDigest(const QString& pathDigest);
+    [[nodiscard]] std::optional<Rows> listedRows();
+    [[nodiscard]] std::optional<Rows> listedRowsFiledUnder(const QString& labelDigest);
+    [[nodiscard]] std::optional<Rows> listedRowsWithPathDigest(const QString& pathDigest);
     // Whether there is a listed row (filed under the label digest); false also when the table
     // can't answer.
     bool hasListedRows();
@@ -147,23 +147,23 @@ public:
     // password, and an unrelated one in another library or under another password. None for an
     // empty password, in the two final states, or when no key can be had (a conversion that
     // failed, a salt that can't be read); nothing is written then.
-    virtual std::optional<QString> labelDigest(const QString& title, const QString& password);
-    virtual std::optional<QString> pathDigest(const QString& path, const QString& password);
-    virtual std::optional<QStringList> pathDigests(const QStringList& paths, const QString& password);
+    [[nodiscard]] virtual std::optional<QString> labelDigest(const QString& title, const QString& password);
+    [[nodiscard]] virtual std::optional<QString> pathDigest(const QString& path, const QString& password);
+    [[nodiscard]] virtual std::optional<QStringList> pathDigests(const QStringList& paths, const QString& password);
 
     // Files every row filed under oldTitle, listed or not, under newTitle, in one statement.
     // (true, "Empty") also when no row was; (false, "Empty") without a connection; (false,
     // "no digest key") when no digest can be made; else (false, the database's error), and then
     // nothing changed. Row objects read before keep the old digest in memory; writing one back
     // leaves the stored label alone.
-    virtual Result relabel(const QString& oldTitle, const QString& newTitle, const QString& password);
+    [[nodiscard]] virtual Result relabel(const QString& oldTitle, const QString& newTitle, const QString& password);
 
     // Whether the password is this library's data password, told by its verifier: Matches, or
     // Refused for any other. Unknown while it can't be told: not working, or the database can't
     // say. A library that has no verifier yet gets one now, under the password when a row's path
     // opens with it (or when there is no row yet), else the password is refused.
     enum class PasswordCheck { Matches, Refused, Unknown };
-    virtual PasswordCheck checkPassword(const QString& password);
+    [[nodiscard]] virtual PasswordCheck checkPassword(const QString& password);
 
 protected:
     // The connection, for test doubles that look at it; null unless working. Nothing may run
@@ -174,12 +174,12 @@ private:
     using KeySalt = Cipher::KeySalt;
     using Keying = KeyedDigests::Keying;
 
-    Result write(HideTableStore::Write kind, HideTableStore::Commit commit,
+    [[nodiscard]] Result write(HideTableStore::Write kind, HideTableStore::Commit commit,
                  const QList<const HideTableRowInfo*>& rows);
-    std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind, const QString& password);
-    std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
-    Keying convertLocked(const QString& password);
-    Keying addVerifierLocked(const QByteArray& salt, const QString& password);
+    [[nodiscard]] std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind, const QString& password);
+    [[nodiscard]] std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
+    [[nodiscard]] Keying convertLocked(const QString& password);
+    [[nodiscard]] Keying addVerifierLocked(const QByteArray& salt, const QString& password);
     void refillLocked();
     void disableLocked();
 

@@ -14,6 +14,7 @@ class HideTableRowInfo;
 
 // The typed columns of the item table. Every statement on the table is generated from these,
 // and every row is bound and read through them, so names, types and order are written down once.
+// Thread-safety: immutable once made; safe to share between threads.
 class ZOVO_EXPORT HideTableRow {
 public:
     static constexpr int columnCount = 13;

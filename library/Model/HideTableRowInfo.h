@@ -17,6 +17,7 @@ namespace Zovo {
 // and may move `encryptPath` on worker threads while the interface reads them, so those
 // three are safe to use from several threads; the other fields are set once.
 // Two rows are equal when their ids are, whatever else they hold.
+// Thread-safety: state and isShow are atomic and encryptPath takes a mutex; the rest is immutable.
 class ZOVO_EXPORT HideTableRowInfo {
 public:
     // Note the argument order: rootFolderPath before folderPath.

@@ -130,16 +130,17 @@ Result HideTableStore::write(Write kind, const Rows& rows, Commit commit, QList<
         if (transaction)
             transaction->commit();
     } catch (const SQLite::Exception& error) {
-        setSynchronous(true);
+        (void)setSynchronous(true);
         changed.clear();
         return {false, describe(error, kind == Write::Insert ? m_insertText : m_updateText)};
     } catch (const std::exception& error) {
-        setSynchronous(true);
+        (void)setSynchronous(true);
         changed.clear();
         return {false, QString::fromUtf8(error.what())};
     }
-    // Back to synced commits at once: every other write relies on them.
-    setSynchronous(true);
+    // Back to synced commits at once: every other write relies on them. Should that fail,
+    // m_relaxed stays set and the next synced write or flush() tries again, or fails.
+    (void)setSynchronous(true);
     return {true, emptyMessage};
 }
 

@@ -48,35 +48,35 @@ public:
     const DB::Connection& connection() const { return m_db; }
 
     // Whether the database holds no item table; none when that can't be told.
-    std::optional<bool> isTableMissing();
+    [[nodiscard]] std::optional<bool> isTableMissing();
     // Creates the table unless it exists.
-    bool createTable();
+    [[nodiscard]] bool createTable();
 
     // See HideTable::trySearchKey; none on any failure.
-    std::optional<Rows> query(const QString& sql, const QVariantList& values);
-    std::optional<Rows> allRows();
+    [[nodiscard]] std::optional<Rows> query(const QString& sql, const QVariantList& values);
+    [[nodiscard]] std::optional<Rows> allRows();
 
     // Inserts the rows, or rewrites the updated columns of the rows with their ids (see
     // HideTableRow::updatedColumns), in row order and in one transaction: all are written or
     // none. On success `changed` tells for each row whether it reached a stored row (always for
     // an insert; not for an update of an id that no row has). (true, "Empty"), or (false, the
     // database's error).
-    Result write(Write kind, const Rows& rows, Commit commit, QList<bool>& changed);
+    [[nodiscard]] Result write(Write kind, const Rows& rows, Commit commit, QList<bool>& changed);
     // Files every row whose label digest is `from` under `to`, in one statement.
-    Result relabel(const QString& from, const QString& to);
+    [[nodiscard]] Result relabel(const QString& from, const QString& to);
 
     LibrarySalt::Stored readSalt();
-    bool addVerifier(const QByteArray& verifier);
+    [[nodiscard]] bool addVerifier(const QByteArray& verifier);
     // Stores the conversion's salt and rewrites the rows' digests in one transaction; then
     // clears what the rows held before out of free space and the log (best effort).
-    bool convert(const Rows& rows, const KeyedDigests::Conversion& conversion);
+    [[nodiscard]] bool convert(const Rows& rows, const KeyedDigests::Conversion& conversion);
 
     // Makes every committed write durable in the database file itself.
-    Result flush();
+    [[nodiscard]] Result flush();
 
 private:
     SQLite::Statement& prepared(Write kind);
-    bool setSynchronous(bool full);
+    [[nodiscard]] bool setSynchronous(bool full);
 
     DB::Connection m_db;
     const QString m_table;

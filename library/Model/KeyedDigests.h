@@ -28,12 +28,12 @@ public:
     enum class Keying { Keyed, Refused, Failed };
 
     // Base64 of 16 bytes for each text; none when no key can be had under the salt.
-    static std::optional<QStringList> make(const Cipher::KeySalt& salt, const QStringList& texts, Kind kind,
+    [[nodiscard]] static std::optional<QStringList> make(const Cipher::KeySalt& salt, const QStringList& texts, Kind kind,
                                            const QString& password);
 
     // The verifier for a salt kept before verifiers were, sealed under the password when it opens
     // a row's origin path (any password while there is no row). Refused when no row opens.
-    static Keying sealVerifier(const Rows& rows, const QByteArray& salt, const QString& password,
+    [[nodiscard]] static Keying sealVerifier(const Rows& rows, const QByteArray& salt, const QString& password,
                                QByteArray& verifier);
 
     // A new salt, and for each row the digests its "label", "MD5" and "folderMD5" are to hold.
@@ -48,7 +48,7 @@ public:
     // nothing away and keep it apart, and a tree stays grouped through any of its rows whose root
     // opens. The salt is made after the rows were opened, so its key derivation is the session's,
     // often one that opened them: a single derivation per session then serves texts and digests.
-    static Keying convert(const Rows& rows, const QString& password, Conversion& conversion);
+    [[nodiscard]] static Keying convert(const Rows& rows, const QString& password, Conversion& conversion);
 };
 
 } // namespace Zovo

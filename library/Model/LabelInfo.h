@@ -8,6 +8,7 @@
 namespace Zovo {
 
 // A built-in category or a label the user added.
+// Thread-safety: a plain value; one thread at a time, or read-only from several.
 class ZOVO_EXPORT LabelInfo {
 public:
     LabelInfo(qsizetype id, QString title, bool canModify);

@@ -12,6 +12,7 @@ namespace Zovo {
 // Read-only resources of the application bundle ("Setting.plist", "HideInfo.plist",
 // "HideKind.plist", ...). They are compiled into the program as Qt resources under ":/";
 // tests point the root at a folder instead.
+// Thread-safety: safe from any thread; one mutex guards the root.
 class ZOVO_EXPORT Bundle {
 public:
     Bundle() = delete;
@@ -22,8 +23,8 @@ public:
 
     // Path of the named resource file; none when the bundle has no such file, or when the
     // name is empty, absolute or climbs out of the root with "..".
-    static std::optional<QString> path(const QString& name);
-    static std::optional<QByteArray> read(const QString& name);
+    [[nodiscard]] static std::optional<QString> path(const QString& name);
+    [[nodiscard]] static std::optional<QByteArray> read(const QString& name);
 };
 
 } // namespace Zovo

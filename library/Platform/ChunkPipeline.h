@@ -35,6 +35,8 @@ struct Chunk {
 
 // The read → seal/open → write pipeline of the streaming cipher: chunks are sealed or opened on a
 // few threads while the calling thread reads the next ones and writes the finished ones in order.
+// Thread-safety: run() may be called from several threads at once; each call owns its chunks and
+// its workers.
 class ChunkPipeline {
 public:
     ChunkPipeline() = delete;
@@ -47,7 +49,7 @@ public:
     // `read` fills a chunk (each of a buffer of CipherFormat::sealedChunkBytes) and marks the last
     // one; `write` consumes a finished chunk. Stops at the first failure, a chunk that doesn't
     // open being BadInput.
-    static Cipher::StreamResult run(Work work, const void* context, const Step& read, const Step& write);
+    [[nodiscard]] static Cipher::StreamResult run(Work work, const void* context, const Step& read, const Step& write);
 };
 
 } // namespace Zovo

@@ -49,7 +49,8 @@ bool openText(const QByteArray& sealed, const Key& key, QByteArray& plain)
 }
 
 // Seals a text under the text key of `salt`, as the current version, with the nonce given.
-QByteArray sealTextWith(const QByteArray& plain, const Salt& salt, const Key& textKey, const unsigned char* nonce)
+[[nodiscard]] QByteArray sealTextWith(const QByteArray& plain, const Salt& salt, const Key& textKey,
+                                      const unsigned char* nonce)
 {
     QByteArray sealed(qsizetype(textHeaderBytes + tagBytes) + plain.size(), Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
@@ -158,7 +159,8 @@ QList<std::optional<QByteArray>> Cipher::decryptAll(const QList<QByteArray>& sea
     for (const auto& group : bySalt) {
         const std::vector<qsizetype>& indices = group.second;
         Key key;
-        KeyStore::instance().forDecryption(pw, group.first, KeyCache::Use, key, [&](const Key& candidate) {
+        // What opened is in `opened`; the rest stay none.
+        (void)KeyStore::instance().forDecryption(pw, group.first, KeyCache::Use, key, [&](const Key& candidate) {
             bool any = false;
             for (const qsizetype i : indices) {
                 QByteArray plain;

@@ -31,9 +31,9 @@ public:
     enum class KeyCache { Use, NoCache };
 
     // None for an empty password.
-    static std::optional<QByteArray> encrypt(const QByteArray& plain, const QString& password,
+    [[nodiscard]] static std::optional<QByteArray> encrypt(const QByteArray& plain, const QString& password,
                                              KeyCache cache = KeyCache::Use);
-    static std::optional<QByteArray> decrypt(const QByteArray& sealed, const QString& password,
+    [[nodiscard]] static std::optional<QByteArray> decrypt(const QByteArray& sealed, const QString& password,
                                              KeyCache cache = KeyCache::Use);
     // Opens many texts at once: those under one salt share one derivation, also when none of them
     // opens (a wrong password), where one by one each would derive again.
@@ -63,21 +63,21 @@ public:
     // `meta` (at most 64 KiB) is sealed ahead of the contents and handed back by decryptFile.
     // decryptFile writes only authenticated plaintext; callers still discard the output
     // on failure, since earlier chunks may have been written before the damage was found.
-    static StreamResult encryptFile(int inFd, int outFd, const QString& password,
+    [[nodiscard]] static StreamResult encryptFile(int inFd, int outFd, const QString& password,
                                     const QByteArray& meta = {}, const Progress& progress = {});
-    static StreamResult decryptFile(int inFd, int outFd, const QString& password,
+    [[nodiscard]] static StreamResult decryptFile(int inFd, int outFd, const QString& password,
                                     const Progress& progress = {});
 
     // Path forms: the output is written under a temporary name beside `outPath`, synced and
     // renamed into place without replacing anything; on failure nothing is left at `outPath`.
-    static StreamResult encryptFile(const QString& inPath, const QString& outPath, const QString& password,
+    [[nodiscard]] static StreamResult encryptFile(const QString& inPath, const QString& outPath, const QString& password,
                                     const QByteArray& meta = {}, const Progress& progress = {});
-    static StreamResult decryptFile(const QString& inPath, const QString& outPath, const QString& password,
+    [[nodiscard]] static StreamResult decryptFile(const QString& inPath, const QString& outPath, const QString& password,
                                     const Progress& progress = {});
 
     // What the sealed meta of a file holds, read without decrypting the contents: the header and
     // the first chunk only. The input is read by position, so its offset stays where it was.
-    static StreamResult decryptMeta(int inFd, const QString& password);
+    [[nodiscard]] static StreamResult decryptMeta(int inFd, const QString& password);
 
     static constexpr qsizetype keySaltSize = 32;
     static constexpr qsizetype digestSize = 16;
@@ -93,20 +93,20 @@ public:
         QByteArray salt;
         QByteArray verifier;
     };
-    static std::optional<KeySalt> newKeySalt(const QString& password);
+    [[nodiscard]] static std::optional<KeySalt> newKeySalt(const QString& password);
     // A verifier for a key salt made before verifiers were kept; the caller has made sure that
     // the password is the right one. The key is not kept.
-    static std::optional<QByteArray> sealVerifier(const QString& password, const QByteArray& keySalt);
+    [[nodiscard]] static std::optional<QByteArray> sealVerifier(const QString& password, const QByteArray& keySalt);
     // Whether the verifier opens under the password and the key salt's derivation salt; its key
     // is kept only then.
-    static bool verify(const QString& password, const QByteArray& keySalt, const QByteArray& verifier);
+    [[nodiscard]] static bool verify(const QString& password, const QByteArray& keySalt, const QByteArray& verifier);
 
     // Keyed BLAKE2b digests, digestSize bytes each, of the texts, under a subkey of the key that
     // the password and keySalt's derivation salt give, named by `context` and keySalt's own bytes:
     // another context, salt or password gives unrelated digests, and no digest key is a key that
     // encrypts. None for an empty password, a keySalt that is not keySaltSize bytes long, a
     // verifier that the password doesn't open (a wrong password), or a key that can't be derived.
-    static std::optional<QList<QByteArray>> digests(const QList<QByteArray>& texts, const QString& password,
+    [[nodiscard]] static std::optional<QList<QByteArray>> digests(const QList<QByteArray>& texts, const QString& password,
                                                    const QByteArray& keySalt, const QByteArray& verifier,
                                                    QByteArrayView context);
 

@@ -79,11 +79,13 @@ inline Salt saltOf(const unsigned char* bytes)
 }
 
 // Key bytes in locked memory, wiped when they go.
+// Thread-safety: one object per thread.
 struct Key : SecureMemory::Key {
     static_assert(size == keyBytes);
 };
 
 // The password's UTF-8 bytes, wiped when they go.
+// Thread-safety: one object per thread.
 struct PasswordBytes {
     QByteArray utf8;
     explicit PasswordBytes(const QString& password) : utf8(password.toUtf8()) {}

@@ -119,7 +119,7 @@ public:
     {
         m_pending += bytes;
         if (m_pending >= writebackBytes) {
-            FileSystem::startWriteback(m_fd);
+            (void)FileSystem::startWriteback(m_fd); // a hint
             m_pending = 0;
         }
     }
@@ -132,7 +132,7 @@ private:
 // Path form of the streaming calls: the result appears at outPath whole or not at all, and never
 // over something already there.
 template<class Transform>
-Cipher::StreamResult transformFile(const QString& inPath, const QString& outPath, const QString& password,
+[[nodiscard]] Cipher::StreamResult transformFile(const QString& inPath, const QString& outPath, const QString& password,
                                    Transform&& transform)
 {
     if (password.isEmpty())

@@ -8,7 +8,8 @@ namespace Zovo {
 
 // The seam through which tests make file-layer calls fail. Every call of FileSystem, File and
 // TempFile that touches the disk asks check() first; while nothing is armed or recorded that
-// costs one atomic load. Thread-safe.
+// costs one atomic load.
+// Thread-safety: safe from any thread; one mutex guards what is armed and recorded.
 class FaultInjection {
 public:
     FaultInjection() = delete;
@@ -51,7 +52,7 @@ public:
     static void reset();
 
     // For the file layer: 0 to go ahead, else the errno to fail with.
-    static int check(Call call, const char* path = nullptr);
+    [[nodiscard]] static int check(Call call, const char* path = nullptr);
     static const char* name(Call call);
 };
 

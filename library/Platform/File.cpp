@@ -9,15 +9,16 @@ namespace Zovo {
 
 File::~File()
 {
+    // A writer that needs close's answer calls close() itself.
     if (m_fd >= 0)
-        FileSystem::closeFile(m_fd);
+        (void)FileSystem::closeFile(m_fd);
 }
 
 File& File::operator=(File&& other) noexcept
 {
     if (this != &other) {
         if (m_fd >= 0)
-            FileSystem::closeFile(m_fd);
+            (void)FileSystem::closeFile(m_fd); // as in the destructor
         m_fd = other.release();
     }
     return *this;
@@ -25,7 +26,7 @@ File& File::operator=(File&& other) noexcept
 
 int File::openForRead(const QString& path, FileIdentity* opened)
 {
-    close();
+    (void)close(); // a descriptor held before is given up for this one
     return FileSystem::openForRead(path, m_fd, opened);
 }
 

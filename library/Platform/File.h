@@ -12,6 +12,7 @@ struct FileIdentity;
 
 // Owns one file descriptor and closes it when it goes; calls go through FileSystem and so through
 // the fault seam. Functions returning int give 0 or an errno value.
+// Thread-safety: one object per thread, as the descriptor it owns.
 class ZOVO_EXPORT File {
 public:
     File() = default;
@@ -24,19 +25,19 @@ public:
 
     // A regular file, opened read-only, never through a link and never blocking on a FIFO;
     // `opened`, when given, receives its identity as opened.
-    int openForRead(const QString& path, FileIdentity* opened = nullptr);
+    [[nodiscard]] int openForRead(const QString& path, FileIdentity* opened = nullptr);
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
 
     // Reads until `size` bytes or end of file; `got` says how many.
-    int readFully(void* buffer, std::int64_t size, std::int64_t& got);
-    int writeAll(const void* buffer, std::int64_t size);
-    int sync();
+    [[nodiscard]] int readFully(void* buffer, std::int64_t size, std::int64_t& got);
+    [[nodiscard]] int writeAll(const void* buffer, std::int64_t size);
+    [[nodiscard]] int sync();
     // Closes now and reports what close said; the descriptor is released either way.
-    int close();
+    [[nodiscard]] int close();
     // Gives up ownership without closing.
-    int release();
+    [[nodiscard]] int release();
 
 private:
     int m_fd = -1;

@@ -37,6 +37,7 @@ struct DirectoryEntry {
 // Every call that touches the disk goes through FaultInjection first. Functions returning int
 // give 0 on success, else an errno value; nothing throws. Paths are never followed through a
 // final symbolic link unless stated.
+// Thread-safety: stateless; safe from any thread (the fault seam takes its own lock).
 class ZOVO_EXPORT FileSystem {
 public:
     FileSystem() = delete;
@@ -47,35 +48,35 @@ public:
     // Whether lstat succeeds: a dangling symbolic link exists.
     static bool exists(const QString& path);
     // Size of a regular file; none for folders, links, FIFOs, devices and missing paths.
-    static std::optional<std::int64_t> regularFileSize(const QString& path);
+    [[nodiscard]] static std::optional<std::int64_t> regularFileSize(const QString& path);
     // A folder itself, not a link to one.
     static bool isDirectory(const QString& path);
-    static std::optional<FileIdentity> identity(const QString& path);
+    [[nodiscard]] static std::optional<FileIdentity> identity(const QString& path);
     // The identity of what the path leads to, links followed all the way.
-    static std::optional<FileIdentity> resolvedIdentity(const QString& path);
+    [[nodiscard]] static std::optional<FileIdentity> resolvedIdentity(const QString& path);
 
     // Creates one folder; an existing entry is an error (EEXIST). The umask applies to `mode`.
-    static int makeDirectory(const QString& path, unsigned mode = 0700);
+    [[nodiscard]] static int makeDirectory(const QString& path, unsigned mode = 0700);
     // Creates the folder and any missing parents; an existing folder is fine.
-    static int makePath(const QString& path, unsigned mode = 0700);
-    static int removeFile(const QString& path);
-    static int removeDirectory(const QString& path); // empty folders only
+    [[nodiscard]] static int makePath(const QString& path, unsigned mode = 0700);
+    [[nodiscard]] static int removeFile(const QString& path);
+    [[nodiscard]] static int removeDirectory(const QString& path); // empty folders only
     // The entries of a folder (not "." and ".."), their types as lstat sees them; the order is the
     // file system's.
-    static int listDirectory(const QString& path, std::vector<DirectoryEntry>& entries);
+    [[nodiscard]] static int listDirectory(const QString& path, std::vector<DirectoryEntry>& entries);
     // Removes a file, link or whole folder tree without following links; carries on past
     // failures and returns the first one.
-    static int removeTree(const QString& path);
+    [[nodiscard]] static int removeTree(const QString& path);
 
     // Moves `from` to `to` and fails with EEXIST when anything is at `to`; never replaces.
-    static int renameNoReplace(const QString& from, const QString& to);
+    [[nodiscard]] static int renameNoReplace(const QString& from, const QString& to);
     // Atomically replaces whatever is at `to`.
-    static int renameReplacing(const QString& from, const QString& to);
+    [[nodiscard]] static int renameReplacing(const QString& from, const QString& to);
 
-    static int syncDirectory(const QString& path);
+    [[nodiscard]] static int syncDirectory(const QString& path);
     // Makes everything written on the file system holding path durable. Only where the system
     // can promise that (syncfs); elsewhere a best-effort sync, and syncsWholeFileSystem is false.
-    static int syncFileSystem(const QString& path);
+    [[nodiscard]] static int syncFileSystem(const QString& path);
 #if defined(__linux__)
     static constexpr bool syncsWholeFileSystem = true;
 #else
@@ -86,18 +87,18 @@ public:
     // Writes a temporary file beside `path`, syncs it, renames it into place and syncs the
     // folder, so an interrupted write never destroys the file that was there.
     // `written`, when given, receives the identity of the file written.
-    static int writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode = 0600,
+    [[nodiscard]] static int writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode = 0600,
                                 Replace replace = Replace::No, FileIdentity* written = nullptr);
     // Removes the entry at `path` only while it is still the file of that identity (same device
     // and inode): one put there since by somebody else stays. True when it was removed.
-    static bool removeFileIfSame(const QString& path, const FileIdentity& identity);
+    [[nodiscard]] static bool removeFileIfSame(const QString& path, const FileIdentity& identity);
     // The whole regular file at `path`; EFBIG when it holds more than maxBytes.
-    static std::optional<QByteArray> readFile(const QString& path, std::int64_t maxBytes,
+    [[nodiscard]] static std::optional<QByteArray> readFile(const QString& path, std::int64_t maxBytes,
                                               int* error = nullptr);
 
     // Removes every leftover temporary file below `root`, without following links.
     // Returns the first failure; `removed` counts what was removed.
-    static int sweepTemporaryFiles(const QString& root, int* removed = nullptr);
+    [[nodiscard]] static int sweepTemporaryFiles(const QString& root, int* removed = nullptr);
 
     static QString parentPath(const QString& path);
     // What follows the last "/" ("" for a path ending in one).
@@ -108,48 +109,48 @@ public:
     // Descriptor-level calls, used by File, TempFile and the streaming cipher.
     // Opens a regular file for reading (never blocks on a FIFO; EISDIR or EINVAL otherwise);
     // `opened`, when given, receives its identity as opened.
-    static int openForRead(const QString& path, int& fd, FileIdentity* opened = nullptr);
+    [[nodiscard]] static int openForRead(const QString& path, int& fd, FileIdentity* opened = nullptr);
     // Creates a new file with O_EXCL, never through a link.
-    static int createExclusive(const QString& path, unsigned mode, int& fd);
+    [[nodiscard]] static int createExclusive(const QString& path, unsigned mode, int& fd);
     // A file with no name yet in `folder` (Linux O_TMPFILE): if the process dies before
     // linkAnonymous, nothing is left. ENOTSUP where the platform or file system can't.
-    static int createAnonymous(const QString& folder, unsigned mode, int& fd);
+    [[nodiscard]] static int createAnonymous(const QString& folder, unsigned mode, int& fd);
     // Gives such a file its name; EEXIST when something is there already (never replaces).
-    static int linkAnonymous(int fd, const QString& path);
+    [[nodiscard]] static int linkAnonymous(int fd, const QString& path);
     // Reads until `size` bytes or end of file; `got` tells how many were read.
-    static int readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got);
+    [[nodiscard]] static int readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got);
     // The same from a position, leaving the descriptor's offset where it was.
-    static int readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size, std::int64_t& got);
-    static int writeAll(int fd, const void* buffer, std::int64_t size);
-    static int syncFile(int fd);
+    [[nodiscard]] static int readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size, std::int64_t& got);
+    [[nodiscard]] static int writeAll(int fd, const void* buffer, std::int64_t size);
+    [[nodiscard]] static int syncFile(int fd);
     // Starts writing the file's dirty pages back without waiting, so a later syncFile has less
     // to wait for; a hint (no-op where the system has no such call).
-    static int startWriteback(int fd);
-    static int setMode(int fd, unsigned mode);
+    [[nodiscard]] static int startWriteback(int fd);
+    [[nodiscard]] static int setMode(int fd, unsigned mode);
     // Sets the modification time (nanoseconds since the epoch); the access time is left alone.
-    static int setModificationTime(int fd, std::int64_t mtimeNs);
-    static int identity(int fd, FileIdentity& identity);
+    [[nodiscard]] static int setModificationTime(int fd, std::int64_t mtimeNs);
+    [[nodiscard]] static int identity(int fd, FileIdentity& identity);
     // The folder that holds the open file now, every link resolved, as the system knows it without
     // a look on disk; "" where it can't tell (then resolve the folder's path instead).
     static QString folderOf(int fd);
     // Closes the descriptor in every case; reports what close said.
-    static int closeFile(int fd);
+    [[nodiscard]] static int closeFile(int fd);
 
     // Calls on an open folder, so that nothing put in its place meanwhile can divert them.
     // Opens the folder at an absolute path without following any link on the way (ELOOP or
     // ENOTDIR where one is found); with `create`, missing folders are made (owner-only) one by one
     // as it goes down, each under the folder opened before it.
-    static int openFolder(const QString& path, bool create, int& fd);
+    [[nodiscard]] static int openFolder(const QString& path, bool create, int& fd);
     // A file with no name yet in the open folder (see createAnonymous).
-    static int createAnonymousIn(int folderFd, unsigned mode, int& fd);
+    [[nodiscard]] static int createAnonymousIn(int folderFd, unsigned mode, int& fd);
     // Gives it the name in that folder; EEXIST when something is there already.
-    static int linkAnonymousIn(int fd, int folderFd, const QString& name);
+    [[nodiscard]] static int linkAnonymousIn(int fd, int folderFd, const QString& name);
     // Creates a new file by name in the open folder with O_EXCL, never through a link.
-    static int createExclusiveIn(int folderFd, const QString& name, unsigned mode, int& fd);
+    [[nodiscard]] static int createExclusiveIn(int folderFd, const QString& name, unsigned mode, int& fd);
     // Renames within the open folder without replacing anything (EEXIST).
-    static int renameNoReplaceIn(int folderFd, const QString& from, const QString& to);
-    static int removeFileIn(int folderFd, const QString& name);
-    static std::optional<FileIdentity> identityIn(int folderFd, const QString& name);
+    [[nodiscard]] static int renameNoReplaceIn(int folderFd, const QString& from, const QString& to);
+    [[nodiscard]] static int removeFileIn(int folderFd, const QString& name);
+    [[nodiscard]] static std::optional<FileIdentity> identityIn(int folderFd, const QString& name);
 };
 
 } // namespace Zovo

@@ -26,7 +26,7 @@ namespace {
 
 // A file with no name in a folder, `folder` relative to folderFd. The seam sees a path only when
 // there is one (AT_FDCWD), as for other calls on an open folder.
-int openAnonymousAt(int folderFd, const QByteArray& folder, unsigned mode, int& fd)
+[[nodiscard]] int openAnonymousAt(int folderFd, const QByteArray& folder, unsigned mode, int& fd)
 {
     fd = -1;
 #if defined(__linux__) && defined(O_TMPFILE)
@@ -48,7 +48,7 @@ int openAnonymousAt(int folderFd, const QByteArray& folder, unsigned mode, int& 
 
 // Reads until `size` bytes or end of file, from `offset` when there is one (the descriptor's own
 // offset is then left alone).
-int readLoop(int fd, std::optional<std::int64_t> offset, void* buffer, std::int64_t size, std::int64_t& got)
+[[nodiscard]] int readLoop(int fd, std::optional<std::int64_t> offset, void* buffer, std::int64_t size, std::int64_t& got)
 {
     got = 0;
     if (int error = FaultInjection::check(Call::Read))

@@ -24,7 +24,7 @@ using namespace FileSystemPosix;
 
 namespace {
 
-int lstatPath(const QByteArray& path, struct stat& st)
+[[nodiscard]] int lstatPath(const QByteArray& path, struct stat& st)
 {
     if (int error = FaultInjection::check(Call::Stat, path.constData()))
         return error;
@@ -32,7 +32,7 @@ int lstatPath(const QByteArray& path, struct stat& st)
 }
 
 // Names of the entries of a folder, without "." and "..".
-int readDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
+[[nodiscard]] int readDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
 {
     if (int error = FaultInjection::check(Call::ListDir, path.constData()))
         return error;
@@ -57,7 +57,7 @@ int readDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::v
     return error;
 }
 
-int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
+[[nodiscard]] int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
 {
     if (int error = FaultInjection::check(Call::Link, to.constData()))
         return error;
@@ -71,7 +71,7 @@ int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
     return error;
 }
 
-int isDirectoryFollowing(const QByteArray& path)
+[[nodiscard]] int isDirectoryFollowing(const QByteArray& path)
 {
     if (int error = FaultInjection::check(Call::Stat, path.constData()))
         return error;
@@ -81,7 +81,7 @@ int isDirectoryFollowing(const QByteArray& path)
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-int makeOne(const QByteArray& path, unsigned mode)
+[[nodiscard]] int makeOne(const QByteArray& path, unsigned mode)
 {
     if (int error = FaultInjection::check(Call::MakeDir, path.constData()))
         return error;
@@ -171,7 +171,7 @@ int FileSystem::makePath(const QString& path, unsigned mode)
         return isDirectoryFollowing(name);
     // Without a whole-file-system sync to come, each new name must be durable on its own.
     if (error == 0 && !syncsWholeFileSystem)
-        syncDirectory(parentPath(clean));
+        error = syncDirectory(parentPath(clean));
     return error;
 }
 

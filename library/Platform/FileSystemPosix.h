@@ -35,9 +35,9 @@ inline FileIdentity toIdentity(const struct stat& st)
 }
 
 // Opens `name` read-only with `flags` added, through the fault seam, into `file`.
-int openReadOnly(const QByteArray& name, int flags, File& file);
+[[nodiscard]] int openReadOnly(const QByteArray& name, int flags, File& file);
 
 // Renames within a folder (AT_FDCWD: paths) and fails with EEXIST rather than replace anything.
-int renameNoReplaceAt(int folderFd, const QByteArray& source, const QByteArray& target);
+[[nodiscard]] int renameNoReplaceAt(int folderFd, const QByteArray& source, const QByteArray& target);
 
 } // namespace Zovo::FileSystemPosix

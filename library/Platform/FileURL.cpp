@@ -21,7 +21,7 @@ int hexValue(char c)
 }
 
 // Strict percent-decoding into UTF-8: a stray "%" or bytes that are not UTF-8 make it fail.
-std::optional<QString> percentDecode(const QString& text)
+[[nodiscard]] std::optional<QString> percentDecode(const QString& text)
 {
     const QByteArray in = text.toUtf8();
     QByteArray out;

@@ -8,6 +8,7 @@ namespace Zovo {
 // File URLs as the application hands them over, turned into the plain path texts the engine
 // works with. The decoding is strict: a stray "%" or bytes that are not UTF-8 give "", since
 // such a path could not be stored and found again.
+// Thread-safety: stateless; safe from any thread.
 class FileURL {
 public:
     FileURL() = delete;

@@ -16,6 +16,8 @@ namespace Zovo {
 // encryption drew its salt, so neither a wrong password nor a forged salt ever does, and every
 // salt that new encryptions reuse is one that an encryption under the password made.
 // The one instance is Cipher's process-wide key cache.
+// Thread-safety: safe from any thread; m_deriveMutex serializes derivations and is taken before
+// m_mutex, which guards the cache.
 class KeyStore {
 public:
     using Salt = CipherFormat::Salt;
@@ -36,12 +38,12 @@ public:
     static bool sodiumReady();
 
     // A salt already cached for the password and its key, else a new salt and a fresh key.
-    bool forEncryption(const PasswordBytes& password, Cipher::KeyCache use, Salt& salt, Key& key);
+    [[nodiscard]] bool forEncryption(const PasswordBytes& password, Cipher::KeyCache use, Salt& salt, Key& key);
 
     // The salt's key, tried with `opens`: cached once it opened. Without `opens` a derived key is
     // not cached here; the caller remembers it once it has opened something.
     // `pending` (without `opens`) receives what remember() needs when the key was derived.
-    bool forDecryption(const PasswordBytes& password, const Salt& salt, Cipher::KeyCache use, Key& key,
+    [[nodiscard]] bool forDecryption(const PasswordBytes& password, const Salt& salt, Cipher::KeyCache use, Key& key,
                        const Opens& opens, std::optional<std::uint64_t>* pending = nullptr);
 
     // For a key from forDecryption without `opens`, once it has opened something.
@@ -75,9 +77,9 @@ private:
 
     KeyStore() = default;
 
-    static bool derive(const PasswordBytes& password, const Salt& salt, Key& key);
-    bool tagOf(const PasswordBytes& password, unsigned char* tag);
-    bool find(const PasswordBytes& password, const Salt* wanted, Salt& salt, Key& key, std::uint64_t& generation);
+    [[nodiscard]] static bool derive(const PasswordBytes& password, const Salt& salt, Key& key);
+    [[nodiscard]] bool tagOf(const PasswordBytes& password, unsigned char* tag);
+    [[nodiscard]] bool find(const PasswordBytes& password, const Salt* wanted, Salt& salt, Key& key, std::uint64_t& generation);
     void insert(const PasswordBytes& password, const Salt& salt, const Key& key, std::uint64_t generation);
 
     std::mutex m_mutex;        // guards everything below

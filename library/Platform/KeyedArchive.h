@@ -11,13 +11,14 @@ namespace Zovo {
 
 // Archive of one dictionary as a binary property list. Strings, numbers, booleans, data,
 // arrays and dictionaries round-trip as they were.
+// Thread-safety: stateless; safe from any thread.
 class ZOVO_EXPORT KeyedArchive {
 public:
     KeyedArchive() = delete;
 
-    static std::optional<QByteArray> archive(const QVariantMap& dictionary);
+    [[nodiscard]] static std::optional<QByteArray> archive(const QVariantMap& dictionary);
     // None unless the bytes are a property list whose root is a dictionary.
-    static std::optional<QVariantMap> unarchive(const QByteArray& bytes);
+    [[nodiscard]] static std::optional<QVariantMap> unarchive(const QByteArray& bytes);
 };
 
 } // namespace Zovo

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace Zovo {
@@ -13,7 +14,7 @@ void LibraryFolder::create(const QString& path)
 {
     const QString folder = QDir::cleanPath(path);
     if (!FileSystem::exists(folder))
-        FileSystem::makePath(folder, 0700);
+        (void)FileSystem::makePath(folder, 0700); // what needs it fails with its own message
 }
 
 bool LibraryFolder::holdsCopies(const QString& path)
@@ -33,8 +34,9 @@ bool LibraryFolder::holdsCopies(const QString& path)
         if (entry.type != DirectoryEntry::Type::Directory)
             continue;
         std::vector<DirectoryEntry> inside;
-        FileSystem::listDirectory(path + QLatin1Char('/') + entry.name, inside);
-        if (std::any_of(inside.begin(), inside.end(), isCopy))
+        const int error = FileSystem::listDirectory(path + QLatin1Char('/') + entry.name, inside);
+        // A folder that can't be read may hold copies.
+        if ((error != 0 && error != ENOENT) || std::any_of(inside.begin(), inside.end(), isCopy))
             return true;
     }
     return false;

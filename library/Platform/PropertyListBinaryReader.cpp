@@ -20,7 +20,7 @@ constexpr quint64 maxObjects = quint64(1) << 20;
 constexpr quint64 maxExpandedBytes = quint64(1) << 27;
 
 // Seconds since the reference date → UTC date with millisecond precision, years 1 to 9999.
-std::optional<QDateTime> dateFromSeconds(double seconds)
+[[nodiscard]] std::optional<QDateTime> dateFromSeconds(double seconds)
 {
     if (!std::isfinite(seconds) || std::fabs(seconds) > 1e13)
         return std::nullopt;

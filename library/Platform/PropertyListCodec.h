@@ -16,9 +16,9 @@ constexpr int maxDepth = 64;
 constexpr qint64 referenceMSecs = 978307200000;
 
 // Strict and bounded: none for anything malformed or without a Qt form.
-std::optional<QVariant> readBinary(const QByteArray& bytes);
-std::optional<QVariant> readXml(const QByteArray& bytes);
+[[nodiscard]] std::optional<QVariant> readBinary(const QByteArray& bytes);
+[[nodiscard]] std::optional<QVariant> readXml(const QByteArray& bytes);
 // None when the value holds a type that has no property-list form.
-std::optional<QByteArray> write(const QVariant& value, PropertyList::Format format);
+[[nodiscard]] std::optional<QByteArray> write(const QVariant& value, PropertyList::Format format);
 
 } // namespace Zovo::PropertyListCodec

@@ -25,7 +25,7 @@ const char* skipPlus(const char* begin, const char* end)
     return begin;
 }
 
-std::optional<qint64> parseInteger(const QString& text)
+[[nodiscard]] std::optional<qint64> parseInteger(const QString& text)
 {
     const QByteArray digits = text.trimmed().toLatin1();
     const char* const end = digits.constData() + digits.size();
@@ -37,7 +37,7 @@ std::optional<qint64> parseInteger(const QString& text)
     return value;
 }
 
-std::optional<double> parseReal(const QString& text)
+[[nodiscard]] std::optional<double> parseReal(const QString& text)
 {
     const QString trimmed = text.trimmed();
     const QString lower = trimmed.toLower();
@@ -58,7 +58,7 @@ std::optional<double> parseReal(const QString& text)
 }
 
 // "YYYY-MM-DDTHH:MM:SSZ"
-std::optional<QDateTime> parseDate(const QString& text)
+[[nodiscard]] std::optional<QDateTime> parseDate(const QString& text)
 {
     const QString t = text.trimmed();
     static constexpr char pattern[] = "0000-00-00T00:00:00Z";
@@ -77,7 +77,7 @@ std::optional<QDateTime> parseDate(const QString& text)
     return QDateTime(date, time, QTimeZone::utc()).toUTC();
 }
 
-std::optional<QByteArray> parseData(const QString& text)
+[[nodiscard]] std::optional<QByteArray> parseData(const QString& text)
 {
     QByteArray base64;
     base64.reserve(text.size());

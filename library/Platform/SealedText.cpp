@@ -46,7 +46,7 @@ std::optional<QStringList> SealedText::sealAll(const QStringList& texts, const Q
 
 namespace {
 
-std::optional<QString> decodeWiping(std::optional<QByteArray>& plain)
+[[nodiscard]] std::optional<QString> decodeWiping(std::optional<QByteArray>& plain)
 {
     if (!plain)
         return std::nullopt;

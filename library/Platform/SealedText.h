@@ -20,9 +20,9 @@ class ZOVO_EXPORT SealedText {
 public:
     SealedText() = delete;
 
-    static std::optional<QString> seal(const QString& text, const QString& password,
+    [[nodiscard]] static std::optional<QString> seal(const QString& text, const QString& password,
                                        Cipher::KeyCache cache = Cipher::KeyCache::Use);
-    static std::optional<QString> open(const QString& data, const QString& password,
+    [[nodiscard]] static std::optional<QString> open(const QString& data, const QString& password,
                                        Cipher::KeyCache cache = Cipher::KeyCache::Use);
 
     // Opens many stored texts with one derivation per salt (see Cipher::decryptAll).

@@ -14,6 +14,7 @@ namespace Zovo {
 // Entering a queue again from the thread that already holds it would wait for itself forever;
 // that is a programming error, caught in every build type (the label is printed, then abort).
 // Holding several different queues at once is fine; their order is the callers' lock order.
+// Thread-safety: safe from any thread; one mutex serializes the holders.
 class SerialQueue {
 public:
     explicit SerialQueue(QString label);

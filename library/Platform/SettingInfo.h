@@ -7,6 +7,7 @@ namespace Zovo {
 
 // The library's messages: the bundle's string table "Setting.plist", untranslated.
 // The table is read once per bundle root and kept; it is compiled into the program.
+// Thread-safety: safe from any thread; one mutex guards the kept tables.
 class SettingInfo {
 public:
     SettingInfo() = delete;

@@ -93,7 +93,7 @@ int TempFile::place(const QString& finalPath, bool replace)
                                         : FileSystem::linkAnonymous(m_file.fd(), finalPath))
             return error;
         m_anonymous = false;
-        m_file.close(); // the data is in place whatever close says
+        (void)m_file.close(); // the data is in place whatever close says
         return 0;
     }
     if (m_folderFd >= 0 && replace)
@@ -125,12 +125,13 @@ int TempFile::finish(const QString& finalPath, bool replace, bool sync)
     const int error = folderFd >= 0 ? FileSystem::syncFile(folderFd)
                                     : FileSystem::syncDirectory(FileSystem::parentPath(finalPath));
     if (error != 0 && !replace) {
-        // Not durable: take our file back out, unless somebody has put another one there since.
+        // Not durable: take our file back out, unless somebody has put another one there since;
+        // the sync's error is returned either way.
         if (folderFd < 0) {
-            FileSystem::removeFileIfSame(finalPath, written);
+            (void)FileSystem::removeFileIfSame(finalPath, written);
         } else if (const auto placed = FileSystem::identityIn(folderFd, finalPath);
                    placed && placed->sameInode(written)) {
-            FileSystem::removeFileIn(folderFd, finalPath);
+            (void)FileSystem::removeFileIn(folderFd, finalPath);
         }
     }
     return error;
@@ -139,18 +140,19 @@ int TempFile::finish(const QString& finalPath, bool replace, bool sync)
 void TempFile::discard()
 {
     if (m_anonymous) {
-        m_file.close(); // a file without a name is gone with its last descriptor
+        (void)m_file.close(); // a file without a name is gone with its last descriptor
         m_anonymous = false;
         m_folderFd = -1;
         return;
     }
     if (m_path.isEmpty())
         return;
-    m_file.close();
+    // What can't be removed keeps its temporary name, which sweepTemporaryFiles removes.
+    (void)m_file.close();
     if (m_folderFd >= 0)
-        FileSystem::removeFileIn(m_folderFd, m_path);
+        (void)FileSystem::removeFileIn(m_folderFd, m_path);
     else
-        FileSystem::removeFile(m_path);
+        (void)FileSystem::removeFile(m_path);
     m_path.clear();
     m_folderFd = -1;
 }

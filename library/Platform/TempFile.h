@@ -12,6 +12,7 @@ namespace Zovo {
 // A new file under a temporary name (".zovo-tmp-<random>", created O_EXCL|O_NOFOLLOW) in a given
 // folder. commit() makes it durable and puts it in place; until then the destructor removes it,
 // so a failure anywhere leaves nothing behind. Functions returning int give 0 or an errno value.
+// Thread-safety: one object per thread; separate objects may be used at once.
 class TempFile {
 public:
     static constexpr unsigned defaultMode = 0600;
@@ -21,14 +22,14 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    int create(const QString& folder, unsigned mode = defaultMode);
+    [[nodiscard]] int create(const QString& folder, unsigned mode = defaultMode);
     // A file without any name until it is committed, where the file system allows it, so that
     // not even a crash leaves a partial file behind; else the same as create(). Such a file
     // can't commitReplacing().
-    int createAnonymous(const QString& folder, unsigned mode = defaultMode);
+    [[nodiscard]] int createAnonymous(const QString& folder, unsigned mode = defaultMode);
     // The same in a folder opened by the caller (FileSystem::openFolder), which stays open until
     // the file is committed or gone; commit() then takes a name in that folder, not a path.
-    int createAnonymousIn(int folderFd, unsigned mode = defaultMode);
+    [[nodiscard]] int createAnonymousIn(int folderFd, unsigned mode = defaultMode);
 
     int fd() const { return m_file.fd(); }
     File& file() { return m_file; }
@@ -36,22 +37,22 @@ public:
 
     // fsync, close, rename to finalPath without replacing anything (EEXIST), fsync the folder.
     // If the folder can't be synced the file is taken back out of finalPath.
-    int commit(const QString& finalPath);
+    [[nodiscard]] int commit(const QString& finalPath);
     // The same without either fsync: for files made durable later, all together, by one
     // FileSystem::syncFileSystem before anything relies on them. Where that call can't promise
     // durability, this is commit().
-    int commitUnsynced(const QString& finalPath);
+    [[nodiscard]] int commitUnsynced(const QString& finalPath);
     // The same, but atomically replacing what is at finalPath (small stores rewritten whole).
     // If the folder can't be synced the error is returned with the new file already in place.
-    int commitReplacing(const QString& finalPath);
+    [[nodiscard]] int commitReplacing(const QString& finalPath);
     // Closes and removes the temporary file now.
     void discard();
 
 private:
-    int finish(const QString& finalPath, bool replace, bool sync);
-    int place(const QString& finalPath, bool replace);
+    [[nodiscard]] int finish(const QString& finalPath, bool replace, bool sync);
+    [[nodiscard]] int place(const QString& finalPath, bool replace);
 
-    int create(const QString& folder, int folderFd, unsigned mode);
+    [[nodiscard]] int create(const QString& folder, int folderFd, unsigned mode);
 
     File m_file;
     QString m_path; // empty for an anonymous file; a name in m_folderFd when that is open

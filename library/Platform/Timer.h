@@ -11,6 +11,8 @@ namespace Zovo {
 // Handle to a repeating timer of a TimerScheduler. Copies share one timer. A running timer
 // keeps going when its handles are gone; only stop() ends it. The tick function and what it
 // captures live until the timer is stopped and its last tick has ended.
+// Thread-safety: handles may be copied to and used from any thread; the scheduler guards the timer
+// they share.
 class Timer {
 public:
     using Tick = std::function<void(Timer& self)>;

@@ -12,6 +12,8 @@ class Timer;
 // small bounded pool of worker threads of its own. Threads start on first use.
 // Ticks of one timer never overlap: a deadline that passes while the previous tick still
 // runs (or waits for a worker) is skipped, not queued up. Ticks must not throw.
+// Thread-safety: every member may be called from any thread, ticks included; one mutex guards the
+// timers.
 class TimerScheduler {
 public:
     using Clock = std::chrono::steady_clock;

@@ -20,7 +20,7 @@ public:
 
     // Removes every leftover temporary file below the absolute folder libraryPath (EINVAL for a
     // relative one); 0 or the first errno value met, as FileSystem::sweepTemporaryFiles.
-    static int sweepTemporaryFiles(const QString& libraryPath);
+    [[nodiscard]] static int sweepTemporaryFiles(const QString& libraryPath);
 };
 
 } // namespace Zovo

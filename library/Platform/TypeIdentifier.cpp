@@ -21,7 +21,7 @@ struct Kind {
     const char* mimeTypes;  // separated by blanks
 };
 
-constexpr Kind kKinds[] = {
+constexpr Kind kinds[] = {
     // Documents
     {"com.adobe.pdf", "pdf", "application/pdf"},
     {"com.adobe.postscript", "ps", "application/postscript"},
@@ -132,7 +132,7 @@ constexpr Kind kKinds[] = {
 };
 
 // MIME families whose own type the table lacks.
-constexpr Kind kFamilies[] = {
+constexpr Kind families[] = {
     {"public.image", "", "image/"},
     {"public.audio", "", "audio/"},
     {"public.movie", "", "video/"},
@@ -148,7 +148,7 @@ const Tables& tables()
 {
     static const Tables instance = [] {
         Tables t;
-        for (const Kind& kind : kKinds) {
+        for (const Kind& kind : kinds) {
             const QString identifier = QString::fromLatin1(kind.identifier);
             for (const QString& extension : QString::fromLatin1(kind.extensions).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 t.byExtension.insert(extension, identifier);
@@ -161,10 +161,10 @@ const Tables& tables()
 }
 
 // POSIX file-type bits as lstat gives them (the same values on every system we build for).
-constexpr std::uint32_t kTypeMask = 0170000;
-constexpr std::uint32_t kDirectory = 0040000;
-constexpr std::uint32_t kLink = 0120000;
-constexpr std::uint32_t kRegular = 0100000;
+constexpr std::uint32_t typeMask = 0170000;
+constexpr std::uint32_t directoryType = 0040000;
+constexpr std::uint32_t linkType = 0120000;
+constexpr std::uint32_t regularType = 0100000;
 
 // After the last dot of the name; a leading dot alone (".profile") starts no extension.
 QString extensionOf(const QString& name)
@@ -185,7 +185,7 @@ bool isMountRoot(const QString& path, const FileIdentity& identity)
     return parent && parent->device != identity.device;
 }
 
-std::optional<QString> ofMime(const QMimeType& type)
+[[nodiscard]] std::optional<QString> ofMime(const QMimeType& type)
 {
     if (!type.isValid())
         return std::nullopt;
@@ -198,7 +198,7 @@ std::optional<QString> ofMime(const QMimeType& type)
         if (found != byMimeType.constEnd())
             return *found;
     }
-    for (const Kind& family : kFamilies) {
+    for (const Kind& family : families) {
         if (type.name().startsWith(QLatin1String(family.mimeTypes)))
             return QString::fromLatin1(family.identifier);
     }
@@ -209,12 +209,12 @@ std::optional<QString> ofMime(const QMimeType& type)
 QMimeType sniff(const QString& path)
 {
     // As much as the MIME database's content rules look at.
-    constexpr std::int64_t kHeadBytes = 16 * 1024;
+    constexpr std::int64_t headBytes = 16 * 1024;
     const QMimeDatabase database;
     const QString name = FileSystem::lastComponent(path);
     File file;
     if (file.openForRead(path) == 0) {
-        QByteArray head(kHeadBytes, Qt::Uninitialized);
+        QByteArray head(headBytes, Qt::Uninitialized);
         std::int64_t got = 0;
         if (file.readFully(head.data(), head.size(), got) == 0) {
             head.truncate(static_cast<qsizetype>(got));
@@ -235,15 +235,15 @@ std::optional<QString> TypeIdentifier::ofPath(const QString& path)
     if (!identity)
         return std::nullopt;
 
-    const std::uint32_t type = identity->mode & kTypeMask;
-    if (type == kLink)
+    const std::uint32_t type = identity->mode & typeMask;
+    if (type == linkType)
         return QStringLiteral("public.symlink");
-    if (type == kDirectory)
+    if (type == directoryType)
         return isMountRoot(clean, *identity) ? QStringLiteral("public.volume") : QStringLiteral("public.folder");
     if (std::optional<QString> known = ofExtension(extensionOf(FileSystem::lastComponent(clean))))
         return known;
     // Devices, FIFOs and sockets are never opened.
-    if (type == kRegular) {
+    if (type == regularType) {
         if (std::optional<QString> sniffed = ofMime(sniff(clean)))
             return sniffed;
     }

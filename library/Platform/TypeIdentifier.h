@@ -12,16 +12,17 @@ namespace Zovo {
 // "public.folder"; then the name's extension, looked up case-insensitively in our own table;
 // then a regular file's name and first bytes, through the shared MIME database, mapped to an
 // identifier; else "public.data".
+// Thread-safety: stateless; safe from any thread (Qt's MIME database is thread-safe).
 class TypeIdentifier {
 public:
     TypeIdentifier() = delete;
 
     // None when the path can't be examined (lstat fails).
-    static std::optional<QString> ofPath(const QString& path);
+    [[nodiscard]] static std::optional<QString> ofPath(const QString& path);
     // The identifier our table gives an extension ("PDF" and "pdf" alike), or none.
-    static std::optional<QString> ofExtension(const QString& extension);
+    [[nodiscard]] static std::optional<QString> ofExtension(const QString& extension);
     // The identifier for a MIME type name, its aliases and parents, or none.
-    static std::optional<QString> ofMimeType(const QString& mimeType);
+    [[nodiscard]] static std::optional<QString> ofMimeType(const QString& mimeType);
 };
 
 } // namespace Zovo

@@ -33,7 +33,7 @@ std::unique_ptr<QSettings> openSettings()
 
 // A QSettings per call: a shared one would sync itself from posted events on its own
 // thread, outside our lock. Writing through at once also keeps the error with the call.
-bool writeThrough(QSettings& settings)
+[[nodiscard]] bool writeThrough(QSettings& settings)
 {
     settings.sync();
     return settings.status() == QSettings::NoError;

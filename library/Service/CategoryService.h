@@ -13,6 +13,8 @@ namespace Zovo {
 class HideTable;
 
 // The sidebar's category list. Used only through its static members.
+// Thread-safety: safe from any thread; the default image is a SharedValue and the table takes its
+// own lock.
 class ZOVO_EXPORT CategoryService {
 public:
     CategoryService() = delete;

@@ -9,6 +9,7 @@ namespace Zovo {
 
 // What the application hands the engine: where the library folder and the label list live, and
 // the data password while unlocked. The application reaches them through HideService.
+// Thread-safety: safe from any thread; each value takes its own lock, and readers get copies.
 class ZOVO_EXPORT EngineState {
 public:
     // Set once by the application at start-up, before any other library call.

@@ -16,6 +16,7 @@ namespace Zovo {
 // Which built-in category a file belongs to, judged by its type identifier: an identifier
 // matches a list when it contains one of the list's entries (case-sensitive). Documents win
 // over media; the root of a mounted volume is never accepted.
+// Thread-safety: stateless; safe from any thread.
 class FileCategory {
 public:
     FileCategory() = delete;
@@ -25,7 +26,7 @@ public:
     static const QStringList& MediaList();
 
     // The file's type identifier; none when it can't be read (the file can't be examined).
-    static std::optional<QString> typeIdentifier(const QUrl& file);
+    [[nodiscard]] static std::optional<QString> typeIdentifier(const QUrl& file);
 
     static bool checkWhetherTheFileWasInBanList(const QUrl& file);
     // Whether the file may be added while the category or label is shown.

@@ -29,7 +29,7 @@ struct Slot {
 };
 
 // A fresh slot folder whose name is durable in the library folder before anything is put into it.
-std::optional<Slot> makeSlot()
+[[nodiscard]] std::optional<Slot> makeSlot()
 {
     const std::optional<QString> folder = HidingSteps::makeLibraryFolder(
         [] { return QString::number(HidingSteps::freeNumber(HidingSteps::libraryPath())); },
@@ -39,12 +39,13 @@ std::optional<Slot> makeSlot()
     return Slot{*folder, *folder + QLatin1Char('/') + FileSystem::lastComponent(*folder)};
 }
 
-// Takes a copy that no row will name out of the library again, with the slot folder made for it.
+// Takes a copy that no row will name out of the library again, with the slot folder made for it;
+// one that stays only takes room.
 void discardCopy(const QString& copy, const std::optional<Slot>& slot)
 {
-    FileSystem::removeFile(copy);
+    (void)FileSystem::removeFile(copy);
     if (slot)
-        FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
+        (void)FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
 }
 
 void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const QString& originText,
@@ -52,7 +53,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
                   const Finish& finish, const Outcome& outcome)
 {
     if (!outcome.ok) {
-        FileSystem::removeDirectory(slot.folder);
+        (void)FileSystem::removeDirectory(slot.folder); // only when empty
         return HidingSteps::report(finish, false, outcome.message);
     }
     const std::optional<QString> copyText = HideService::encryptString(slot.file, password);
@@ -77,7 +78,7 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
     if (!status) {
         // Recorded as shown: the file stays at its origin and the slot stays empty, as after a
         // restore, so the row can be hidden again; taking the file away would strand it.
-        FileSystem::removeFile(slot.file);
+        (void)FileSystem::removeFile(slot.file);
         return HidingSteps::report(finish, true, QString());
     }
     if (!HidingSteps::removeOriginal(origin, outcome.source))
@@ -108,7 +109,8 @@ void restore(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hide
                               // The restored file is durable and the row says so: the copy may go.
                               if (FileSystem::removeFile(copy) != 0)
                                   return HidingSteps::report(finish, false, removeCopyFail);
-                              FileSystem::syncDirectory(FileSystem::parentPath(copy));
+                              // A copy back after a crash only makes a later hide take a new slot.
+                              (void)FileSystem::syncDirectory(FileSystem::parentPath(copy));
                               HidingSteps::report(finish, true, QString());
                           });
                       },
@@ -141,7 +143,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
             HideService::syncQueue().sync([&] {
                 if (!outcome.ok) {
                     if (slot)
-                        FileSystem::removeDirectory(slot->folder);
+                        (void)FileSystem::removeDirectory(slot->folder); // only when empty
                     return HidingSteps::report(finish, false, outcome.message);
                 }
                 std::optional<QString> movedPath;
@@ -169,7 +171,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
 
 // Whether a listed row has the file's path digest; none when no digest or answer could be had,
 // since "not listed" would then be a guess that can list one path twice.
-std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file, const QString& password)
+[[nodiscard]] std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file, const QString& password)
 {
     if (!table)
         return false;

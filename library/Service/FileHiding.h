@@ -19,6 +19,7 @@ class HideTableRowInfo;
 // HideService::syncQueue(), and finish is called while that queue is held. The user's file is
 // removed only after its encrypted copy is durable and its row committed, and only while it is
 // still the very file that was copied; a restore never replaces anything at the origin.
+// Thread-safety: as HideService's threading contract.
 class FileHiding {
 public:
     FileHiding() = delete;

@@ -154,9 +154,9 @@ TargetFolder openTargetFolder(const QString& target, const FileTransfer::Attribu
 // then); `startTicks` is called once it can begin. `failedCopy` tells whether the outcome is a
 // failure to report at once (the copy could not be made) rather than from the next tick.
 template <typename StartTicks>
-Outcome copyAndTransform(Running& transfer, File& in, const FileIdentity& before, const QString& source,
-                         const QString& password, const FileTransfer::Options& options, StartTicks startTicks,
-                         bool& failedCopy)
+[[nodiscard]] Outcome copyAndTransform(Running& transfer, File& in, const FileIdentity& before, const QString& source,
+                                       const QString& password, const FileTransfer::Options& options,
+                                       StartTicks startTicks, bool& failedCopy)
 {
     failedCopy = true;
     const Outcome copyFailed{false, copyFail, {}};
@@ -230,8 +230,8 @@ Outcome copyAndTransform(Running& transfer, File& in, const FileIdentity& before
     if (restoring && attributes) {
         // Best effort: a folder whose file system keeps no permissions or times (or refuses to
         // set them) still gets the contents back, and 0600 is the safe way to be wrong.
-        FileSystem::setMode(out.fd(), attributes->mode);
-        FileSystem::setModificationTime(out.fd(), attributes->mtimeNs);
+        (void)FileSystem::setMode(out.fd(), attributes->mode);
+        (void)FileSystem::setModificationTime(out.fd(), attributes->mtimeNs);
     }
 
     failedCopy = false;

@@ -32,6 +32,8 @@ namespace Zovo {
 //   target can't be found for 102 ticks.
 // - progress gets the copied fraction from ticks that run while the copy runs, only when it is
 //   not complete; never after finish.
+// Thread-safety: run() may be called from any thread that doesn't hold
+// HideService::progressQueue().
 class FileTransfer {
 public:
     FileTransfer() = delete;
@@ -100,7 +102,7 @@ public:
     };
     static QByteArray encodeAttributes(const FileIdentity& identity, const QByteArray& itemID = {},
                                        const QString& folder = {});
-    static std::optional<Attributes> decodeAttributes(const QByteArray& meta);
+    [[nodiscard]] static std::optional<Attributes> decodeAttributes(const QByteArray& meta);
 };
 
 } // namespace Zovo

@@ -99,7 +99,7 @@ void completeRestore(TreeChange& op)
     });
     // A copy that came back after a power cut would block hiding the tree again.
     if (!op.changed.empty())
-        FileSystem::syncFileSystem(FileSystem::parentPath(op.changed.front().copy));
+        (void)FileSystem::syncFileSystem(FileSystem::parentPath(op.changed.front().copy));
     if (!removedAll)
         return HidingSteps::report(op.finish, false, removeFileFail);
     HidingSteps::report(op.finish, op.success, op.success ? QString() : changeFail);
@@ -112,7 +112,7 @@ void rollBackHideAgain(TreeChange& op, bool rowsTried)
 {
     if (!rowsTried || writeStates(op, false)) {
         for (const TreeChange::Changed& changed : op.changed)
-            FileSystem::removeFile(changed.copy);
+            (void)FileSystem::removeFile(changed.copy); // one that stays only takes room
     }
     HidingSteps::report(op.finish, false, changeFail);
 }
@@ -141,7 +141,8 @@ void completeHideAgain(TreeChange& op)
         return HidingSteps::report(op.finish, false, rootPathFail);
     const FolderTree tree = FolderTree::list(FileSystem::withoutTrailingSlash(*root));
     const bool leftoversGone = tree.removeLeftovers();
-    FileSystem::syncFileSystem(FileSystem::parentPath(tree.root));
+    // A removal lost to a crash brings the file back beside its copy: nothing is lost.
+    (void)FileSystem::syncFileSystem(FileSystem::parentPath(tree.root));
     if (!leftoversGone)
         return HidingSteps::report(op.finish, false, HidingSteps::removeFolderFail);
     HidingSteps::report(op.finish, true, QString());

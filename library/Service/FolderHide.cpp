@@ -91,10 +91,11 @@ HideTable::Rows treeRows(const TreeHide& op, qint64 firstId)
     return rows;
 }
 
-// Before any row is written, so the folder goes whole and no row points into it.
+// Before any row is written, so the folder goes whole and no row points into it. The users' files
+// were not touched: a copy that stays only takes room.
 void rollBack(TreeHide& op)
 {
-    FileSystem::removeTree(op.copyRoot);
+    (void)FileSystem::removeTree(op.copyRoot);
     HidingSteps::report(op.finish, false, hideInterrupted);
 }
 
@@ -111,8 +112,9 @@ void completeTree(TreeHide& op)
         return rollBack(op);
     if (!op.status) {
         // Recorded as shown: the files stay where they are and the copies go, as after a restore.
-        ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(),
-                          [&](std::size_t i) { FileSystem::removeFile(op.copied[i].copy); });
+        ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+            (void)FileSystem::removeFile(op.copied[i].copy); // one that stays blocks a later hide of its file
+        });
         return HidingSteps::report(op.finish, true, QString());
     }
     std::atomic<bool> removedAll{true};
@@ -121,7 +123,8 @@ void completeTree(TreeHide& op)
             removedAll = false;
     });
     const bool leftoversGone = removedAll && op.tree.removeLeftovers();
-    FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
+    // A removal lost to a crash brings the file back beside its copy: nothing is lost.
+    (void)FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
     if (!removedAll)
         return HidingSteps::report(op.finish, false, HidingSteps::removeOriginFail);
     if (!leftoversGone)
@@ -129,7 +132,7 @@ void completeTree(TreeHide& op)
     HidingSteps::report(op.finish, true, QString());
 }
 
-std::optional<QString> encryptedName(const QString& name, const QString& password)
+[[nodiscard]] std::optional<QString> encryptedName(const QString& name, const QString& password)
 {
     const std::optional<QString> text = HideService::encryptString(name, password);
     if (!text)
@@ -173,7 +176,7 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     op.digests = *fileDigests;
     const std::optional<QStringList> origins = HidingSteps::sealAll(op.tree.files, password);
     if (!origins) {
-        FileSystem::removeDirectory(*copyRoot);
+        (void)FileSystem::removeDirectory(*copyRoot); // still empty
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
     op.origins = *origins;

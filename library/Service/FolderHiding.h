@@ -29,10 +29,11 @@ class HideTableRowInfo;
 // (FileTransfer::runNow; progress comes only from the large ones, one at a time), then the
 // completion steps run on the caller's thread inside HideService::syncQueue() (row writes also
 // inside writeQueue()), and finish is called while syncQueue() is held. Each file's transfer skips
-// its own fsyncs; one sync of the file systems concerned and one flush of the table come before
-// anything is removed, so the user's files go only once every copy is durable and every row
-// committed, and copies in the library go only once the restored files are. The removals then run
-// on a few threads too.
+// its own fsyncs; one sync of the file systems concerned comes before a tree's rows are written in
+// one synced transaction, and both before anything is removed, so the user's files go only once
+// every copy is durable and every row committed, and copies in the library go only once the
+// restored files are. The removals then run on a few threads too.
+// Thread-safety: as HideService's threading contract.
 class FolderHiding {
 public:
     FolderHiding() = delete;
@@ -70,7 +71,7 @@ public:
     static CheckState getChildrenCheckStatus(const std::shared_ptr<DetailInfo>& detailModel);
     // Makes sure the folder that is to hold the file exists, creating missing folders
     // (owner-only). False when it can't be made.
-    static bool createFolder(const QString& file);
+    [[nodiscard]] static bool createFolder(const QString& file);
 };
 
 } // namespace Zovo

@@ -67,7 +67,7 @@ FolderTree FolderTree::list(const QString& root)
 bool FolderTree::removeLeftovers() const
 {
     for (const QString& file : dsStores)
-        FileSystem::removeFile(file);
+        (void)FileSystem::removeFile(file); // one that stays keeps its folder
     auto removed = [](const QString& folder) {
         const int error = FileSystem::removeDirectory(folder);
         return error == 0 || error == ENOTEMPTY || error == EEXIST || error == ENOENT;

@@ -11,6 +11,7 @@ namespace Zovo {
 
 // What a folder holds, found by one walk: the files a folder hide takes, and what goes with the
 // emptied folders once they are gone.
+// Thread-safety: a plain value; one thread at a time.
 struct FolderTree {
     QString root;         // without a trailing "/"
     QStringList files;    // regular files to hide, each folder's entries in name order, depth first
@@ -26,7 +27,7 @@ struct FolderTree {
     // After the files that were hidden are gone: the ".DS_Store" files, then the folders left
     // empty, deepest first, the root last. Whatever else is there stays, and so do the folders
     // holding it. False when a folder left empty could not be removed.
-    bool removeLeftovers() const;
+    [[nodiscard]] bool removeLeftovers() const;
 };
 
 } // namespace Zovo

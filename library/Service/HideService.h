@@ -23,9 +23,33 @@ class HideTable;
 class HideTableRowInfo;
 class SerialQueue;
 
+// Threading contract of the engine: HideService and the classes its operations forward to
+// (FileHiding, FolderHiding, ItemRemoval, FileTransfer).
+// - Operations may start on any thread that holds none of the queues below. Each calls `finish`
+//   exactly once, and `progress` never after it.
+// - `progress` comes from the transfer's timer ticks, on a TimerScheduler worker thread that holds
+//   no engine queue, while the starting thread holds progressQueue() for the copy.
+// - `finish` comes on the starting thread before the call returns, or later on a TimerScheduler
+//   worker thread. From a completion step it comes holding syncQueue(), and progressQueue() too
+//   when a file's transfer was refused or its copy failed; only a refusal before any transfer
+//   (bad arguments, nothing to do, no digest) finishes holding no queue. deleteLabelFiles
+//   finishes on its calling thread, holding no queue, before it returns.
+// - Lock order, outermost first: progressQueue() → syncQueue() → writeQueue() → a HideTable's
+//   mutex → the key cache (KeyStore). A thread may take a later one while holding an earlier
+//   one, never the reverse. The passcode store's writer lock comes before a table's mutex.
+//   PasscodeService's own queue stands apart: the engine never takes it, and under it the library
+//   takes only the data password's lock and the key cache.
+// - A callback may read and write rows and call removeNoHideItem, which enters syncQueue() only
+//   when it isn't held already. It must never start an operation that transfers files, call
+//   deleteLabelFiles, open a table (HideTable sweeps under progressQueue()) or wait for a thread
+//   that may need one of these queues, such as a blocking call into the GUI thread: queues abort
+//   on re-entry and the order above would be broken. `progress` returns quickly: a failed copy
+//   waits for a running tick. Hand results to the GUI thread with a queued call instead.
+//
 // The hiding engine: where the library lives and the data password (the members it takes from
 // EngineState), and the operations that hide, restore and list files. Used only through its
 // static members.
+// Thread-safety: as the threading contract above.
 class ZOVO_EXPORT HideService : public EngineState {
 public:
     HideService() = delete;
@@ -35,9 +59,9 @@ public:
     static SerialQueue& writeQueue();
 
     // UTF-8 → encrypted → Base64. None when the text has no UTF-8 form or the password is empty.
-    static std::optional<QString> encryptString(const QString& string, const QString& pw);
+    [[nodiscard]] static std::optional<QString> encryptString(const QString& string, const QString& pw);
     // Strict Base64 → decrypted → UTF-8; none on any failure.
-    static std::optional<QString> decryptString(const QString& data, const QString& pw);
+    [[nodiscard]] static std::optional<QString> decryptString(const QString& data, const QString& pw);
 
     // Plain path text of a file URL; "" when it does not decode to valid UTF-8.
     static QString handleURLToString(const QUrl& path);
@@ -84,7 +108,7 @@ public:
     // Taking items off the list (ItemRemoval): rows are unlisted, never deleted, and a hidden
     // item is restored to where it came from first.
     // Shown entries only; (true, "") when every one was taken off, else (false, "").
-    static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
+    [[nodiscard]] static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
                                    const QList<std::shared_ptr<DetailInfo>>& detailModel);
     // Every item filed under the label; blocks until all have ended and finishes once before
     // returning. Not from a thread that holds an engine queue.
@@ -98,10 +122,10 @@ public:
 
     // Labels: the label list at hideLabelPath() (see LabelList).
     static bool checkIsLabel();
-    static Result createLabelPlist(const QString& password);
-    static Result addLabel(const QString& label, const QString& password);
-    static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
-    static Result deleteLabel(const CategoryInfo& category);
+    [[nodiscard]] static Result createLabelPlist(const QString& password);
+    [[nodiscard]] static Result addLabel(const QString& label, const QString& password);
+    [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
+    [[nodiscard]] static Result deleteLabel(const CategoryInfo& category);
     static QList<std::shared_ptr<LabelInfo>> getLabel();
 
     // Categories by type identifier (see FileCategory).

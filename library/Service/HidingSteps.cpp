@@ -159,7 +159,13 @@ std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QStrin
             const int made = FileSystem::makeDirectory(library, 0700);
             if (made != 0 && made != EEXIST)
                 return std::nullopt;
-            FileSystem::syncDirectory(FileSystem::parentPath(library));
+            // Copies in a library folder whose name may not survive a crash could vanish with
+            // it once the originals are gone: made again, and synced, by the next try.
+            if (FileSystem::syncDirectory(FileSystem::parentPath(library)) != 0) {
+                if (made == 0)
+                    (void)FileSystem::removeDirectory(library);
+                return std::nullopt;
+            }
             error = FileSystem::makeDirectory(folder, 0700);
         }
         if (error == EEXIST)
@@ -168,7 +174,7 @@ std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QStrin
             return std::nullopt;
         const bool syncNow = folderSync == FolderSync::Now || !FileSystem::syncsWholeFileSystem;
         if (syncNow && FileSystem::syncDirectory(library) != 0) {
-            FileSystem::removeDirectory(folder);
+            (void)FileSystem::removeDirectory(folder); // still empty
             return std::nullopt;
         }
         return folder;
@@ -183,8 +189,9 @@ bool HidingSteps::removeOriginal(const QString& origin, const FileIdentity& copi
         return false;
     if (FileSystem::removeFile(origin) != 0)
         return false;
+    // A removal lost to a crash brings the file back beside its copy: nothing is lost.
     if (folderSync == FolderSync::Now)
-        FileSystem::syncDirectory(FileSystem::parentPath(origin));
+        (void)FileSystem::syncDirectory(FileSystem::parentPath(origin));
     return true;
 }
 

@@ -16,6 +16,7 @@
 namespace Zovo {
 
 // Small steps shared by the engine's hiding and restoring of single files and folder trees.
+// Thread-safety: stateless; safe from any thread. The engine's queues are its callers' to hold.
 class HidingSteps {
 public:
     HidingSteps() = delete;
@@ -73,14 +74,14 @@ public:
     // `nextName` gives and nothing holds yet (16 tries at most; an empty name gives up), making
     // the library folder itself when it is missing, its parent never. With FolderSync::Now the
     // new name is durable in the library folder before this returns.
-    static std::optional<QString> makeLibraryFolder(const std::function<QString()>& nextName,
+    [[nodiscard]] static std::optional<QString> makeLibraryFolder(const std::function<QString()>& nextName,
                                                     FolderSync folderSync);
 
     // Removes the user's file, but only while it is still the file that was copied: one that was
     // changed or replaced since would be lost. With FolderSync::Later the caller syncs the file
     // system afterwards (should the removal not reach the disk, a crash brings the file back
     // beside its hidden copy, which loses nothing).
-    static bool removeOriginal(const QString& origin, const FileIdentity& copied,
+    [[nodiscard]] static bool removeOriginal(const QString& origin, const FileIdentity& copied,
                                FolderSync folderSync = FolderSync::Now);
 };
 

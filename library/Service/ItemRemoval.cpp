@@ -44,7 +44,7 @@ decltype(auto) inSyncQueue(F&& fn)
 // hidden by its object or by the table (`stored`: the table's rows as the write starts): the
 // object may be older than a hide that came since, and writing it would unlist a hidden file.
 // A refused write leaves the object as it was.
-bool unlist(HideTable& table, const HideTable::TableData& stored, const std::shared_ptr<HideTableRowInfo>& row)
+[[nodiscard]] bool unlist(HideTable& table, const HideTable::TableData& stored, const std::shared_ptr<HideTableRowInfo>& row)
 {
     if (!row || row->state())
         return false;
@@ -58,7 +58,7 @@ bool unlist(HideTable& table, const HideTable::TableData& stored, const std::sha
     return false;
 }
 
-bool unlistAll(HideTable& table, const Rows& rows)
+[[nodiscard]] bool unlistAll(HideTable& table, const Rows& rows)
 {
     return inSyncQueue([&] {
         const HideTable::TableData stored = table.tableData();

@@ -22,6 +22,8 @@ class HideTable;
 // encrypted copy would be out of reach for good. Hidden items are first restored to where they
 // came from, through the engine's own restore (FileHiding, FolderHiding), and taken off only
 // once that succeeded; an item that fails stays listed, its state telling where its file is.
+// Thread-safety: as HideService's threading contract; removeNoHideItem writes inside
+// HideService::syncQueue().
 class ItemRemoval {
 public:
     ItemRemoval() = delete;
@@ -30,7 +32,7 @@ public:
     // (true, "") when every entry was taken off; else (false, ""), the reason printed to the
     // console: "table Error" without a table, "counting not right" when an entry was hidden,
     // had no row, held a hidden file or was refused by the table. What could be taken off is.
-    static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
+    [[nodiscard]] static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
                                    const QList<std::shared_ptr<DetailInfo>>& detailModel);
 
     // Takes every item filed under the label off the list: the shown ones at once, then each

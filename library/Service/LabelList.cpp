@@ -19,10 +19,10 @@ namespace Zovo {
 
 namespace {
 
-const QString kTitle = QStringLiteral("title");
-const QString kCanModify = QStringLiteral("canModify");
+const QString titleEntry = QStringLiteral("title");
+const QString canModifyEntry = QStringLiteral("canModify");
 // A label list holds a few dozen entries; anything near this is not one.
-constexpr std::int64_t kMaxListBytes = 16 * 1024 * 1024;
+constexpr std::int64_t maxListBytes = 16 * 1024 * 1024;
 
 QString listPath()
 {
@@ -39,12 +39,12 @@ Result plainFailure()
     return {false, QString()};
 }
 
-std::optional<QVariantMap> readList()
+[[nodiscard]] std::optional<QVariantMap> readList()
 {
     const QString path = listPath();
     if (path.isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> bytes = FileSystem::readFile(path, kMaxListBytes);
+    const std::optional<QByteArray> bytes = FileSystem::readFile(path, maxListBytes);
     if (!bytes)
         return std::nullopt;
     return PropertyList::dictionaryFromData(*bytes);
@@ -77,10 +77,10 @@ qsizetype idOfKey(const QString& key)
 
 QVariantMap entry(const QString& encryptedTitle, bool canModify)
 {
-    return QVariantMap{{kTitle, encryptedTitle}, {kCanModify, canModify}};
+    return QVariantMap{{titleEntry, encryptedTitle}, {canModifyEntry, canModify}};
 }
 
-int writeList(const QVariantMap& list, FileSystem::Replace replace)
+[[nodiscard]] int writeList(const QVariantMap& list, FileSystem::Replace replace)
 {
     const std::optional<QByteArray> bytes = PropertyList::toData(list, PropertyList::Format::Xml);
     if (!bytes)
@@ -88,7 +88,7 @@ int writeList(const QVariantMap& list, FileSystem::Replace replace)
     return FileSystem::writeFileDurably(listPath(), *bytes, 0600, replace);
 }
 
-Result rewrite(const QVariantMap& list)
+[[nodiscard]] Result rewrite(const QVariantMap& list)
 {
     if (writeList(list, FileSystem::Replace::Yes) != 0)
         return failure(MessageKey::listWriteFail);
@@ -96,7 +96,7 @@ Result rewrite(const QVariantMap& list)
 }
 
 // The entry key of a user label the caller may change, or none for a built-in category.
-std::optional<QString> modifiableKey(const CategoryInfo& category)
+[[nodiscard]] std::optional<QString> modifiableKey(const CategoryInfo& category)
 {
     if (!category.labelInfo || !category.labelInfo->canModify)
         return std::nullopt;
@@ -110,7 +110,7 @@ struct ListedLabel {
     QString key;
 };
 
-std::optional<ListedLabel> findModifiable(const CategoryInfo& category)
+[[nodiscard]] std::optional<ListedLabel> findModifiable(const CategoryInfo& category)
 {
     const std::optional<QString> key = modifiableKey(category);
     if (!key)
@@ -188,7 +188,7 @@ Result LabelList::updateLabel(const CategoryInfo& category, const QString& title
     if (!encrypted)
         return plainFailure();
     QVariantMap changed = label->list.value(label->key).toMap();
-    changed.insert(kTitle, *encrypted);
+    changed.insert(titleEntry, *encrypted);
     label->list.insert(label->key, changed);
     return rewrite(label->list);
 }
@@ -213,8 +213,8 @@ QList<std::shared_ptr<LabelInfo>> LabelList::getLabel(const QString& password)
         if (it->typeId() != QMetaType::QVariantMap)
             return {};
         const QVariantMap fields = it->toMap();
-        const QVariant title = fields.value(kTitle);
-        const QVariant canModify = fields.value(kCanModify);
+        const QVariant title = fields.value(titleEntry);
+        const QVariant canModify = fields.value(canModifyEntry);
         if (title.typeId() != QMetaType::QString || canModify.typeId() != QMetaType::Bool)
             return {};
         const std::optional<QString> name = SealedText::open(title.toString(), password);

@@ -47,17 +47,17 @@ SharedValue<QUrl>& location()
 
 // Text under a typed passcode. Its key is never cached, so a wrong guess costs a full
 // derivation every time and leaves nothing behind.
-std::optional<QString> sealText(const QString& text, const QString& passcode)
+[[nodiscard]] std::optional<QString> sealText(const QString& text, const QString& passcode)
 {
     return SealedText::seal(text, passcode, Cipher::KeyCache::NoCache);
 }
 
-std::optional<QString> openText(const QString& data, const QString& passcode)
+[[nodiscard]] std::optional<QString> openText(const QString& data, const QString& passcode)
 {
     return SealedText::open(data, passcode, Cipher::KeyCache::NoCache);
 }
 
-bool passcodeMatches(const QVariant& checkValue, const QString& passcode)
+[[nodiscard]] bool passcodeMatches(const QVariant& checkValue, const QString& passcode)
 {
     if (checkValue.typeId() != QMetaType::QString)
         return false;
@@ -68,7 +68,7 @@ bool passcodeMatches(const QVariant& checkValue, const QString& passcode)
 // The data password a store gives for a passcode it takes: the one kept under the passcode, else
 // (before the first change) the passcode itself. None when the kept one doesn't open: the store
 // is damaged then, and the passcode is certainly not the data password.
-std::optional<QString> dataPasswordOf(const QVariantMap& store, const QString& passcode)
+[[nodiscard]] std::optional<QString> dataPasswordOf(const QVariantMap& store, const QString& passcode)
 {
     if (!store.contains(oPasscodeEntry))
         return passcode;
@@ -185,13 +185,13 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
     // can never block the first set-up.
     const std::optional<QByteArray> readBack = FileSystem::readFile(*path, PasscodeStore::maxBytes);
     if (!readBack) {
-        FileSystem::removeFileIfSame(*path, written);
+        (void)FileSystem::removeFileIfSame(*path, written);
         return {false, QString()};
     }
     StoreStatus status = StoreStatus::Missing;
     const std::optional<QVariantMap> stored = PasscodeStore::open(*readBack, status);
     if (status == StoreStatus::Undecryptable) {
-        FileSystem::removeFileIfSame(*path, written);
+        (void)FileSystem::removeFileIfSame(*path, written);
         return {false, MessageKey::decryptFail};
     }
     if (!stored || *stored != dictionary) {
@@ -202,13 +202,15 @@ Result PasscodeService::createHideInfo(const QString& password, const QString& h
 
     // A first store comes with its copy or not at all, so that a failed set-up can be tried again.
     if (PasscodeStore::writePrevious(*sealed, FileSystem::Replace::No) != 0) {
-        FileSystem::removeFileIfSame(*path, written);
+        // A store left without its copy is whole; the next write makes the copy.
+        (void)FileSystem::removeFileIfSame(*path, written);
         return {false, MessageKey::writeFileFail};
     }
     const QString libraryFolder = FileURL::path(EngineState::hidePath());
     if (!libraryFolder.isEmpty() && QDir::isAbsolutePath(libraryFolder))
-        FileSystem::makePath(libraryFolder);
-    UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
+        (void)FileSystem::makePath(libraryFolder); // else the first hide makes it
+    // Only tells the screens that a hint was set; the hint itself is in the store.
+    (void)UserDefaults::setString(QStringLiteral(ZOVO_BUNDLE_ID "Hint"), hint);
     return Result::success();
 }
 

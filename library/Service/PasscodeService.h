@@ -49,9 +49,9 @@ public:
     // Writes a new store for the passcode (never over an existing one), reads it back, then
     // creates the library folder and keeps the hint in the user defaults. An empty passcode is
     // refused with (false, "").
-    static Result createHideInfo(const QString& password, const QString& hint);
+    [[nodiscard]] static Result createHideInfo(const QString& password, const QString& hint);
     // Whether the text is exactly the stored passcode (its UTF-8 bytes, no normalisation).
-    static bool checkPasscode(const QString& passcode);
+    [[nodiscard]] static bool checkPasscode(const QString& passcode);
 
     // What the unlock screens ask: the passcode checked, the data password it unlocks, and that
     // data password checked against the library's (HideTable::checkPassword), so that a store that
@@ -73,19 +73,19 @@ public:
     // The store first; its previous copy when the store can't be read or gives no data password
     // that the library takes (never when the store refuses the passcode: the copy may hold an
     // older one). table: the one HideTable (HideTable::main), or null to leave the library out.
-    static Unlock unlock(const QString& passcode, const std::shared_ptr<HideTable>& table);
+    [[nodiscard]] static Unlock unlock(const QString& passcode, const std::shared_ptr<HideTable>& table);
     // None when the store is missing or unreadable, or holds no hint as text.
-    static std::optional<QString> getHint();
+    [[nodiscard]] static std::optional<QString> getHint();
     // The data password kept since the first passcode change, opened with the typed passcode;
     // "" when the store keeps none (the passcode itself is then the data password); none when
     // the store can't be read or the passcode doesn't open it.
-    static std::optional<QString> getOPassword(const QString& passcode);
-    static Result updateHint(const QString& newHint);
+    [[nodiscard]] static std::optional<QString> getOPassword(const QString& passcode);
+    [[nodiscard]] static Result updateHint(const QString& newHint);
     // Changes the passcode from oldPasscode to password and keeps the data password under the
     // new one. Refused with (false, "") when oldPasscode is not the stored passcode, the data
     // password can't be recovered with it or the library (table, as for unlock) refuses it, or the
     // new passcode is empty; with (false, "decrypt fail") when the store can't be read.
-    static Result updatePasscode(const QString& password, const QString& oldPasscode,
+    [[nodiscard]] static Result updatePasscode(const QString& password, const QString& oldPasscode,
                                  const std::shared_ptr<HideTable>& table = nullptr);
 
     // ---- count of unlocked views ----

@@ -123,7 +123,7 @@ Result PasscodeStore::write(const QVariantMap& dictionary)
             return {false, writeErrorText(error, *current)};
     }
     // The current store is the store now; a copy that didn't follow is made again by the next write.
-    writePrevious(*sealed);
+    (void)writePrevious(*sealed);
     return Result::success();
 }
 

@@ -17,6 +17,8 @@ namespace Zovo {
 // ("<store>.previous"): found, read and opened with the store password, sealed and written.
 // Every write puts the new store in both, the current one first, so that one damaged file can't
 // take the wrapped data password with it.
+// Thread-safety: safe from any thread; whoever reads, changes and writes the store holds
+// writerMutex() throughout.
 class PasscodeStore {
 public:
     PasscodeStore() = delete;
@@ -43,11 +45,11 @@ public:
     static std::mutex& writerMutex();
 
     // The path text of the store; none while the path is unset: "" would be the working folder.
-    static std::optional<QString> path();
-    static std::optional<QString> previousPath();
+    [[nodiscard]] static std::optional<QString> path();
+    [[nodiscard]] static std::optional<QString> previousPath();
 
     // The dictionary sealed in the bytes; status tells why there is none.
-    static std::optional<QVariantMap> open(const QByteArray& bytes, Status& status);
+    [[nodiscard]] static std::optional<QVariantMap> open(const QByteArray& bytes, Status& status);
     // A file that is there but can't be read whole counts as damaged, not as missing.
     static Contents read(const std::optional<QString>& path);
     // The current store.
@@ -56,12 +58,12 @@ public:
     // which never carries anything read from the store.
     static Usable readUsable();
 
-    static std::optional<QByteArray> seal(const QVariantMap& dictionary);
+    [[nodiscard]] static std::optional<QByteArray> seal(const QVariantMap& dictionary);
     // The previous copy follows the current store.
-    static int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSystem::Replace::Yes);
+    [[nodiscard]] static int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSystem::Replace::Yes);
     // Replaces the whole store through a synced temporary file, so an interruption leaves either
     // the old store or the new one, then its previous copy.
-    static Result write(const QVariantMap& dictionary);
+    [[nodiscard]] static Result write(const QVariantMap& dictionary);
 };
 
 } // namespace Zovo

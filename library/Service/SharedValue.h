@@ -7,6 +7,7 @@ namespace Zovo {
 
 // A value that one thread sets (the application at start-up, say) while any other may read it:
 // readers get a copy of their own, taken under the lock.
+// Thread-safety: safe from any thread; one mutex guards the value.
 template<class T>
 class SharedValue {
 public:

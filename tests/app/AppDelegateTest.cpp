@@ -1,5 +1,5 @@
 #include "OffscreenTest.h"
-#include "ScratchDefaults.h"
+#include "PrivateHome.h"
 
 #include "AppDelegate.h"
 #include "Utils/BusyCount.h"
@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -68,15 +67,13 @@ class AppDelegateTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_defaults.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        QVERIFY(m_home.start());
         UIUtil::setAlertRunner([this](QMessageBox& alert) { m_alerts << alert.text(); });
     }
 
     void init()
     {
-        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
+        QDir(m_home.dataHome()).removeRecursively();
         m_opened.clear();
         m_alerts.clear();
         m_tray = true;
@@ -214,7 +211,7 @@ private slots:
 
     void unknownStoredLanguageTicksNothingUntilChosen()
     {
-        Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("pt"));
+        (void)Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("pt"));
         m_delegate->changeLanguage();
         QVERIFY(checkedItems(*m_delegate).isEmpty());
 
@@ -337,8 +334,7 @@ private:
         QVERIFY(PasscodeService::createHideInfo(QStringLiteral("correct horse"), QStringLiteral("a hint")).ok);
     }
 
-    QTemporaryDir m_home;
-    ScratchDefaults m_defaults;
+    PrivateHome m_home;
     std::unique_ptr<AppDelegate> m_delegate;
     bool m_tray = true;
     QStringList m_opened;

@@ -1,5 +1,5 @@
 #include "OffscreenTest.h"
-#include "ScratchDefaults.h"
+#include "PrivateHome.h"
 
 #include "AppDelegate.h"
 #include "Controller/PasswordAuthenticationWindowController.h"
@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -71,9 +70,7 @@ class LibraryWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_defaults.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        QVERIFY(m_home.start());
         UIUtil::setAlertRunner([this](QMessageBox& alert) { m_alerts << alert.text(); });
         AppDelegate::Openers openers;
         openers.unlock = [] { PasswordAuthenticationWindowController::openWindow(); };
@@ -261,8 +258,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_home;
-    ScratchDefaults m_defaults;
+    PrivateHome m_home;
     std::unique_ptr<AppDelegate> m_delegate;
     QStringList m_alerts;
 };

@@ -3,7 +3,7 @@
 #include "EngineCalls.h"
 #include "FakeKeychain.h"
 #include "PasscodeScreenTesting.h"
-#include "ScratchDefaults.h"
+#include "PrivateHome.h"
 #include "TestFiles.h"
 
 #include "AppDelegate.h"
@@ -37,7 +37,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -101,9 +100,7 @@ class PasscodeChangeTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_defaults.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+        QVERIFY(m_home.start());
         UIUtil::setAlertRunner([this](QMessageBox& box) {
             m_alerts << box.text() + QStringLiteral(": ") + box.informativeText();
             if (m_onAlert)
@@ -114,8 +111,8 @@ private slots:
 
     void init()
     {
-        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
-        Zovo::UserDefaults::remove(kStoredInKeychain);
+        QDir(m_home.dataHome()).removeRecursively();
+        (void)Zovo::UserDefaults::remove(kStoredInKeychain);
         m_keychain.reset();
         m_alerts.clear();
         m_onAlert = nullptr;
@@ -394,7 +391,7 @@ private slots:
         QFETCH(QVariant, item);
         QFETCH(bool, keptAfter);
         QFETCH(QString, told);
-        Zovo::UserDefaults::setBool(kStoredInKeychain, keep);
+        (void)Zovo::UserDefaults::setBool(kStoredInKeychain, keep);
         m_keychain.state().items.insert(account, oldPasscode);
         m_keychain.state().failStore = storeFails;
         m_keychain.state().failRemove = removeFails;
@@ -472,7 +469,7 @@ private slots:
         QFETCH(QString, fails);
         QFETCH(bool, after);
         QFETCH(QVariant, item);
-        Zovo::UserDefaults::setBool(kStoredInKeychain, before);
+        (void)Zovo::UserDefaults::setBool(kStoredInKeychain, before);
         if (present.isValid())
             m_keychain.state().items.insert(account, present.toString());
         m_keychain.state().failRead = fails == QLatin1String("read");
@@ -639,8 +636,7 @@ private:
         return QTest::qWaitFor([screen] { return !screen->isChecking(); }, kWorkTimeoutMs);
     }
 
-    QTemporaryDir m_home;
-    ScratchDefaults m_defaults;
+    PrivateHome m_home;
     FakeKeychain m_keychain;
     std::unique_ptr<AppDelegate> m_delegate;
     QStringList m_alerts;

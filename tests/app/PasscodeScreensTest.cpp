@@ -79,8 +79,8 @@ private slots:
     {
         closeAll();
         QDir(m_home.dataHome()).removeRecursively();
-        Zovo::UserDefaults::remove(QStringLiteral("isStoredInKeychain"));
-        Zovo::UserDefaults::remove(QStringLiteral(ZOVO_BUNDLE_ID "Hint"));
+        (void)Zovo::UserDefaults::remove(QStringLiteral("isStoredInKeychain"));
+        (void)Zovo::UserDefaults::remove(QStringLiteral(ZOVO_BUNDLE_ID "Hint"));
         m_alerts.clear();
         m_delegate = std::make_unique<AppDelegate>(windowOpeners(), [] { return true; });
         m_delegate->initService();

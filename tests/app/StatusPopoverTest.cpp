@@ -162,7 +162,7 @@ private slots:
         // A window of someone else's still hides it.
         activate(m_other.get());
         QTRY_VERIFY(!m_popover->isVisible());
-        Zovo::UserDefaults::remove(QStringLiteral(ZOVO_BUNDLE_ID "Hint"));
+        (void)Zovo::UserDefaults::remove(QStringLiteral(ZOVO_BUNDLE_ID "Hint"));
     }
 
     void withoutAHintTheHintButtonDoesNothing()

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(SwitchLanguageUtil::getLocalString(QStringLiteral("Cancel")), QStringLiteral("Cancel"));
 
         // The next lookup loads whatever is stored by then.
-        Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("fr"));
+        (void)Zovo::UserDefaults::setString(SwitchLanguageUtil::LocalLanguageKey(), QStringLiteral("fr"));
         QCOMPARE(SettingInfo::valueOf(QStringLiteral("Cancel")), cancelIn(QStringLiteral("fr")));
     }
 

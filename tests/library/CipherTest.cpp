@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(TestFiles::writeFile(path("plain.in"), plain));
         const auto result = Cipher::encryptFile(path("plain.in"), path(name), password, meta);
         ASSERT_TRUE(result.ok()) << int(result.status) << " " << result.error;
-        FileSystem::removeFile(path("plain.in"));
+        (void)FileSystem::removeFile(path("plain.in"));
     }
 
     QTemporaryDir dir;
@@ -89,7 +89,7 @@ TEST_F(CipherTest, RoundTrips)
         EXPECT_TRUE(TestFiles::readFile(path("out")) == plain);
 
         for (const char* name : {"in", "sealed", "out"})
-            FileSystem::removeFile(path(name));
+            (void)FileSystem::removeFile(path(name));
     }
     EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList());
 }
@@ -516,7 +516,7 @@ TEST_F(CipherTest, InjectedFaultsLeaveNoOutput)
         bool ran = false;
         const auto calls = FaultSweep::record([&] { ran = run().ok(); });
         ASSERT_TRUE(ran);
-        FileSystem::removeFile(path("out"));
+        (void)FileSystem::removeFile(path("out"));
 
         FaultSweep::sweep(
             calls,
@@ -528,11 +528,11 @@ TEST_F(CipherTest, InjectedFaultsLeaveNoOutput)
                     if (encrypting) {
                         EXPECT_TRUE(Cipher::decryptFile(path("out"), path("check"), password).ok());
                         EXPECT_TRUE(TestFiles::readFile(path("check")) == plain);
-                        FileSystem::removeFile(path("check"));
+                        (void)FileSystem::removeFile(path("check"));
                     } else {
                         EXPECT_TRUE(TestFiles::readFile(path("out")) == plain);
                     }
-                    FileSystem::removeFile(path("out"));
+                    (void)FileSystem::removeFile(path("out"));
                 } else {
                     EXPECT_EQ(TestFiles::listFiles(dir.path()), inputs);
                     if (fault.call == Call::Write) {

@@ -43,7 +43,7 @@ TEST(EncryptedText, RoundTripsAnyText)
 TEST(EncryptedText, ManySealedAtOnceOpenOneByOne)
 {
     const QStringList texts = {"/a/b/file", "/a/b/file", QString(), QString::fromUtf8("名前"), "/a/b"};
-    HideService::encryptString("warm the key", kPassword);
+    ASSERT_TRUE(HideService::encryptString("warm the key", kPassword));
     const auto derivations = Zovo::Cipher::derivationCount();
     const std::optional<QStringList> sealed = Zovo::SealedText::sealAll(texts, kPassword);
     ASSERT_TRUE(sealed);

@@ -256,7 +256,7 @@ TEST_F(FileSystemTest, WriteFileDurablyKeepsTheOldFileOnEveryFailure)
                 EXPECT_EQ(TestFiles::readFile(fresh), newBytes);
             else
                 EXPECT_FALSE(FileSystem::exists(fresh)) << FaultInjection::name(fault.call);
-            FileSystem::removeFile(fresh);
+            (void)FileSystem::removeFile(fresh);
             EXPECT_EQ(TestFiles::listFiles(dir.path()), QStringList{"store"});
         },
         ioError);

@@ -94,7 +94,7 @@ TEST_F(FileTransferTest, HideThenRestoreIsByteIdentical)
         EXPECT_EQ(TestFiles::listFiles(path("user")), (QStringList{"back", "file"}));
 
         for (const QString& file : {source, sealed, restored})
-            FileSystem::removeFile(file);
+            (void)FileSystem::removeFile(file);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(FileTransferTest, WrongPasswordOrDamageFailsToDecryptAndLeavesNothing)
     const QByteArray plain = TestFiles::randomBytes(2 * chunk + 99, 3);
     ASSERT_TRUE(TestFiles::writeFile(path("user/file"), plain));
     ASSERT_EQ(transfer(true, path("library/sealed"), path("user/file")), (Outcome{true, ""}));
-    FileSystem::removeFile(path("user/file"));
+    (void)FileSystem::removeFile(path("user/file"));
     const QByteArray sealed = TestFiles::readFile(path("library/sealed"));
 
     QByteArray damaged = sealed;

@@ -149,7 +149,7 @@ TEST_F(HideFileTest, ListedPathIsRefusedUntilTakenOffTheList)
     EXPECT_FALSE(HideService::checkFile(table, QUrl::fromLocalFile(user("a.txt")), password));
 
     // Still refused while restored (it is hidden again through its row)...
-    FileSystem::removeFile(user("a.txt"));
+    (void)FileSystem::removeFile(user("a.txt"));
     const auto row = onlyRow();
     ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
     EXPECT_EQ(EngineCalls::hide(table, user("a.txt"), password), (Outcome{false, listedMessage}));
@@ -184,7 +184,7 @@ TEST_F(HideFileTest, RestoreNeverReplacesWhatIsAtTheOrigin)
         EXPECT_TRUE(row->state());
         EXPECT_TRUE(stored(0)->state());
         EXPECT_TRUE(FileSystem::exists(copy));
-        FileSystem::removeTree(user("f"));
+        (void)FileSystem::removeTree(user("f"));
     }
     ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
     EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
@@ -263,7 +263,7 @@ TEST_F(HideFileTest, AnOriginalChangedAfterItWasCopiedIsKept)
         },
         [](const QString& path) { // replaced by a file with the same contents
             const QByteArray bytes = TestFiles::readFile(path);
-            FileSystem::removeFile(path);
+            (void)FileSystem::removeFile(path);
             TestFiles::writeFile(path, bytes);
         },
     };
@@ -322,7 +322,7 @@ TEST_F(HideFileTest, FailedRowWritesLeaveTheUsersFile)
     EXPECT_TRUE(stored(0)->state());
 
     // Hiding again whose row can't be updated: the new copy goes, the file stays.
-    FileSystem::removeFile(copy);
+    (void)FileSystem::removeFile(copy);
     EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "inser db fail"}));
     EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
     EXPECT_FALSE(FileSystem::exists(copy));

@@ -375,7 +375,7 @@ TEST_F(HideFolderTest, ARestoreNeverFollowsALinkPutWhereTheTreeWas)
             }
         }
         ASSERT_EQ(FileSystem::removeFile(planted), 0);
-        FileSystem::removeTree(root);
+        (void)FileSystem::removeTree(root);
     }
     ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
     expectContents(root, contents);

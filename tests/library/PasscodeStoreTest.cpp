@@ -400,7 +400,7 @@ TEST_F(PasscodeStoreTest, KilledRewritesLeaveAWholeStore)
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 1;; ++i)
-                PasscodeService::updateHint(QStringLiteral("hint %1").arg(i));
+                (void)PasscodeService::updateHint(QStringLiteral("hint %1").arg(i));
         }
         ::usleep(static_cast<useconds_t>(3000 + round * 2000));
         ::kill(child, SIGKILL);
@@ -413,7 +413,7 @@ TEST_F(PasscodeStoreTest, KilledRewritesLeaveAWholeStore)
         EXPECT_TRUE(stored->value("Hint").toString().startsWith("hint ")) << "round " << round;
         EXPECT_EQ(stored->value("Passcode"), checkValue);
     }
-    FileSystem::sweepTemporaryFiles(m_support);
+    (void)FileSystem::sweepTemporaryFiles(m_support);
     EXPECT_TRUE(PasscodeService::checkPasscode("pass"));
     EXPECT_EQ(supportEntries(), QStringList({".Zovo", "HideInfo.plist", "HideInfo.plist.previous"}));
 }

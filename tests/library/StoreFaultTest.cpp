@@ -44,8 +44,8 @@ TEST_F(PasscodeStoreFaultTest, FailedCreateLeavesNoStore)
     FaultSweep::sweep(calls, [&](const FaultSweep::Fault& fault) {
         QFile::remove(storePath());
         QFile::remove(storePath() + ".previous");
-        FileSystem::removeTree(libraryPath());
-        UserDefaults::remove(hintDefault);
+        (void)FileSystem::removeTree(libraryPath());
+        (void)UserDefaults::remove(hintDefault);
 
         const Result result = fault.inject([] { return PasscodeService::createHideInfo("pass", "hint"); });
         if (result.ok) {

@@ -65,7 +65,7 @@ TEST_F(UserDefaultsTest, Booleans)
     } cases[] = {{"true", true}, {"YES", true}, {"1", true}, {"-2", true}, {"false", false},
                  {"no", false},  {"0", false},  {"", false}, {"abc", false}, {"2x", false}};
     for (const auto& c : cases) {
-        UserDefaults::setString("flag", c.text);
+        (void)UserDefaults::setString("flag", c.text);
         EXPECT_EQ(UserDefaults::boolValue("flag"), c.expected) << c.text;
     }
 }

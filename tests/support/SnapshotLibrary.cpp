@@ -24,7 +24,7 @@ void SnapshotLibrary::save()
 void SnapshotLibrary::reset()
 {
     table.reset();
-    Zovo::FileSystem::removeTree(work);
+    (void)Zovo::FileSystem::removeTree(work);
     TestFiles::copyTree(snapshot, work);
     open();
 }
