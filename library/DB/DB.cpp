@@ -66,8 +66,7 @@ DB::Connection DB::open(const QUrl& path, const QString& documentPath)
         const std::string name = QFile::encodeName(file).toStdString();
 #endif
         connection = std::make_shared<SQLite::Database>(
-            name,
-            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
+            name, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX);
     } catch (const std::exception&) {
         return nullptr;
     }

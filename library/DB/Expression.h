@@ -40,7 +40,7 @@ public:
     QString definition() const
     {
         return quotedName() + QLatin1Char(' ') + QLatin1String(m_sqlType)
-               + (m_primaryKey ? QLatin1String(" PRIMARY KEY NOT NULL") : QLatin1String(" NOT NULL"));
+            + (m_primaryKey ? QLatin1String(" PRIMARY KEY NOT NULL") : QLatin1String(" NOT NULL"));
     }
 
     static QString quoted(const QString& identifier)
@@ -52,7 +52,9 @@ public:
 
 protected:
     Column(const QString& name, const char* sqlType, bool primaryKey)
-        : m_name(name), m_sqlType(sqlType), m_primaryKey(primaryKey)
+        : m_name(name),
+          m_sqlType(sqlType),
+          m_primaryKey(primaryKey)
     {
     }
 
@@ -68,10 +70,7 @@ private:
 template <typename T>
 class Expression : public Column {
 public:
-    explicit Expression(const QString& name, bool primaryKey = false)
-        : Column(name, SqlType<T>::name, primaryKey)
-    {
-    }
+    explicit Expression(const QString& name, bool primaryKey = false) : Column(name, SqlType<T>::name, primaryKey) {}
 
     // Binds value to this column's parameter (see parameter()).
     void bind(SQLite::Statement& statement, const T& value) const;

@@ -27,8 +27,8 @@ LibrarySalt::Stored LibrarySalt::read(SQLite::Database& db, qsizetype saltSize)
         if (table.getColumn(0).getInt() == 0)
             return {State::Missing, {}, {}};
         const bool withVerifier = hasVerifierColumn(db);
-        SQLite::Statement query(db, withVerifier ? "SELECT \"salt\", \"verifier\" FROM \"ZovoSalt\""
-                                                 : "SELECT \"salt\" FROM \"ZovoSalt\"");
+        SQLite::Statement query(
+            db, withVerifier ? "SELECT \"salt\", \"verifier\" FROM \"ZovoSalt\"" : "SELECT \"salt\" FROM \"ZovoSalt\"");
         if (!query.executeStep())
             return {};
         const SQLite::Column column = query.getColumn(0);

@@ -6,14 +6,16 @@ namespace Zovo {
 
 CategoryInfo::CategoryInfo(QList<std::shared_ptr<DetailInfo>> detailInfos, QString image,
                            std::shared_ptr<LabelInfo> labelInfo)
-    : detailInfos(std::move(detailInfos)), image(std::move(image)), labelInfo(std::move(labelInfo))
+    : detailInfos(std::move(detailInfos)),
+      image(std::move(image)),
+      labelInfo(std::move(labelInfo))
 {
 }
 
 const QStringList& CategoryInfo::label()
 {
-    static const QStringList names{QStringLiteral("All Files"), QStringLiteral("Documents"),
-                                   QStringLiteral("Media"), QStringLiteral("Other")};
+    static const QStringList names{QStringLiteral("All Files"), QStringLiteral("Documents"), QStringLiteral("Media"),
+                                   QStringLiteral("Other")};
     return names;
 }
 

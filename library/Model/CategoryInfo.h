@@ -16,8 +16,7 @@ namespace Zovo {
 // Thread-safety: a plain value; one thread at a time, or read-only from several.
 class ZOVO_EXPORT CategoryInfo {
 public:
-    CategoryInfo(QList<std::shared_ptr<DetailInfo>> detailInfos, QString image,
-                 std::shared_ptr<LabelInfo> labelInfo);
+    CategoryInfo(QList<std::shared_ptr<DetailInfo>> detailInfos, QString image, std::shared_ptr<LabelInfo> labelInfo);
 
     // The built-in categories, in display order; the first one shows every listed item.
     static const QStringList& label();

@@ -6,10 +6,9 @@
 
 namespace Zovo {
 
-DetailInfo::DetailInfo(qsizetype finder, qint64 id, std::shared_ptr<HideTableRowInfo> hideInfo,
-                       qsizetype check, QImage img, QString title, bool status,
-                       QString encryptOrigianPath, QString encryptEncryptPath, bool isFolder,
-                       bool isChildren, QList<std::shared_ptr<DetailInfo>> children)
+DetailInfo::DetailInfo(qsizetype finder, qint64 id, std::shared_ptr<HideTableRowInfo> hideInfo, qsizetype check,
+                       QImage img, QString title, bool status, QString encryptOrigianPath, QString encryptEncryptPath,
+                       bool isFolder, bool isChildren, QList<std::shared_ptr<DetailInfo>> children)
     : finder(finder),
       id(id),
       check(check),

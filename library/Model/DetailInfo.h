@@ -18,10 +18,9 @@ namespace Zovo {
 // fields.
 class ZOVO_EXPORT DetailInfo {
 public:
-    DetailInfo(qsizetype finder, qint64 id, std::shared_ptr<HideTableRowInfo> hideInfo, qsizetype check,
-               QImage img, QString title, bool status, QString encryptOrigianPath,
-               QString encryptEncryptPath, bool isFolder, bool isChildren,
-               QList<std::shared_ptr<DetailInfo>> children);
+    DetailInfo(qsizetype finder, qint64 id, std::shared_ptr<HideTableRowInfo> hideInfo, qsizetype check, QImage img,
+               QString title, bool status, QString encryptOrigianPath, QString encryptEncryptPath, bool isFolder,
+               bool isChildren, QList<std::shared_ptr<DetailInfo>> children);
 
     // The entries rows make (rows shared, not copied): files hidden on their own in row order,
     // then one entry per hidden folder tree (rows with the same "folderMD5") in the order first

@@ -65,7 +65,8 @@ HideTable::HideTable(const QUrl& DBPath, const QString& documentPath)
 }
 
 HideTable::HideTable(Connected, DB::Connection db, const QString& documentPath)
-    : m_table(tableName), m_tableRow(std::make_shared<const HideTableRow>()),
+    : m_table(tableName),
+      m_tableRow(std::make_shared<const HideTableRow>()),
       m_store(db ? std::make_unique<HideTableStore>(std::move(db), tableName, m_tableRow) : nullptr),
       m_libraryPath(documentPath.isEmpty() ? QString() : QDir::cleanPath(documentPath))
 {

@@ -129,7 +129,8 @@ public:
     // searchKey gives an empty list on any failure; trySearchKey gives none. Every read below
     // goes through trySearchKey.
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
-    [[nodiscard]] virtual std::optional<Rows> trySearchKey(const QString& searchStr, const QVariantList& values = QVariantList());
+    [[nodiscard]] virtual std::optional<Rows> trySearchKey(const QString& searchStr,
+                                                           const QVariantList& values = QVariantList());
 
     // The listed rows (isShow), as new objects in row order: all of them, those filed under a
     // label digest, or those with a path digest. None when the table can't answer.
@@ -175,8 +176,9 @@ private:
     using Keying = KeyedDigests::Keying;
 
     [[nodiscard]] Result write(HideTableStore::Write kind, HideTableStore::Commit commit,
-                 const QList<const HideTableRowInfo*>& rows);
-    [[nodiscard]] std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind, const QString& password);
+                               const QList<const HideTableRowInfo*>& rows);
+    [[nodiscard]] std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind,
+                                                     const QString& password);
     [[nodiscard]] std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);
     [[nodiscard]] Keying convertLocked(const QString& password);
     [[nodiscard]] Keying addVerifierLocked(const QByteArray& salt, const QString& password);

@@ -10,8 +10,8 @@ namespace Zovo {
 
 std::array<const Column*, HideTableRow::columnCount> HideTableRow::columns() const
 {
-    return {&id,    &fileID, &originPath,     &encryptPath, &title,  &type,     &label,
-            &state, &rootFolderPath, &folderPath, &isShow, &MD5, &folderMD5};
+    return {&id,    &fileID,         &originPath, &encryptPath, &title, &type,     &label,
+            &state, &rootFolderPath, &folderPath, &isShow,      &MD5,   &folderMD5};
 }
 
 int HideTableRow::position(const Column& column) const
@@ -87,9 +87,15 @@ void HideTableRow::bindInsert(SQLite::Statement& statement, const HideTableRowIn
     // The update's columns, then the ones only an insert sets, all of them text.
     bindUpdate(statement, row);
     const std::pair<const Expression<QString>*, QString> texts[] = {
-        {&fileID, row.fileID()},       {&originPath, row.originPath()},         {&title, row.title()},
-        {&type, row.type()},           {&label, row.label()},                   {&folderPath, row.folderPath()},
-        {&MD5, row.MD5()},             {&rootFolderPath, row.rootFolderPath()}, {&folderMD5, row.folderMD5()},
+        {&fileID, row.fileID()},
+        {&originPath, row.originPath()},
+        {&title, row.title()},
+        {&type, row.type()},
+        {&label, row.label()},
+        {&folderPath, row.folderPath()},
+        {&MD5, row.MD5()},
+        {&rootFolderPath, row.rootFolderPath()},
+        {&folderMD5, row.folderMD5()},
     };
     for (const auto& [column, value] : texts)
         column->bind(statement, value);
@@ -98,10 +104,9 @@ void HideTableRow::bindInsert(SQLite::Statement& statement, const HideTableRowIn
 std::shared_ptr<HideTableRowInfo> HideTableRow::read(sqlite3_stmt* s) const
 {
     const auto value = [&](const auto& column) { return column.read(s, position(column)); };
-    return std::make_shared<HideTableRowInfo>(value(id), value(fileID), value(originPath), value(encryptPath),
-                                              value(title), value(type), value(label), value(state),
-                                              value(rootFolderPath), value(folderPath), value(isShow), value(MD5),
-                                              value(folderMD5));
+    return std::make_shared<HideTableRowInfo>(
+        value(id), value(fileID), value(originPath), value(encryptPath), value(title), value(type), value(label),
+        value(state), value(rootFolderPath), value(folderPath), value(isShow), value(MD5), value(folderMD5));
 }
 
 } // namespace Zovo

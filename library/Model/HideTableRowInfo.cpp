@@ -6,10 +6,9 @@
 
 namespace Zovo {
 
-HideTableRowInfo::HideTableRowInfo(qint64 id, QString fileID, QString originPath, QString encryptPath,
-                                   QString title, QString type, QString label, bool state,
-                                   QString rootFolderPath, QString folderPath, bool isShow, QString MD5,
-                                   QString folderMD5)
+HideTableRowInfo::HideTableRowInfo(qint64 id, QString fileID, QString originPath, QString encryptPath, QString title,
+                                   QString type, QString label, bool state, QString rootFolderPath, QString folderPath,
+                                   bool isShow, QString MD5, QString folderMD5)
     : m_id(id),
       m_fileID(std::move(fileID)),
       m_originPath(std::move(originPath)),

@@ -21,9 +21,9 @@ namespace Zovo {
 class ZOVO_EXPORT HideTableRowInfo {
 public:
     // Note the argument order: rootFolderPath before folderPath.
-    HideTableRowInfo(qint64 id, QString fileID, QString originPath, QString encryptPath, QString title,
-                     QString type, QString label, bool state, QString rootFolderPath,
-                     QString folderPath, bool isShow, QString MD5, QString folderMD5);
+    HideTableRowInfo(qint64 id, QString fileID, QString originPath, QString encryptPath, QString title, QString type,
+                     QString label, bool state, QString rootFolderPath, QString folderPath, bool isShow, QString MD5,
+                     QString folderMD5);
 
     HideTableRowInfo(const HideTableRowInfo&) = delete;
     HideTableRowInfo& operator=(const HideTableRowInfo&) = delete;

@@ -44,8 +44,11 @@ private:
 } // namespace
 
 HideTableStore::HideTableStore(DB::Connection db, QString table, std::shared_ptr<const HideTableRow> columns)
-    : m_db(std::move(db)), m_table(std::move(table)), m_columns(std::move(columns)),
-      m_insertText(m_columns->insertStatement(m_table)), m_updateText(m_columns->updateStatement(m_table))
+    : m_db(std::move(db)),
+      m_table(std::move(table)),
+      m_columns(std::move(columns)),
+      m_insertText(m_columns->insertStatement(m_table)),
+      m_updateText(m_columns->updateStatement(m_table))
 {
 }
 
@@ -100,8 +103,8 @@ SQLite::Statement& HideTableStore::prepared(Write kind)
 {
     std::unique_ptr<SQLite::Statement>& kept = kind == Write::Insert ? m_insert : m_update;
     if (!kept)
-        kept = std::make_unique<SQLite::Statement>(
-            *m_db, (kind == Write::Insert ? m_insertText : m_updateText).toStdString());
+        kept = std::make_unique<SQLite::Statement>(*m_db,
+                                                   (kind == Write::Insert ? m_insertText : m_updateText).toStdString());
     return *kept;
 }
 

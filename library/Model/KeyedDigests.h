@@ -28,13 +28,13 @@ public:
     enum class Keying { Keyed, Refused, Failed };
 
     // Base64 of 16 bytes for each text; none when no key can be had under the salt.
-    [[nodiscard]] static std::optional<QStringList> make(const Cipher::KeySalt& salt, const QStringList& texts, Kind kind,
-                                           const QString& password);
+    [[nodiscard]] static std::optional<QStringList> make(const Cipher::KeySalt& salt, const QStringList& texts,
+                                                         Kind kind, const QString& password);
 
     // The verifier for a salt kept before verifiers were, sealed under the password when it opens
     // a row's origin path (any password while there is no row). Refused when no row opens.
     [[nodiscard]] static Keying sealVerifier(const Rows& rows, const QByteArray& salt, const QString& password,
-                               QByteArray& verifier);
+                                             QByteArray& verifier);
 
     // A new salt, and for each row the digests its "label", "MD5" and "folderMD5" are to hold.
     struct Conversion {

@@ -5,7 +5,9 @@
 namespace Zovo {
 
 LabelInfo::LabelInfo(qsizetype id, QString title, bool canModify)
-    : canModify(canModify), title(std::move(title)), id(id)
+    : canModify(canModify),
+      title(std::move(title)),
+      id(id)
 {
 }
 

@@ -138,9 +138,9 @@ Cipher::StreamResult ChunkPipeline::run(Work work, const void* context, const St
         while (!inputDone && nextRead - nextWrite < window) {
             Chunk& chunk = chunks[nextRead % window];
             if (!chunk.buffer)
-                chunk.buffer = &chunk == &chunks.front() ? takeBuffer()
-                                                         : std::make_unique_for_overwrite<unsigned char[]>(
-                                                               std::size_t(CipherFormat::sealedChunkBytes));
+                chunk.buffer = &chunk == &chunks.front()
+                    ? takeBuffer()
+                    : std::make_unique_for_overwrite<unsigned char[]>(std::size_t(CipherFormat::sealedChunkBytes));
             chunk.counter = nextRead;
             if (Cipher::StreamResult result = read(chunk); !result.ok())
                 return result;

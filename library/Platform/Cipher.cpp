@@ -41,10 +41,10 @@ bool openText(const QByteArray& sealed, const Key& key, QByteArray& plain)
     }
     plain.resize(sealed.size() - qsizetype(textHeaderBytes + tagBytes));
     unsigned long long length = 0;
-    return crypto_aead_xchacha20poly1305_ietf_decrypt(
-               reinterpret_cast<unsigned char*>(plain.data()), &length, nullptr, in + textHeaderBytes,
-               static_cast<unsigned long long>(sealed.size()) - textHeaderBytes, in, textHeaderBytes,
-               in + textNonceOffset, aeadKey->bytes())
+    return crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &length, nullptr,
+                                                      in + textHeaderBytes,
+                                                      static_cast<unsigned long long>(sealed.size()) - textHeaderBytes,
+                                                      in, textHeaderBytes, in + textNonceOffset, aeadKey->bytes())
         == 0;
 }
 
@@ -110,11 +110,10 @@ bool verifiedKey(const PasswordBytes& password, const QByteArray& keySalt, const
         return false;
     const Salt salt = saltOf(reinterpret_cast<const unsigned char*>(keySalt.constData()));
     QByteArray plain;
-    const bool opened = KeyStore::instance().forDecryption(password, salt, Cipher::KeyCache::Use, key,
-                                                           [&](const Key& candidate) {
-                                                               return openText(verifier, candidate, plain)
-                                                                   && plain == QByteArray(verifierText);
-                                                           });
+    const bool opened = KeyStore::instance().forDecryption(
+        password, salt, Cipher::KeyCache::Use, key, [&](const Key& candidate) {
+            return openText(verifier, candidate, plain) && plain == QByteArray(verifierText);
+        });
     return opened;
 }
 
@@ -237,8 +236,8 @@ bool Cipher::verify(const QString& password, const QByteArray& keySalt, const QB
 }
 
 std::optional<QList<QByteArray>> Cipher::digests(const QList<QByteArray>& texts, const QString& password,
-                                                const QByteArray& keySalt, const QByteArray& verifier,
-                                                QByteArrayView context)
+                                                 const QByteArray& keySalt, const QByteArray& verifier,
+                                                 QByteArrayView context)
 {
     if (password.isEmpty() || !KeyStore::sodiumReady())
         return std::nullopt;
@@ -247,8 +246,8 @@ std::optional<QList<QByteArray>> Cipher::digests(const QList<QByteArray>& texts,
         const PasswordBytes pw(password);
         Key key;
         if (!verifiedKey(pw, keySalt, verifier, key)
-            || !deriveDigestKey(key, context,
-                                reinterpret_cast<const unsigned char*>(keySalt.constData()) + saltBytes, digestKey))
+            || !deriveDigestKey(key, context, reinterpret_cast<const unsigned char*>(keySalt.constData()) + saltBytes,
+                                digestKey))
             return std::nullopt;
     }
     QList<QByteArray> result;

@@ -32,9 +32,9 @@ public:
 
     // None for an empty password.
     [[nodiscard]] static std::optional<QByteArray> encrypt(const QByteArray& plain, const QString& password,
-                                             KeyCache cache = KeyCache::Use);
+                                                           KeyCache cache = KeyCache::Use);
     [[nodiscard]] static std::optional<QByteArray> decrypt(const QByteArray& sealed, const QString& password,
-                                             KeyCache cache = KeyCache::Use);
+                                                           KeyCache cache = KeyCache::Use);
     // Opens many texts at once: those under one salt share one derivation, also when none of them
     // opens (a wrong password), where one by one each would derive again.
     static QList<std::optional<QByteArray>> decryptAll(const QList<QByteArray>& sealed, const QString& password);
@@ -45,10 +45,10 @@ public:
     enum class Status {
         Ok,
         EmptyPassword,
-        BadInput,     // wrong password, damaged, truncated, extended or reordered stream
-        ReadFailed,   // error holds errno (ENOMEM when the key could not be derived)
-        WriteFailed,  // error holds errno
-        Cancelled,    // the progress callback asked to stop
+        BadInput,    // wrong password, damaged, truncated, extended or reordered stream
+        ReadFailed,  // error holds errno (ENOMEM when the key could not be derived)
+        WriteFailed, // error holds errno
+        Cancelled,   // the progress callback asked to stop
     };
     struct StreamResult {
         Status status = Status::Ok;
@@ -64,16 +64,17 @@ public:
     // decryptFile writes only authenticated plaintext; callers still discard the output
     // on failure, since earlier chunks may have been written before the damage was found.
     [[nodiscard]] static StreamResult encryptFile(int inFd, int outFd, const QString& password,
-                                    const QByteArray& meta = {}, const Progress& progress = {});
+                                                  const QByteArray& meta = {}, const Progress& progress = {});
     [[nodiscard]] static StreamResult decryptFile(int inFd, int outFd, const QString& password,
-                                    const Progress& progress = {});
+                                                  const Progress& progress = {});
 
     // Path forms: the output is written under a temporary name beside `outPath`, synced and
     // renamed into place without replacing anything; on failure nothing is left at `outPath`.
-    [[nodiscard]] static StreamResult encryptFile(const QString& inPath, const QString& outPath, const QString& password,
-                                    const QByteArray& meta = {}, const Progress& progress = {});
-    [[nodiscard]] static StreamResult decryptFile(const QString& inPath, const QString& outPath, const QString& password,
-                                    const Progress& progress = {});
+    [[nodiscard]] static StreamResult encryptFile(const QString& inPath, const QString& outPath,
+                                                  const QString& password, const QByteArray& meta = {},
+                                                  const Progress& progress = {});
+    [[nodiscard]] static StreamResult decryptFile(const QString& inPath, const QString& outPath,
+                                                  const QString& password, const Progress& progress = {});
 
     // What the sealed meta of a file holds, read without decrypting the contents: the header and
     // the first chunk only. The input is read by position, so its offset stays where it was.
@@ -106,9 +107,9 @@ public:
     // another context, salt or password gives unrelated digests, and no digest key is a key that
     // encrypts. None for an empty password, a keySalt that is not keySaltSize bytes long, a
     // verifier that the password doesn't open (a wrong password), or a key that can't be derived.
-    [[nodiscard]] static std::optional<QList<QByteArray>> digests(const QList<QByteArray>& texts, const QString& password,
-                                                   const QByteArray& keySalt, const QByteArray& verifier,
-                                                   QByteArrayView context);
+    [[nodiscard]] static std::optional<QList<QByteArray>> digests(const QList<QByteArray>& texts,
+                                                                  const QString& password, const QByteArray& keySalt,
+                                                                  const QByteArray& verifier, QByteArrayView context);
 
     // Wipes every cached key (called whenever the data password is cleared).
     static void clearKeyCache();

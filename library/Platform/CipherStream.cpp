@@ -111,10 +111,7 @@ Cipher::StreamResult failure(Cipher::Status status, int error = 0)
 // large file waits for little while the next chunks are sealed.
 class WritebackHint {
 public:
-    explicit WritebackHint(int fd)
-        : m_fd(fd)
-    {
-    }
+    explicit WritebackHint(int fd) : m_fd(fd) {}
     void wrote(std::int64_t bytes)
     {
         m_pending += bytes;
@@ -131,9 +128,9 @@ private:
 
 // Path form of the streaming calls: the result appears at outPath whole or not at all, and never
 // over something already there.
-template<class Transform>
+template <class Transform>
 [[nodiscard]] Cipher::StreamResult transformFile(const QString& inPath, const QString& outPath, const QString& password,
-                                   Transform&& transform)
+                                                 Transform&& transform)
 {
     if (password.isEmpty())
         return failure(Cipher::Status::EmptyPassword);
@@ -231,8 +228,7 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
     const Salt salt = headerSalt(keys);
     Key key;
     std::optional<std::uint64_t> pending;
-    if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key, {}, &pending)
-        || !deriveSubkey(key, keys))
+    if (!KeyStore::instance().forDecryption(pw, salt, KeyCache::Use, key, {}, &pending) || !deriveSubkey(key, keys))
         return failure(Status::ReadFailed, ENOMEM);
 
     StreamResult result;

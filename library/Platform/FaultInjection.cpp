@@ -115,22 +115,38 @@ int FaultInjection::check(Call call, const char* path)
 const char* FaultInjection::name(Call call)
 {
     switch (call) {
-    case Call::Any: return "any";
-    case Call::Open: return "open";
-    case Call::Close: return "close";
-    case Call::Read: return "read";
-    case Call::Write: return "write";
-    case Call::Sync: return "fsync";
-    case Call::Stat: return "stat";
-    case Call::MakeDir: return "mkdir";
-    case Call::RemoveDir: return "rmdir";
-    case Call::Unlink: return "unlink";
-    case Call::Rename: return "rename";
-    case Call::Link: return "link";
-    case Call::Chmod: return "chmod";
-    case Call::ListDir: return "opendir";
-    case Call::SyncFs: return "syncfs";
-    case Call::SetTimes: return "futimens";
+    case Call::Any:
+        return "any";
+    case Call::Open:
+        return "open";
+    case Call::Close:
+        return "close";
+    case Call::Read:
+        return "read";
+    case Call::Write:
+        return "write";
+    case Call::Sync:
+        return "fsync";
+    case Call::Stat:
+        return "stat";
+    case Call::MakeDir:
+        return "mkdir";
+    case Call::RemoveDir:
+        return "rmdir";
+    case Call::Unlink:
+        return "unlink";
+    case Call::Rename:
+        return "rename";
+    case Call::Link:
+        return "link";
+    case Call::Chmod:
+        return "chmod";
+    case Call::ListDir:
+        return "opendir";
+    case Call::SyncFs:
+        return "syncfs";
+    case Call::SetTimes:
+        return "futimens";
     }
     return "?";
 }

@@ -98,43 +98,162 @@ std::optional<QByteArray> FileSystem::readFile(const QString& path, std::int64_t
 
 #ifdef _WIN32 // not supported yet; every call fails cleanly.
 
-bool FileSystem::exists(const QString&) { return false; }
-bool FileSystem::isDirectory(const QString&) { return false; }
-std::optional<std::int64_t> FileSystem::regularFileSize(const QString&) { return std::nullopt; }
-std::optional<FileIdentity> FileSystem::identity(const QString&) { return std::nullopt; }
-std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString&) { return std::nullopt; }
-int FileSystem::makeDirectory(const QString&, unsigned) { return ENOSYS; }
-int FileSystem::makePath(const QString&, unsigned) { return ENOSYS; }
-int FileSystem::removeFile(const QString&) { return ENOSYS; }
-int FileSystem::removeDirectory(const QString&) { return ENOSYS; }
-int FileSystem::listDirectory(const QString&, std::vector<DirectoryEntry>&) { return ENOSYS; }
-int FileSystem::removeTree(const QString&) { return ENOSYS; }
-int FileSystem::renameNoReplace(const QString&, const QString&) { return ENOSYS; }
-int FileSystem::renameReplacing(const QString&, const QString&) { return ENOSYS; }
-int FileSystem::syncDirectory(const QString&) { return ENOSYS; }
-int FileSystem::syncFileSystem(const QString&) { return ENOSYS; }
-int FileSystem::sweepTemporaryFiles(const QString&, int*) { return ENOSYS; }
-int FileSystem::openForRead(const QString&, int& fd, FileIdentity*) { fd = -1; return ENOSYS; }
-int FileSystem::createExclusive(const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
-int FileSystem::createAnonymous(const QString&, unsigned, int& fd) { fd = -1; return ENOTSUP; }
-int FileSystem::linkAnonymous(int, const QString&) { return ENOTSUP; }
-int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
-int FileSystem::writeAll(int, const void*, std::int64_t) { return ENOSYS; }
-int FileSystem::syncFile(int) { return ENOSYS; }
-int FileSystem::startWriteback(int) { return ENOSYS; }
-int FileSystem::setMode(int, unsigned) { return ENOSYS; }
-int FileSystem::setModificationTime(int, std::int64_t) { return ENOSYS; }
-int FileSystem::identity(int, FileIdentity&) { return ENOSYS; }
-QString FileSystem::folderOf(int) { return QString(); }
-int FileSystem::closeFile(int) { return ENOSYS; }
-int FileSystem::readFullyAt(int, std::int64_t, void*, std::int64_t, std::int64_t& got) { got = 0; return ENOSYS; }
-int FileSystem::openFolder(const QString&, bool, int& fd) { fd = -1; return ENOSYS; }
-int FileSystem::createAnonymousIn(int, unsigned, int& fd) { fd = -1; return ENOTSUP; }
-int FileSystem::linkAnonymousIn(int, int, const QString&) { return ENOTSUP; }
-int FileSystem::createExclusiveIn(int, const QString&, unsigned, int& fd) { fd = -1; return ENOSYS; }
-int FileSystem::renameNoReplaceIn(int, const QString&, const QString&) { return ENOSYS; }
-int FileSystem::removeFileIn(int, const QString&) { return ENOSYS; }
-std::optional<FileIdentity> FileSystem::identityIn(int, const QString&) { return std::nullopt; }
+bool FileSystem::exists(const QString&)
+{
+    return false;
+}
+bool FileSystem::isDirectory(const QString&)
+{
+    return false;
+}
+std::optional<std::int64_t> FileSystem::regularFileSize(const QString&)
+{
+    return std::nullopt;
+}
+std::optional<FileIdentity> FileSystem::identity(const QString&)
+{
+    return std::nullopt;
+}
+std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString&)
+{
+    return std::nullopt;
+}
+int FileSystem::makeDirectory(const QString&, unsigned)
+{
+    return ENOSYS;
+}
+int FileSystem::makePath(const QString&, unsigned)
+{
+    return ENOSYS;
+}
+int FileSystem::removeFile(const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::removeDirectory(const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::listDirectory(const QString&, std::vector<DirectoryEntry>&)
+{
+    return ENOSYS;
+}
+int FileSystem::removeTree(const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::renameNoReplace(const QString&, const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::renameReplacing(const QString&, const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::syncDirectory(const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::syncFileSystem(const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::sweepTemporaryFiles(const QString&, int*)
+{
+    return ENOSYS;
+}
+int FileSystem::openForRead(const QString&, int& fd, FileIdentity*)
+{
+    fd = -1;
+    return ENOSYS;
+}
+int FileSystem::createExclusive(const QString&, unsigned, int& fd)
+{
+    fd = -1;
+    return ENOSYS;
+}
+int FileSystem::createAnonymous(const QString&, unsigned, int& fd)
+{
+    fd = -1;
+    return ENOTSUP;
+}
+int FileSystem::linkAnonymous(int, const QString&)
+{
+    return ENOTSUP;
+}
+int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got)
+{
+    got = 0;
+    return ENOSYS;
+}
+int FileSystem::writeAll(int, const void*, std::int64_t)
+{
+    return ENOSYS;
+}
+int FileSystem::syncFile(int)
+{
+    return ENOSYS;
+}
+int FileSystem::startWriteback(int)
+{
+    return ENOSYS;
+}
+int FileSystem::setMode(int, unsigned)
+{
+    return ENOSYS;
+}
+int FileSystem::setModificationTime(int, std::int64_t)
+{
+    return ENOSYS;
+}
+int FileSystem::identity(int, FileIdentity&)
+{
+    return ENOSYS;
+}
+QString FileSystem::folderOf(int)
+{
+    return QString();
+}
+int FileSystem::closeFile(int)
+{
+    return ENOSYS;
+}
+int FileSystem::readFullyAt(int, std::int64_t, void*, std::int64_t, std::int64_t& got)
+{
+    got = 0;
+    return ENOSYS;
+}
+int FileSystem::openFolder(const QString&, bool, int& fd)
+{
+    fd = -1;
+    return ENOSYS;
+}
+int FileSystem::createAnonymousIn(int, unsigned, int& fd)
+{
+    fd = -1;
+    return ENOTSUP;
+}
+int FileSystem::linkAnonymousIn(int, int, const QString&)
+{
+    return ENOTSUP;
+}
+int FileSystem::createExclusiveIn(int, const QString&, unsigned, int& fd)
+{
+    fd = -1;
+    return ENOSYS;
+}
+int FileSystem::renameNoReplaceIn(int, const QString&, const QString&)
+{
+    return ENOSYS;
+}
+int FileSystem::removeFileIn(int, const QString&)
+{
+    return ENOSYS;
+}
+std::optional<FileIdentity> FileSystem::identityIn(int, const QString&)
+{
+    return std::nullopt;
+}
 
 #endif
 

@@ -88,13 +88,13 @@ public:
     // folder, so an interrupted write never destroys the file that was there.
     // `written`, when given, receives the identity of the file written.
     [[nodiscard]] static int writeFileDurably(const QString& path, const QByteArray& bytes, unsigned mode = 0600,
-                                Replace replace = Replace::No, FileIdentity* written = nullptr);
+                                              Replace replace = Replace::No, FileIdentity* written = nullptr);
     // Removes the entry at `path` only while it is still the file of that identity (same device
     // and inode): one put there since by somebody else stays. True when it was removed.
     [[nodiscard]] static bool removeFileIfSame(const QString& path, const FileIdentity& identity);
     // The whole regular file at `path`; EFBIG when it holds more than maxBytes.
     [[nodiscard]] static std::optional<QByteArray> readFile(const QString& path, std::int64_t maxBytes,
-                                              int* error = nullptr);
+                                                            int* error = nullptr);
 
     // Removes every leftover temporary file below `root`, without following links.
     // Returns the first failure; `removed` counts what was removed.
@@ -120,7 +120,8 @@ public:
     // Reads until `size` bytes or end of file; `got` tells how many were read.
     [[nodiscard]] static int readFully(int fd, void* buffer, std::int64_t size, std::int64_t& got);
     // The same from a position, leaving the descriptor's offset where it was.
-    [[nodiscard]] static int readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size, std::int64_t& got);
+    [[nodiscard]] static int readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size,
+                                         std::int64_t& got);
     [[nodiscard]] static int writeAll(int fd, const void* buffer, std::int64_t size);
     [[nodiscard]] static int syncFile(int fd);
     // Starts writing the file's dirty pages back without waiting, so a later syncFile has less

@@ -48,7 +48,8 @@ namespace {
 
 // Reads until `size` bytes or end of file, from `offset` when there is one (the descriptor's own
 // offset is then left alone).
-[[nodiscard]] int readLoop(int fd, std::optional<std::int64_t> offset, void* buffer, std::int64_t size, std::int64_t& got)
+[[nodiscard]] int readLoop(int fd, std::optional<std::int64_t> offset, void* buffer, std::int64_t size,
+                           std::int64_t& got)
 {
     got = 0;
     if (int error = FaultInjection::check(Call::Read))
@@ -56,7 +57,8 @@ namespace {
     auto* bytes = static_cast<char*>(buffer);
     while (got < size) {
         const std::size_t wanted = std::size_t(std::min<std::int64_t>(size - got, 1 << 30));
-        const ssize_t n = offset ? ::pread(fd, bytes + got, wanted, off_t(*offset + got)) : ::read(fd, bytes + got, wanted);
+        const ssize_t n = offset ? ::pread(fd, bytes + got, wanted, off_t(*offset + got))
+                                 : ::read(fd, bytes + got, wanted);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -32,7 +32,8 @@ namespace {
 }
 
 // Names of the entries of a folder, without "." and "..".
-[[nodiscard]] int readDirectory(const QByteArray& path, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
+[[nodiscard]] int readDirectory(const QByteArray& path, std::vector<QByteArray>& names,
+                                std::vector<unsigned char>& types)
 {
     if (int error = FaultInjection::check(Call::ListDir, path.constData()))
         return error;
@@ -95,9 +96,11 @@ int FileSystemPosix::renameNoReplaceAt(int folderFd, const QByteArray& source, c
     int error = FaultInjection::check(Call::Rename, source.constData());
     if (error == 0) {
 #if defined(__linux__)
-        error = ::renameat2(folderFd, source.constData(), folderFd, target.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        error = ::renameat2(folderFd, source.constData(), folderFd, target.constData(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                                               : errno;
 #elif defined(__APPLE__)
-        error = ::renameatx_np(folderFd, source.constData(), folderFd, target.constData(), RENAME_EXCL) == 0 ? 0 : errno;
+        error = ::renameatx_np(folderFd, source.constData(), folderFd, target.constData(), RENAME_EXCL) == 0 ? 0
+                                                                                                             : errno;
         if (error == ENOTSUP)
             error = ENOSYS;
 #else
@@ -209,9 +212,9 @@ int FileSystem::listDirectory(const QString& path, std::vector<DirectoryEntry>& 
             if (lstatPath(native(path + QLatin1Char('/') + entry.name), st) == 0)
                 type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
         }
-        entry.type = type == DT_DIR   ? DirectoryEntry::Type::Directory
-                     : type == DT_REG ? DirectoryEntry::Type::Regular
-                                      : DirectoryEntry::Type::Other;
+        entry.type = type == DT_DIR ? DirectoryEntry::Type::Directory
+            : type == DT_REG        ? DirectoryEntry::Type::Regular
+                                    : DirectoryEntry::Type::Other;
         entries.push_back(std::move(entry));
     }
     return 0;

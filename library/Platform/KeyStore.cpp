@@ -119,8 +119,7 @@ bool KeyStore::tagOf(const PasswordBytes& password, unsigned char* tag)
 
 // With `wanted`, the key of that salt; without, the oldest salt cached for the password, so that
 // new encryptions settle on one salt.
-bool KeyStore::find(const PasswordBytes& password, const Salt* wanted, Salt& salt, Key& key,
-                    std::uint64_t& generation)
+bool KeyStore::find(const PasswordBytes& password, const Salt* wanted, Salt& salt, Key& key, std::uint64_t& generation)
 {
     std::lock_guard lock(m_mutex);
     generation = m_generation;

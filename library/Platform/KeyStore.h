@@ -44,7 +44,7 @@ public:
     // not cached here; the caller remembers it once it has opened something.
     // `pending` (without `opens`) receives what remember() needs when the key was derived.
     [[nodiscard]] bool forDecryption(const PasswordBytes& password, const Salt& salt, Cipher::KeyCache use, Key& key,
-                       const Opens& opens, std::optional<std::uint64_t>* pending = nullptr);
+                                     const Opens& opens, std::optional<std::uint64_t>* pending = nullptr);
 
     // For a key from forDecryption without `opens`, once it has opened something.
     void remember(const PasswordBytes& password, const Salt& salt, const Key& key, std::uint64_t generation)
@@ -79,11 +79,12 @@ private:
 
     [[nodiscard]] static bool derive(const PasswordBytes& password, const Salt& salt, Key& key);
     [[nodiscard]] bool tagOf(const PasswordBytes& password, unsigned char* tag);
-    [[nodiscard]] bool find(const PasswordBytes& password, const Salt* wanted, Salt& salt, Key& key, std::uint64_t& generation);
+    [[nodiscard]] bool find(const PasswordBytes& password, const Salt* wanted, Salt& salt, Key& key,
+                            std::uint64_t& generation);
     void insert(const PasswordBytes& password, const Salt& salt, const Key& key, std::uint64_t generation);
 
-    std::mutex m_mutex;        // guards everything below
-    std::mutex m_deriveMutex;  // held while deriving; taken before m_mutex, never inside it
+    std::mutex m_mutex;       // guards everything below
+    std::mutex m_deriveMutex; // held while deriving; taken before m_mutex, never inside it
     Secret* m_secret = nullptr;
     std::array<Slot, capacity> m_slots{};
     std::uint64_t m_clock = 0;

@@ -37,7 +37,8 @@ constexpr quint64 maxExpandedBytes = quint64(1) << 27;
 class BinaryReader {
 public:
     explicit BinaryReader(const QByteArray& bytes)
-        : m_data(reinterpret_cast<const uchar*>(bytes.constData())), m_size(quint64(bytes.size()))
+        : m_data(reinterpret_cast<const uchar*>(bytes.constData())),
+          m_size(quint64(bytes.size()))
     {
     }
 
@@ -55,8 +56,7 @@ public:
             return std::nullopt;
         if (m_tableOffset <= headerBytes || m_tableOffset >= trailer)
             return std::nullopt;
-        if (m_objectCount == 0 || top >= m_objectCount
-            || m_objectCount > (trailer - m_tableOffset) / m_offsetWidth)
+        if (m_objectCount == 0 || top >= m_objectCount || m_objectCount > (trailer - m_tableOffset) / m_offsetWidth)
             return std::nullopt;
         return object(top, 0);
     }

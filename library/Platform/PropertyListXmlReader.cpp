@@ -90,7 +90,8 @@ const char* skipPlus(const char* begin, const char* end)
     }
     if (base64.size() % 4 == 1) // a lone trailing character holds no whole byte; Qt drops it
         return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(base64,
+                                                  QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(decoded.decoded);
@@ -205,7 +206,7 @@ private:
 
     // Reads the members of the array or dictionary whose start tag is current, each by `add`,
     // up to its end tag.
-    template<class Container, class Add>
+    template <class Container, class Add>
     std::optional<QVariant> members(int depth, Add add)
     {
         if (depth >= maxDepth)

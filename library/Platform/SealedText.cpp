@@ -95,8 +95,8 @@ std::optional<QByteArray> SealedText::fromBase64(const QString& data)
             return std::nullopt;
     }
     const QByteArray text = data.toLatin1();
-    QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(text,
+                                                                          QByteArray::AbortOnBase64DecodingErrors);
     // Canonical only: padding bits that are not zero would let one sealed text have several spellings.
     if (!decoded || decoded.decoded.toBase64() != text)
         return std::nullopt;

@@ -21,9 +21,9 @@ public:
     SealedText() = delete;
 
     [[nodiscard]] static std::optional<QString> seal(const QString& text, const QString& password,
-                                       Cipher::KeyCache cache = Cipher::KeyCache::Use);
+                                                     Cipher::KeyCache cache = Cipher::KeyCache::Use);
     [[nodiscard]] static std::optional<QString> open(const QString& data, const QString& password,
-                                       Cipher::KeyCache cache = Cipher::KeyCache::Use);
+                                                     Cipher::KeyCache cache = Cipher::KeyCache::Use);
 
     // Opens many stored texts with one derivation per salt (see Cipher::decryptAll).
     static QList<std::optional<QString>> openAll(const QStringList& data, const QString& password);

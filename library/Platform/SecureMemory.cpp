@@ -128,8 +128,7 @@ void SecureMemory::release(void* data, std::size_t size)
     sodium_free(data);
 }
 
-SecureMemory::Key::Key()
-    : m_bytes(nullptr), m_slot(KeyPool::instance().take(m_bytes))
+SecureMemory::Key::Key() : m_bytes(nullptr), m_slot(KeyPool::instance().take(m_bytes))
 {
     if (m_slot >= 0)
         return;

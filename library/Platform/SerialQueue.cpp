@@ -5,7 +5,9 @@
 
 namespace Zovo {
 
-SerialQueue::SerialQueue(QString label) : m_label(std::move(label)) {}
+SerialQueue::SerialQueue(QString label) : m_label(std::move(label))
+{
+}
 
 void SerialQueue::enter()
 {

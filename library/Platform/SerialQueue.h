@@ -23,7 +23,7 @@ public:
 
     const QString& label() const { return m_label; }
 
-    template<class F>
+    template <class F>
     decltype(auto) sync(F&& fn)
     {
         const Hold hold(*this);

@@ -101,7 +101,7 @@ int TempFile::place(const QString& finalPath, bool replace)
     if (int error = m_file.close())
         return error;
     if (int error = m_folderFd >= 0 ? FileSystem::renameNoReplaceIn(m_folderFd, m_path, finalPath)
-                    : replace       ? FileSystem::renameReplacing(m_path, finalPath)
+            : replace               ? FileSystem::renameReplacing(m_path, finalPath)
                                     : FileSystem::renameNoReplace(m_path, finalPath))
         return error;
     m_path.clear();

@@ -4,8 +4,8 @@
 #include "Platform/Timer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <queue>
@@ -19,7 +19,11 @@ namespace Zovo {
 // tick runs; while a tick runs, only its worker touches `tick`.
 struct TimerScheduler::State {
     State(std::shared_ptr<Core> owner, Clock::duration every, Timer::Tick function)
-        : core(std::move(owner)), interval(every), tick(std::move(function)) {}
+        : core(std::move(owner)),
+          interval(every),
+          tick(std::move(function))
+    {
+    }
 
     const std::shared_ptr<Core> core;
     const Clock::duration interval;
@@ -248,7 +252,9 @@ void TimerScheduler::Core::shutdown()
     }
 }
 
-TimerScheduler::TimerScheduler(int maxWorkers) : m_core(std::make_shared<Core>(maxWorkers)) {}
+TimerScheduler::TimerScheduler(int maxWorkers) : m_core(std::make_shared<Core>(maxWorkers))
+{
+}
 
 TimerScheduler::~TimerScheduler()
 {

@@ -150,7 +150,8 @@ const Tables& tables()
         Tables t;
         for (const Kind& kind : kinds) {
             const QString identifier = QString::fromLatin1(kind.identifier);
-            for (const QString& extension : QString::fromLatin1(kind.extensions).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            for (const QString& extension :
+                 QString::fromLatin1(kind.extensions).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 t.byExtension.insert(extension, identifier);
             for (const QString& type : QString::fromLatin1(kind.mimeTypes).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 t.byMimeType.insert(type, identifier);

@@ -51,8 +51,9 @@ QList<std::shared_ptr<CategoryInfo>> CategoryService::getCatgory(HideTable& tabl
                                                      QString(), false, false, QList<std::shared_ptr<DetailInfo>>());
 
     QList<std::shared_ptr<LabelInfo>> labels = HideService::getLabel();
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const std::shared_ptr<LabelInfo>& a, const std::shared_ptr<LabelInfo>& b) { return a->id < b->id; });
+    std::stable_sort(
+        labels.begin(), labels.end(),
+        [](const std::shared_ptr<LabelInfo>& a, const std::shared_ptr<LabelInfo>& b) { return a->id < b->id; });
 
     const QString fallbackImage = defaultLabelImage();
     QHash<QString, std::shared_ptr<CategoryInfo>> byTitle;
@@ -65,8 +66,9 @@ QList<std::shared_ptr<CategoryInfo>> CategoryService::getCatgory(HideTable& tabl
     }
 
     const auto addLabel = std::make_shared<LabelInfo>(-1, QStringLiteral("AddBtnLabel"), false);
-    byTitle.insert(addLabel->title,
-                   std::make_shared<CategoryInfo>(QList<std::shared_ptr<DetailInfo>>(), QStringLiteral("add"), addLabel));
+    byTitle.insert(
+        addLabel->title,
+        std::make_shared<CategoryInfo>(QList<std::shared_ptr<DetailInfo>>(), QStringLiteral("add"), addLabel));
     labels.append(addLabel);
 
     QList<std::shared_ptr<CategoryInfo>> categories;

@@ -228,8 +228,9 @@ QString FileCategory::labelOfType(const QString& labelName, const std::optional<
 CheckState FileCategory::getCheckStauts(const QList<std::shared_ptr<DetailInfo>>& detailModels)
 {
     // An entry that isn't there counts as shown.
-    const auto hidden = std::count_if(detailModels.begin(), detailModels.end(),
-                                      [](const std::shared_ptr<DetailInfo>& detail) { return detail && detail->status; });
+    const auto hidden = std::count_if(
+        detailModels.begin(), detailModels.end(),
+        [](const std::shared_ptr<DetailInfo>& detail) { return detail && detail->status; });
     if (hidden == 0)
         return CheckState::Off;
     if (hidden == detailModels.size())

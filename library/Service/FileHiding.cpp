@@ -69,8 +69,8 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
     const HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode),
-                               originText, *copyText, *title, type, *labelDigest, status, QString(), QString(),
-                               true, *pathDigest, QString());
+                               originText, *copyText, *title, type, *labelDigest, status, QString(), QString(), true,
+                               *pathDigest, QString());
     if (!table->insert(row).ok) {
         discardCopy(slot.file, slot);
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
@@ -98,23 +98,24 @@ void restore(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hide
     if (!copy)
         return HidingSteps::report(finish, false, copyUnreadable);
 
-    FileTransfer::run(Direction::Restore, *origin, *copy, password, progress,
-                      [table, row, copy = *copy, finish](const Outcome& outcome) {
-                          HideService::syncQueue().sync([&] {
-                              if (!outcome.ok)
-                                  return HidingSteps::report(finish, false, outcome.message);
-                              row->setState(false);
-                              if (!table || !table->updateOrDelete(*row).ok)
-                                  return HidingSteps::report(finish, false, updateFail);
-                              // The restored file is durable and the row says so: the copy may go.
-                              if (FileSystem::removeFile(copy) != 0)
-                                  return HidingSteps::report(finish, false, removeCopyFail);
-                              // A copy back after a crash only makes a later hide take a new slot.
-                              (void)FileSystem::syncDirectory(FileSystem::parentPath(copy));
-                              HidingSteps::report(finish, true, QString());
-                          });
-                      },
-                      HidingSteps::boundTransfer(row->originPath()));
+    FileTransfer::run(
+        Direction::Restore, *origin, *copy, password, progress,
+        [table, row, copy = *copy, finish](const Outcome& outcome) {
+            HideService::syncQueue().sync([&] {
+                if (!outcome.ok)
+                    return HidingSteps::report(finish, false, outcome.message);
+                row->setState(false);
+                if (!table || !table->updateOrDelete(*row).ok)
+                    return HidingSteps::report(finish, false, updateFail);
+                // The restored file is durable and the row says so: the copy may go.
+                if (FileSystem::removeFile(copy) != 0)
+                    return HidingSteps::report(finish, false, removeCopyFail);
+                // A copy back after a crash only makes a later hide take a new slot.
+                (void)FileSystem::syncDirectory(FileSystem::parentPath(copy));
+                HidingSteps::report(finish, true, QString());
+            });
+        },
+        HidingSteps::boundTransfer(row->originPath()));
 }
 
 void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<HideTableRowInfo>& row,
@@ -171,7 +172,8 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
 
 // Whether a listed row has the file's path digest; none when no digest or answer could be had,
 // since "not listed" would then be a guess that can list one path twice.
-[[nodiscard]] std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file, const QString& password)
+[[nodiscard]] std::optional<bool> isListed(const std::shared_ptr<HideTable>& table, const QString& file,
+                                           const QString& password)
 {
     if (!table)
         return false;

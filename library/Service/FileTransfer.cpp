@@ -53,7 +53,10 @@ constexpr qsizetype itemIDBytes = 16;
 struct Running {
     Running(Direction direction_, QString target_, std::int64_t total_, Progress progress_,
             FileTransfer::Finish finish_)
-        : direction(direction_), target(std::move(target_)), total(total_), progress(std::move(progress_)),
+        : direction(direction_),
+          target(std::move(target_)),
+          total(total_),
+          progress(std::move(progress_)),
           finish(std::move(finish_))
     {
     }
@@ -207,11 +210,11 @@ template <typename StartTicks>
         transfer.processed.store(processed, std::memory_order_relaxed);
         return true;
     };
-    const Cipher::StreamResult streamed =
-        restoring ? Cipher::decryptFile(in.fd(), out.fd(), password, counter)
-                  : Cipher::encryptFile(in.fd(), out.fd(), password,
-                                        FileTransfer::encodeAttributes(before, options.itemID, resolvedFolder(in, source)),
-                                        counter);
+    const Cipher::StreamResult streamed = restoring
+        ? Cipher::decryptFile(in.fd(), out.fd(), password, counter)
+        : Cipher::encryptFile(in.fd(), out.fd(), password,
+                              FileTransfer::encodeAttributes(before, options.itemID, resolvedFolder(in, source)),
+                              counter);
 
     // A source that changed while it was read gives a copy of no version of it.
     FileIdentity after;
@@ -236,8 +239,7 @@ template <typename StartTicks>
 
     failedCopy = false;
     const QString name = restoring ? FileSystem::lastComponent(transfer.target) : transfer.target;
-    const int error =
-        options.sync == FileTransfer::Sync::PerFile ? out.commit(name) : out.commitUnsynced(name);
+    const int error = options.sync == FileTransfer::Sync::PerFile ? out.commit(name) : out.commitUnsynced(name);
     if (error != 0)
         return Outcome{false, error == EEXIST ? hadTarget : writeFail(transfer.direction), {}};
     return Outcome{true, QString(), before};
@@ -273,15 +275,14 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         if (FileSystem::exists(target))
             return refuse(hadTarget);
         // Regular files only: a FIFO or a device would block the copy or never end.
-        const std::optional<std::int64_t> size =
-            QDir::isAbsolutePath(source) ? FileSystem::regularFileSize(source) : std::nullopt;
+        const std::optional<std::int64_t> size = QDir::isAbsolutePath(source) ? FileSystem::regularFileSize(source)
+                                                                              : std::nullopt;
         if (!size)
             return refuse(noSourceSize);
         if (!QDir::isAbsolutePath(target) || target.endsWith(QLatin1Char('/')))
             return refuse(copyFail);
 
-        auto transfer =
-            std::make_shared<Running>(direction, target, *size, std::move(progress), std::move(finish));
+        auto transfer = std::make_shared<Running>(direction, target, *size, std::move(progress), std::move(finish));
         Timer timer;
         auto startTicks = [&] {
             timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
@@ -304,8 +305,8 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
     });
 }
 
-Outcome FileTransfer::runNow(Direction direction, const QString& target, const QString& source,
-                             const QString& password, const Progress& progress, const Options& options)
+Outcome FileTransfer::runNow(Direction direction, const QString& target, const QString& source, const QString& password,
+                             const Progress& progress, const Options& options)
 {
     if (password.isEmpty())
         return Outcome{false, HidingSteps::passwordEmpty, {}};

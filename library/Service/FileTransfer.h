@@ -85,8 +85,8 @@ public:
     // few threads may each do one at once (in one cipher chunk's memory each), and gets no
     // progress; a larger one holds the queue as run() does, with progress from 0.1 s ticks while
     // it is copied and none after this returns.
-    static Outcome runNow(Direction direction, const QString& target, const QString& source,
-                          const QString& password, const Progress& progress, const Options& options);
+    static Outcome runNow(Direction direction, const QString& target, const QString& source, const QString& password,
+                          const Progress& progress, const Options& options);
 
     // The id that binds a copy to its row: a digest of the row's sealed origin path, a text that
     // is drawn afresh (its nonce is random) for every item and never changes.

@@ -135,8 +135,9 @@ void completeHideAgain(TreeChange& op)
     });
     if (!removedAll)
         return HidingSteps::report(op.finish, false, removeFileFail);
-    const std::optional<QString> root =
-        op.firstRow ? HideService::decryptString(op.firstRow->rootFolderPath(), op.password) : std::nullopt;
+    const std::optional<QString> root = op.firstRow
+        ? HideService::decryptString(op.firstRow->rootFolderPath(), op.password)
+        : std::nullopt;
     if (!root || root->isEmpty())
         return HidingSteps::report(op.finish, false, rootPathFail);
     const FolderTree tree = FolderTree::list(FileSystem::withoutTrailingSlash(*root));
@@ -214,13 +215,12 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
         if (!move.started)
             return;
         // A restore makes the tree's missing folders again, along the path it was hidden from.
-        move.outcome =
-            restoring ? FileTransfer::runNow(Direction::Restore, *move.origin, *move.copy, password, progress,
-                                             HidingSteps::boundTransfer(move.row->originPath(),
-                                                                        FileTransfer::Sync::Deferred, true))
-                      : FileTransfer::runNow(Direction::Hide, *move.copy, *move.origin, password, progress,
-                                             HidingSteps::boundTransfer(move.row->originPath(),
-                                                                        FileTransfer::Sync::Deferred));
+        move.outcome = restoring
+            ? FileTransfer::runNow(
+                Direction::Restore, *move.origin, *move.copy, password, progress,
+                HidingSteps::boundTransfer(move.row->originPath(), FileTransfer::Sync::Deferred, true))
+            : FileTransfer::runNow(Direction::Hide, *move.copy, *move.origin, password, progress,
+                                   HidingSteps::boundTransfer(move.row->originPath(), FileTransfer::Sync::Deferred));
     });
 
     HideService::syncQueue().sync([&] {

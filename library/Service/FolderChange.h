@@ -22,8 +22,8 @@ public:
 
     // `treeRows` are the rows of one tree; a missing one fails the change. Only the rows not yet
     // in the wanted state are acted on.
-    static void changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Rows& treeRows,
-                           bool restoring, const QString& password, const Progress& progress, const Finish& finish);
+    static void changeTree(const std::shared_ptr<HideTable>& table, const FolderHiding::Rows& treeRows, bool restoring,
+                           const QString& password, const Progress& progress, const Finish& finish);
 };
 
 } // namespace Zovo

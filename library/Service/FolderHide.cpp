@@ -60,9 +60,9 @@ void copyFile(TreeHide& op, std::size_t i, const Progress& progress)
     // Read only through at(): the lists are shared, and another thread may read them at once.
     const QString& source = op.tree.files.at(qsizetype(i));
     TreeHide::Copied& copied = op.copied[i];
-    copied.outcome =
-        FileTransfer::runNow(Direction::Hide, copied.copy, source, op.password, progress,
-                             HidingSteps::boundTransfer(op.origins.at(qsizetype(i)), FileTransfer::Sync::Deferred));
+    copied.outcome = FileTransfer::runNow(
+        Direction::Hide, copied.copy, source, op.password, progress,
+        HidingSteps::boundTransfer(op.origins.at(qsizetype(i)), FileTransfer::Sync::Deferred));
     if (!copied.outcome.ok)
         return;
     copied.texts = SealedText::sealAll(
@@ -106,8 +106,8 @@ void completeTree(TreeHide& op)
 {
     if (!op.table || !copiedAll(op) || FileSystem::syncFileSystem(op.copyRoot) != 0)
         return rollBack(op);
-    const bool written =
-        HideService::writeQueue().sync([&] { return op.table->insertRows(treeRows(op, op.table->nextId())).ok; });
+    const bool written = HideService::writeQueue().sync(
+        [&] { return op.table->insertRows(treeRows(op, op.table->nextId())).ok; });
     if (!written)
         return rollBack(op);
     if (!op.status) {
@@ -119,7 +119,8 @@ void completeTree(TreeHide& op)
     }
     std::atomic<bool> removedAll{true};
     ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
-        if (!HidingSteps::removeOriginal(op.tree.files.at(qsizetype(i)), op.copied[i].outcome.source, FolderSync::Later))
+        if (!HidingSteps::removeOriginal(op.tree.files.at(qsizetype(i)), op.copied[i].outcome.source,
+                                         FolderSync::Later))
             removedAll = false;
     });
     const bool leftoversGone = removedAll && op.tree.removeLeftovers();
@@ -191,8 +192,7 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     op.copied.resize(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i)
         op.copied[i].copy = *copyRoot + QLatin1Char('/') + QString::number(numbers[i]);
-    ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(),
-                      [&](std::size_t i) { copyFile(op, i, progress); });
+    ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(), [&](std::size_t i) { copyFile(op, i, progress); });
     HideService::syncQueue().sync([&] { completeTree(op); });
 }
 

@@ -23,7 +23,7 @@ namespace {
 // Whether any of the files is listed: one read of the listed digests, not one query per file.
 // None when no digest or answer could be had: "not listed" would then be a guess.
 [[nodiscard]] std::optional<bool> anyListed(const std::shared_ptr<HideTable>& table, const QStringList& files,
-                              const QString& password)
+                                            const QString& password)
 {
     if (!table || files.isEmpty())
         return false;

@@ -13,10 +13,10 @@ namespace Zovo {
 // emptied folders once they are gone.
 // Thread-safety: a plain value; one thread at a time.
 struct FolderTree {
-    QString root;         // without a trailing "/"
-    QStringList files;    // regular files to hide, each folder's entries in name order, depth first
-    QStringList dsStores; // regular files named ".DS_Store"
-    QStringList folders;  // every folder below root, each before what it holds
+    QString root;                     // without a trailing "/"
+    QStringList files;                // regular files to hide, each folder's entries in name order, depth first
+    QStringList dsStores;             // regular files named ".DS_Store"
+    QStringList folders;              // every folder below root, each before what it holds
     std::optional<FileIdentity> kept; // the folder holding the library, never walked
 
     // The folder's own tree; nothing when it is not a folder (a link to one included). The folder

@@ -122,15 +122,15 @@ FileTransfer::Finish plainFinish(const Finish& finish)
 void HideService::encryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
                               const Progress& progress, const Finish& finish)
 {
-    FileTransfer::run(FileTransfer::Direction::Hide, FileURL::path(gobalURL), FileURL::path(orginURL),
-                      password, progress, plainFinish(finish));
+    FileTransfer::run(FileTransfer::Direction::Hide, FileURL::path(gobalURL), FileURL::path(orginURL), password,
+                      progress, plainFinish(finish));
 }
 
 void HideService::recoverEncryptFile(const QUrl& gobalURL, const QUrl& orginURL, const QString& password,
                                      const Progress& progress, const Finish& finish)
 {
-    FileTransfer::run(FileTransfer::Direction::Restore, FileURL::path(gobalURL), FileURL::path(orginURL),
-                      password, progress, plainFinish(finish));
+    FileTransfer::run(FileTransfer::Direction::Restore, FileURL::path(gobalURL), FileURL::path(orginURL), password,
+                      progress, plainFinish(finish));
 }
 
 void HideService::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const QUrl& file, const QString& type,
@@ -155,14 +155,13 @@ void HideService::changeFileStatus(const std::shared_ptr<HideTable>& hideTable,
 // Folder trees ---------------------------------------------------------------------------------
 
 void HideService::hideNewFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& type,
-                                const QString& label, bool status, const QString& password,
-                                const Progress& progress, const Finish& finish)
+                                const QString& label, bool status, const QString& password, const Progress& progress,
+                                const Finish& finish)
 {
     FolderHiding::hideNewFolder(hideTable, FileURL::path(folder), type, label, status, password, progress, finish);
 }
 
-bool HideService::checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder,
-                              const QString& password)
+bool HideService::checkFolder(const std::shared_ptr<HideTable>& hideTable, const QUrl& folder, const QString& password)
 {
     return FolderHiding::checkFolder(hideTable, FileURL::path(folder), password);
 }

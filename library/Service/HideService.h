@@ -109,11 +109,11 @@ public:
     // item is restored to where it came from first.
     // Shown entries only; (true, "") when every one was taken off, else (false, "").
     [[nodiscard]] static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
-                                   const QList<std::shared_ptr<DetailInfo>>& detailModel);
+                                                 const QList<std::shared_ptr<DetailInfo>>& detailModel);
     // Every item filed under the label; blocks until all have ended and finishes once before
     // returning. Not from a thread that holds an engine queue.
-    static void deleteLabelFiles(const QString& label, const std::shared_ptr<HideTable>& table,
-                                 const QString& password, const Progress& progress, const Finish& finish);
+    static void deleteLabelFiles(const QString& label, const std::shared_ptr<HideTable>& table, const QString& password,
+                                 const Progress& progress, const Finish& finish);
     // Bytes of the regular files below a folder; 0 for anything else.
     static qint64 getFolderSize(const QUrl& url);
 
@@ -124,7 +124,8 @@ public:
     static bool checkIsLabel();
     [[nodiscard]] static Result createLabelPlist(const QString& password);
     [[nodiscard]] static Result addLabel(const QString& label, const QString& password);
-    [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
+    [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title,
+                                            const QString& password);
     [[nodiscard]] static Result deleteLabel(const CategoryInfo& category);
     static QList<std::shared_ptr<LabelInfo>> getLabel();
 

@@ -53,8 +53,9 @@ bool HidingSteps::inSupportFolder(const QString& path)
     if (support.isEmpty())
         return false;
     // A file is judged by the folder it lies in, so that a link to it doesn't hide where it is.
-    const QString canonical = FileSystem::isDirectory(path) ? QFileInfo(path).canonicalFilePath()
-                                                            : QFileInfo(FileSystem::parentPath(path)).canonicalFilePath();
+    const QString canonical = FileSystem::isDirectory(path)
+        ? QFileInfo(path).canonicalFilePath()
+        : QFileInfo(FileSystem::parentPath(path)).canonicalFilePath();
     if (canonical.isEmpty())
         return false;
     return support == QLatin1String("/") || canonical == support || canonical.startsWith(support + QLatin1Char('/'));
@@ -65,8 +66,7 @@ bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
 }
 
-FileTransfer::Options HidingSteps::boundTransfer(const QString& sealedOrigin, FileTransfer::Sync sync,
-                                                bool makeFolders)
+FileTransfer::Options HidingSteps::boundTransfer(const QString& sealedOrigin, FileTransfer::Sync sync, bool makeFolders)
 {
     FileTransfer::Options options;
     options.sync = sync;
@@ -141,8 +141,7 @@ QList<std::optional<QString>> HidingSteps::openAll(const QStringList& texts, con
     return all;
 }
 
-std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName,
-                                                     FolderSync folderSync)
+std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QString()>& nextName, FolderSync folderSync)
 {
     const QString library = libraryPath();
     if (!QDir::isAbsolutePath(library) || library == QLatin1String("/"))

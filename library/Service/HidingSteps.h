@@ -75,14 +75,14 @@ public:
     // the library folder itself when it is missing, its parent never. With FolderSync::Now the
     // new name is durable in the library folder before this returns.
     [[nodiscard]] static std::optional<QString> makeLibraryFolder(const std::function<QString()>& nextName,
-                                                    FolderSync folderSync);
+                                                                  FolderSync folderSync);
 
     // Removes the user's file, but only while it is still the file that was copied: one that was
     // changed or replaced since would be lost. With FolderSync::Later the caller syncs the file
     // system afterwards (should the removal not reach the disk, a crash brings the file back
     // beside its hidden copy, which loses nothing).
     [[nodiscard]] static bool removeOriginal(const QString& origin, const FileIdentity& copied,
-                               FolderSync folderSync = FolderSync::Now);
+                                             FolderSync folderSync = FolderSync::Now);
 };
 
 } // namespace Zovo

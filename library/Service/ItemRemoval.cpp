@@ -31,7 +31,7 @@ using namespace MessageKey;
 // Every row write of the engine happens inside the sync queue; taking rows off the list there
 // too means no restore or hide can change a row between the test below and the write. Inside an
 // engine completion the queue is held already.
-template<class F>
+template <class F>
 decltype(auto) inSyncQueue(F&& fn)
 {
     SerialQueue& queue = HideService::syncQueue();
@@ -44,7 +44,8 @@ decltype(auto) inSyncQueue(F&& fn)
 // hidden by its object or by the table (`stored`: the table's rows as the write starts): the
 // object may be older than a hide that came since, and writing it would unlist a hidden file.
 // A refused write leaves the object as it was.
-[[nodiscard]] bool unlist(HideTable& table, const HideTable::TableData& stored, const std::shared_ptr<HideTableRowInfo>& row)
+[[nodiscard]] bool unlist(HideTable& table, const HideTable::TableData& stored,
+                          const std::shared_ptr<HideTableRowInfo>& row)
 {
     if (!row || row->state())
         return false;

@@ -33,7 +33,7 @@ public:
     // console: "table Error" without a table, "counting not right" when an entry was hidden,
     // had no row, held a hidden file or was refused by the table. What could be taken off is.
     [[nodiscard]] static Result removeNoHideItem(const std::shared_ptr<HideTable>& table,
-                                   const QList<std::shared_ptr<DetailInfo>>& detailModel);
+                                                 const QList<std::shared_ptr<DetailInfo>>& detailModel);
 
     // Takes every item filed under the label off the list: the shown ones at once, then each
     // entry holding a hidden file in turn, restored and taken off. Blocks until the last one
@@ -42,8 +42,8 @@ public:
     // by the failed step's message; a label without hidden items gives the shown part's result
     // as it is). Must not be called from a thread that holds an engine queue (a finish
     // callback, say): the restores report on other threads through those queues.
-    static void deleteLabelFiles(const QString& label, const std::shared_ptr<HideTable>& table,
-                                 const QString& password, const Progress& progress, const Finish& finish);
+    static void deleteLabelFiles(const QString& label, const std::shared_ptr<HideTable>& table, const QString& password,
+                                 const Progress& progress, const Finish& finish);
 
     // Restores one entry's hidden files to where they came from and takes the entry off the
     // list. finish exactly once: (true, ""), or (false, "some file recovery error(some file had

@@ -28,7 +28,8 @@ public:
     // Creates the list first when there is none.
     [[nodiscard]] static Result addLabel(const QString& label, const QString& password);
     // Built-in categories are refused with (false, "").
-    [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title, const QString& password);
+    [[nodiscard]] static Result updateLabel(const CategoryInfo& category, const QString& title,
+                                            const QString& password);
     [[nodiscard]] static Result deleteLabel(const CategoryInfo& category);
     // Every label, decrypted with the password; empty unless every entry is sound and decrypts. A
     // key that is not a whole decimal number in range gives id -1.

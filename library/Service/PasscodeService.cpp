@@ -1,5 +1,6 @@
 #include "Service/PasscodeService.h"
 
+#include "Model/HideTable.h"
 #include "Platform/Bundle.h"
 #include "Platform/Cipher.h"
 #include "Platform/FileSystem.h"
@@ -9,7 +10,6 @@
 #include "Platform/SecureMemory.h"
 #include "Platform/SerialQueue.h"
 #include "Platform/UserDefaults.h"
-#include "Model/HideTable.h"
 #include "Service/EngineState.h"
 #include "Service/MessageKey.h"
 #include "Service/PasscodeStore.h"

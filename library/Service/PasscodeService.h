@@ -86,7 +86,7 @@ public:
     // password can't be recovered with it or the library (table, as for unlock) refuses it, or the
     // new passcode is empty; with (false, "decrypt fail") when the store can't be read.
     [[nodiscard]] static Result updatePasscode(const QString& password, const QString& oldPasscode,
-                                 const std::shared_ptr<HideTable>& table = nullptr);
+                                               const std::shared_ptr<HideTable>& table = nullptr);
 
     // ---- count of unlocked views ----
 

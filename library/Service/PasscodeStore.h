@@ -60,7 +60,8 @@ public:
 
     [[nodiscard]] static std::optional<QByteArray> seal(const QVariantMap& dictionary);
     // The previous copy follows the current store.
-    [[nodiscard]] static int writePrevious(const QByteArray& sealed, FileSystem::Replace replace = FileSystem::Replace::Yes);
+    [[nodiscard]] static int writePrevious(const QByteArray& sealed,
+                                           FileSystem::Replace replace = FileSystem::Replace::Yes);
     // Replaces the whole store through a synced temporary file, so an interruption leaves either
     // the old store or the new one, then its previous copy.
     [[nodiscard]] static Result write(const QVariantMap& dictionary);

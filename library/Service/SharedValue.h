@@ -8,7 +8,7 @@ namespace Zovo {
 // A value that one thread sets (the application at start-up, say) while any other may read it:
 // readers get a copy of their own, taken under the lock.
 // Thread-safety: safe from any thread; one mutex guards the value.
-template<class T>
+template <class T>
 class SharedValue {
 public:
     explicit SharedValue(T value = T()) : m_value(std::move(value)) {}
