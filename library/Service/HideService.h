@@ -34,6 +34,10 @@ class SerialQueue;
 //   when a file's transfer was refused or its copy failed; only a refusal before any transfer
 //   (bad arguments, nothing to do, no digest) finishes holding no queue. deleteLabelFiles
 //   finishes on its calling thread, holding no queue, before it returns.
+// - A folder's operations (FolderHiding) copy its files on a few threads of their own that hold
+//   no engine queue; a large file's copy takes progressQueue(), so its `progress` comes one at a
+//   time. They then complete on the starting thread inside syncQueue() and call `finish` there,
+//   before returning.
 // - Lock order, outermost first: progressQueue() → syncQueue() → writeQueue() → a HideTable's
 //   mutex → the key cache (KeyStore). A thread may take a later one while holding an earlier
 //   one, never the reverse. The passcode store's writer lock comes before a table's mutex.
