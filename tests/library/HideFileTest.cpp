@@ -1,5 +1,6 @@
 #include "Model/HideTable.h"
 #include "Model/HideTableRowInfo.h"
+#include "Platform/FaultInjection.h"
 #include "Platform/FileSystem.h"
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <SQLiteCpp/Database.h>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -591,6 +594,24 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     // A library whose copies all came back (empty slots) may start a new list.
     ASSERT_EQ(FileSystem::removeFile(folder.library + '/' + copies.front()), 0);
     EXPECT_EQ(std::make_shared<HideTable>(folder.url(), folder.library)->state(), HideTable::State::Working);
+}
+
+// A copy must not land in a library folder whose name could vanish in a crash once the original
+// is gone: a folder made again whose name can't be synced is given up, and the file stays.
+TEST_F(HideFileTest, LibraryFolderMadeAgainIsGivenUpWhenItsNameCannotBeMadeDurable)
+{
+    ASSERT_TRUE(TestFiles::writeFile(user("f"), "kept"));
+    ASSERT_TRUE(QDir(folder.library).removeRecursively());
+    FaultInjection::failCallOn(FaultInjection::Call::Open, QFile::encodeName(FileSystem::parentPath(folder.library)), EIO);
+
+    EXPECT_FALSE(EngineCalls::hide(table, user("f"), password).ok);
+    EXPECT_EQ(TestFiles::readFile(user("f")), "kept");
+    EXPECT_FALSE(QFileInfo::exists(folder.library)) << "the folder made for the copy goes again";
+    EXPECT_TRUE(EngineCalls::listedRows(table).empty());
+
+    FaultInjection::reset();
+    EXPECT_EQ(EngineCalls::hide(table, user("f"), password), (Outcome{true, ""})) << "made and synced by the next try";
+    EXPECT_FALSE(QFileInfo::exists(user("f")));
 }
 
 } // namespace
