@@ -186,7 +186,8 @@ std::optional<QList<QByteArray>> Cipher::encryptAll(const QList<QByteArray>& pla
         return std::nullopt;
     // Every nonce drawn at once: one call for the system's random bytes, not one per text.
     std::vector<unsigned char> nonces(std::size_t(plain.size()) * nonceBytes);
-    randombytes_buf(nonces.data(), nonces.size());
+    if (!nonces.empty()) // an empty vector's data() may be null, which the call must not get
+        randombytes_buf(nonces.data(), nonces.size());
     QList<QByteArray> sealed;
     sealed.reserve(plain.size());
     for (qsizetype i = 0; i < plain.size(); ++i)
