@@ -235,18 +235,18 @@ Result HideTable::updateDeferred(const HideTableRowInfo& hideInfo)
     return write(HideTableStore::Write::Update, HideTableStore::Commit::Deferred, {&hideInfo});
 }
 
-Result HideTable::insertRows(const Rows& rows)
+Result HideTable::insertRows(const Rows& rows, const Gate& readyToCommit)
 {
-    return write(HideTableStore::Write::Insert, HideTableStore::Commit::Synced, pointersTo(rows));
+    return write(HideTableStore::Write::Insert, HideTableStore::Commit::Synced, pointersTo(rows), readyToCommit);
 }
 
-Result HideTable::updateRows(const Rows& rows)
+Result HideTable::updateRows(const Rows& rows, const Gate& readyToCommit)
 {
-    return write(HideTableStore::Write::Update, HideTableStore::Commit::Synced, pointersTo(rows));
+    return write(HideTableStore::Write::Update, HideTableStore::Commit::Synced, pointersTo(rows), readyToCommit);
 }
 
 Result HideTable::write(HideTableStore::Write kind, HideTableStore::Commit commit,
-                        const QList<const HideTableRowInfo*>& rows)
+                        const QList<const HideTableRowInfo*>& rows, const Gate& readyToCommit)
 {
     std::lock_guard lock(m_mutex);
     if (!m_store || rows.contains(nullptr))
@@ -273,7 +273,7 @@ Result HideTable::write(HideTableStore::Write kind, HideTableStore::Commit commi
         written << snapshot;
     }
     QList<bool> changed;
-    const Result result = m_store->write(kind, written, commit, changed);
+    const Result result = m_store->write(kind, written, commit, changed, readyToCommit);
     if (!result.ok)
         return result;
     // Rows are never deleted and only this process writes the table, so updating the entries

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -112,8 +113,12 @@ public:
     // The same for many rows (a tree's, say), in row order and in one transaction synced once:
     // all of them are written, or after any failure none, and the cache is as before. A list
     // holding a null entry writes nothing and gives (false, "Empty"); an empty one succeeds.
-    [[nodiscard]] virtual Result insertRows(const Rows& rows);
-    [[nodiscard]] virtual Result updateRows(const Rows& rows);
+    // `readyToCommit`, when given, runs once the rows are bound and before their commit, under
+    // the table's lock, so the rows' binding can overlap work they must not be durable before
+    // (a sync of the files they point to); false writes none of them.
+    using Gate = std::function<bool()>;
+    [[nodiscard]] virtual Result insertRows(const Rows& rows, const Gate& readyToCommit = {});
+    [[nodiscard]] virtual Result updateRows(const Rows& rows, const Gate& readyToCommit = {});
 
     // The single-row writes, committed without waiting for the disk: a crash of the process
     // keeps them, a power cut may not. Nothing may act on them (remove a user's file, say)
@@ -176,7 +181,7 @@ private:
     using Keying = KeyedDigests::Keying;
 
     [[nodiscard]] Result write(HideTableStore::Write kind, HideTableStore::Commit commit,
-                               const QList<const HideTableRowInfo*>& rows);
+                               const QList<const HideTableRowInfo*>& rows, const Gate& readyToCommit = {});
     [[nodiscard]] std::optional<QStringList> digests(const QStringList& texts, KeyedDigests::Kind kind,
                                                      const QString& password);
     [[nodiscard]] std::optional<KeySalt> saltLocked(const QString& password, Keying* keying = nullptr);

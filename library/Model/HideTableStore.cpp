@@ -19,6 +19,7 @@ namespace {
 
 const QString& emptyMessage = Result::noDatabaseError;
 const QString noFullSyncsMessage = QStringLiteral("cannot switch to full syncs");
+const QString notReadyMessage = QStringLiteral("what the rows point to is not durable");
 
 QString describe(const SQLite::Exception& error, const QString& statement)
 {
@@ -108,7 +109,8 @@ SQLite::Statement& HideTableStore::prepared(Write kind)
     return *kept;
 }
 
-Result HideTableStore::write(Write kind, const Rows& rows, Commit commit, QList<bool>& changed)
+Result HideTableStore::write(Write kind, const Rows& rows, Commit commit, QList<bool>& changed,
+                             const std::function<bool()>& readyToCommit)
 {
     const bool deferred = commit == Commit::Deferred;
     // A write that can't be relaxed is simply synced; one that must be synced never runs relaxed.
@@ -120,7 +122,7 @@ Result HideTableStore::write(Write kind, const Rows& rows, Commit commit, QList<
         // A single row commits on its own; more share one transaction, rolled back unless all
         // were written.
         std::optional<SQLite::Transaction> transaction;
-        if (rows.size() > 1)
+        if (rows.size() > 1 || readyToCommit)
             transaction.emplace(*m_db);
         for (const auto& row : rows) {
             const ResetOnExit reset(statement);
@@ -129,6 +131,12 @@ Result HideTableStore::write(Write kind, const Rows& rows, Commit commit, QList<
             else
                 m_columns->bindUpdate(statement, *row);
             changed << (statement.exec() > 0);
+        }
+        if (readyToCommit && !readyToCommit()) {
+            transaction.reset(); // rolled back: a crash now leaves no trace of these rows
+            (void)setSynchronous(true);
+            changed.clear();
+            return {false, notReadyMessage};
         }
         if (transaction)
             transaction->commit();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,8 +61,11 @@ public:
     // HideTableRow::updatedColumns), in row order and in one transaction: all are written or
     // none. On success `changed` tells for each row whether it reached a stored row (always for
     // an insert; not for an update of an id that no row has). (true, "Empty"), or (false, the
-    // database's error).
-    [[nodiscard]] Result write(Write kind, const Rows& rows, Commit commit, QList<bool>& changed);
+    // database's error). When `readyToCommit` is given, the rows are always written in a
+    // transaction and it is called once they are all bound, just before the commit: false rolls
+    // them back and fails the write.
+    [[nodiscard]] Result write(Write kind, const Rows& rows, Commit commit, QList<bool>& changed,
+                               const std::function<bool()>& readyToCommit = {});
     // Files every row whose label digest is `from` under `to`, in one statement.
     [[nodiscard]] Result relabel(const QString& from, const QString& to);
 

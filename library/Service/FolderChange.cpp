@@ -5,6 +5,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/ParallelLoop.h"
 #include "Platform/SerialQueue.h"
+#include "Platform/SideJob.h"
 #include "Service/FileTransfer.h"
 #include "Service/FolderTree.h"
 #include "Service/HideService.h"
@@ -61,9 +62,10 @@ struct TreeChange {
     std::vector<Changed> changed; // the children whose transfer succeeded
 };
 
-// The rows of the changed children set to `hidden` and written in one transaction synced once;
-// on failure the row objects say what they said before, as the table does.
-bool writeStates(TreeChange& op, bool hidden)
+// The rows of the changed children set to `hidden` and written in one transaction synced once,
+// committed only when `readyToCommit` (if given) allows; on failure the row objects say what they
+// said before, as the table does.
+bool writeStates(TreeChange& op, bool hidden, const HideTable::Gate& readyToCommit = {})
 {
     if (!op.table)
         return false;
@@ -72,7 +74,7 @@ bool writeStates(TreeChange& op, bool hidden)
         changed.row->setState(hidden);
         rows << changed.row;
     }
-    const bool written = HideService::writeQueue().sync([&] { return op.table->updateRows(rows).ok; });
+    const bool written = HideService::writeQueue().sync([&] { return op.table->updateRows(rows, readyToCommit).ok; });
     if (!written) {
         for (const auto& row : rows)
             row->setState(!hidden);
@@ -90,10 +92,16 @@ void completeRestore(TreeChange& op)
     QStringList origins;
     for (const TreeChange::Changed& changed : op.changed)
         origins << changed.origin;
-    if (!syncFileSystems(origins) || !writeStates(op, false))
+    bool written = false;
+    {
+        // Synced while the rows are bound; they commit only after the sync.
+        SideJob restoredDurable([&] { return syncFileSystems(origins); });
+        written = writeStates(op, false, [&] { return restoredDurable.result(); });
+    }
+    if (!written)
         return HidingSteps::report(op.finish, false, changeFail);
     std::atomic<bool> removedAll{true};
-    ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+    ParallelLoop::run(op.changed.size(), HidingSteps::removalThreads(), [&](std::size_t i) {
         if (FileSystem::removeFile(op.changed[i].copy) != 0)
             removedAll = false;
     });
@@ -123,12 +131,22 @@ void completeHideAgain(TreeChange& op)
     QStringList copies;
     for (const TreeChange::Changed& changed : op.changed)
         copies << changed.copy;
-    if (!op.success || !syncFileSystems(copies))
+    if (!op.success)
         return rollBackHideAgain(op, false);
-    if (!writeStates(op, true))
+    bool synced = false;
+    bool written = false;
+    {
+        // Synced while the rows are bound; they commit only after the sync.
+        SideJob copiesDurable([&] { return syncFileSystems(copies); });
+        written = writeStates(op, true, [&] { return copiesDurable.result(); });
+        synced = copiesDurable.result();
+    }
+    if (!synced)
+        return rollBackHideAgain(op, false); // no commit was tried
+    if (!written)
         return rollBackHideAgain(op, true);
     std::atomic<bool> removedAll{true};
-    ParallelLoop::run(op.changed.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+    ParallelLoop::run(op.changed.size(), HidingSteps::removalThreads(), [&](std::size_t i) {
         const TreeChange::Changed& changed = op.changed[i];
         if (!HidingSteps::removeOriginal(changed.origin, changed.source, FolderSync::Later))
             removedAll = false;

@@ -6,6 +6,7 @@
 #include "Platform/ParallelLoop.h"
 #include "Platform/SealedText.h"
 #include "Platform/SerialQueue.h"
+#include "Platform/SideJob.h"
 #include "Service/FileHiding.h"
 #include "Service/FileTransfer.h"
 #include "Service/HideService.h"
@@ -104,21 +105,27 @@ void rollBack(TreeHide& op)
 // written in one transaction or none is.
 void completeTree(TreeHide& op)
 {
-    if (!op.table || !copiedAll(op) || FileSystem::syncFileSystem(op.copyRoot) != 0)
+    if (!op.table || !copiedAll(op))
         return rollBack(op);
-    const bool written = HideService::writeQueue().sync(
-        [&] { return op.table->insertRows(treeRows(op, op.table->nextId())).ok; });
+    bool written = false;
+    {
+        // The copies are synced while their rows are bound; the rows commit only after the sync.
+        SideJob copiesDurable([&] { return FileSystem::syncFileSystem(op.copyRoot) == 0; });
+        written = HideService::writeQueue().sync([&] {
+            return op.table->insertRows(treeRows(op, op.table->nextId()), [&] { return copiesDurable.result(); }).ok;
+        });
+    }
     if (!written)
         return rollBack(op);
     if (!op.status) {
         // Recorded as shown: the files stay where they are and the copies go, as after a restore.
-        ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+        ParallelLoop::run(op.copied.size(), HidingSteps::removalThreads(), [&](std::size_t i) {
             (void)FileSystem::removeFile(op.copied[i].copy); // one that stays blocks a later hide of its file
         });
         return HidingSteps::report(op.finish, true, QString());
     }
     std::atomic<bool> removedAll{true};
-    ParallelLoop::run(op.copied.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
+    ParallelLoop::run(op.copied.size(), HidingSteps::removalThreads(), [&](std::size_t i) {
         if (!HidingSteps::removeOriginal(op.tree.files.at(qsizetype(i)), op.copied[i].outcome.source,
                                          FolderSync::Later))
             removedAll = false;

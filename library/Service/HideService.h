@@ -37,7 +37,8 @@ class SerialQueue;
 // - A folder's operations (FolderHiding) copy its files on a few threads of their own that hold
 //   no engine queue; a large file's copy takes progressQueue(), so its `progress` comes one at a
 //   time. They then complete on the starting thread inside syncQueue() and call `finish` there,
-//   before returning.
+//   before returning. While the rows are bound (holding writeQueue() and the table's mutex) a
+//   side thread that takes no lock syncs the file system; the commit waits for it.
 // - Lock order, outermost first: progressQueue() → syncQueue() → writeQueue() → a HideTable's
 //   mutex → the key cache (KeyStore). A thread may take a later one while holding an earlier
 //   one, never the reverse. The passcode store's writer lock comes before a table's mutex.

@@ -95,6 +95,13 @@ int HidingSteps::treeThreads()
     return std::clamp(static_cast<int>(coreCount()), 1, 4);
 }
 
+int HidingSteps::removalThreads()
+{
+    // Not bound to the cores: an unlink mostly waits on the file system's journal and the disk,
+    // and on two cores eight removers finish a tree's originals sooner than two or four.
+    return 8;
+}
+
 namespace {
 
 // The shares of `count` texts: a few hundred at least each, so a key look and a thread pay off.

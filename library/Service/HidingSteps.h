@@ -62,6 +62,8 @@ public:
 
     // Threads that work on the files of one tree at once: a few, as the machine has cores.
     static int treeThreads();
+    // Threads that remove the files of one tree at once, after the sync that lets them go.
+    static int removalThreads();
     // Seals or opens the texts of a tree's rows (as HideService::encryptString and decryptString
     // do one), shared out among treeThreads(), each share with one look for its key. Sealing
     // gives none when any text can't be sealed.

@@ -45,9 +45,9 @@ class FlakyTable : public HideTable {
 public:
     using HideTable::HideTable;
     std::atomic<bool> failInserts{false};
-    Result insertRows(const Rows& rows) override
+    Result insertRows(const Rows& rows, const Gate& readyToCommit) override
     {
-        return failInserts ? Result{false, "disk I/O error"} : HideTable::insertRows(rows);
+        return failInserts ? Result{false, "disk I/O error"} : HideTable::insertRows(rows, readyToCommit);
     }
 };
 

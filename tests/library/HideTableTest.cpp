@@ -344,7 +344,9 @@ TEST_F(HideTableTest, RowListsAreWrittenWholeOrNotAtAll)
         bool isInsert;
         HideTable::Rows rows;
         const char* message;
+        HideTable::Gate readyToCommit = {};
     };
+    const auto heldBack = [] { return false; };
     const QList<Case> cases = {
         {"a stored id last", true, {makeRow(10), makeRow(11), makeRow(0)}, ", 19, INSERT INTO"},
         {"the same id twice", true, {makeRow(10), makeRow(11), makeRow(10)}, ", 19, INSERT INTO"},
@@ -352,9 +354,12 @@ TEST_F(HideTableTest, RowListsAreWrittenWholeOrNotAtAll)
         {"an update refused midway", false, {hiddenRow(0), hiddenRow(1), hiddenRow(2), hiddenRow(3)}, "refused"},
         {"a null row", true, {makeRow(10), nullptr}, "Empty"},
         {"a null row to update", false, {hiddenRow(0), nullptr}, "Empty"},
+        {"one insert held back before its commit", true, {makeRow(10)}, "not durable", heldBack},
+        {"updates held back before their commit", false, {hiddenRow(0), hiddenRow(1)}, "not durable", heldBack},
     };
     for (const Case& c : cases) {
-        const Result result = c.isInsert ? table->insertRows(c.rows) : table->updateRows(c.rows);
+        const Result result = c.isInsert ? table->insertRows(c.rows, c.readyToCommit)
+                                         : table->updateRows(c.rows, c.readyToCommit);
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_TRUE(result.message.contains(c.message)) << c.what << ": " << result.message.toStdString();
         EXPECT_EQ(stored(), before) << c.what;
@@ -372,7 +377,15 @@ TEST_F(HideTableTest, RowListsAreWrittenWholeOrNotAtAll)
         EXPECT_EQ(stored(), before);
         side.exec("ROLLBACK");
     }
-    EXPECT_TRUE(table->insertRows(later).ok);
+    // Asked once every row is bound, before anything of them can be seen or survive a crash.
+    int asked = 0;
+    const Result gated = table->insertRows(later, [&] {
+        ++asked;
+        SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READONLY);
+        return side.execAndGet("SELECT count(*) FROM Zovo").getInt() == 4;
+    });
+    EXPECT_TRUE(gated.ok) << gated.message.toStdString();
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(table->updateRows({hiddenRow(0), hiddenRow(1)}).ok);
     EXPECT_TRUE(table->insert(*makeRow(6)).ok);
     EXPECT_EQ(table->tableData().keys(), QList<qint64>({0, 1, 2, 3, 4, 5, 6}));
