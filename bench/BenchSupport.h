@@ -25,6 +25,16 @@
 
 namespace BenchSupport {
 
+// The middle value (the upper one of an even count); 0 for none. Rounds of a disk benchmark
+// vary by tens of percent, so summaries give medians, not means.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 inline double seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -8,7 +8,8 @@
 // against the latter. Peak memory is the resident high mark from after the key derivation to the
 // end of each operation. When age is installed, each
 // round also encrypts the same file to a recipient key with it and decrypts it back (its peak is
-// the child's maximum resident size). Prints a RESULT line per figure for bench_all.
+// the child's maximum resident size). Ends with the median ratios over the rounds. Prints a RESULT
+// line per figure for bench_all.
 
 #include "BenchSupport.h"
 #include "Waiter.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     std::printf("age: %s\n", recipient.isEmpty() ? "not installed, not compared" : "compared on the same file");
     std::shared_ptr<HideTableRowInfo> row;
     bool allSame = true;
+    std::vector<double> hideRatios, restoreRatios; // each against its round's cp + fsync + rm
     for (int round = 1; round <= rounds; ++round) {
         std::printf("-- round %d\n", round);
         if (!runProgram({"cp", "--reflink=never", plain, source}).ok)
@@ -167,6 +169,8 @@ int main(int argc, char** argv)
                     cpSyncTime / hideTime, cpSyncTime / restoreTime, same ? "identical" : "DIFFERENT");
         std::printf("against cp + fsync + rm: hide %.2f x, restore %.2f x its time\n", hideTime / toolsTime,
                     restoreTime / toolsTime);
+        hideRatios.push_back(hideTime / toolsTime);
+        restoreRatios.push_back(restoreTime / toolsTime);
         const std::vector<std::pair<std::string, double>> refs = {
             {"cp", cpTime}, {"cp_fsync", cpSyncTime}, {"cp_fsync_rm", toolsTime}};
         printResult({.name = "hide", .seconds = hideTime, .refs = refs, .peakMiB = hidePeak, .bytes = size});
@@ -194,5 +198,7 @@ int main(int argc, char** argv)
             (void)FileSystem::removeFile(ageOpened);
         }
     }
+    std::printf("-- median over %d rounds against cp + fsync + rm: hide %.2f x, restore %.2f x its time\n", rounds,
+                median(hideRatios), median(restoreRatios));
     return allSame ? 0 : 1;
 }

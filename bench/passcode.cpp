@@ -29,12 +29,6 @@ using namespace Zovo;
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Prints the median and, with `result`, a RESULT line of it under that name for bench_all.
 void time(const char* name, int rounds, const std::function<bool()>& run, const std::function<void()>& before = {},
           const char* result = nullptr)
@@ -52,11 +46,11 @@ void time(const char* name, int rounds, const std::function<bool()>& run, const 
             std::exit(1);
         }
         if (i == rounds - 1)
-            std::printf("%-40s median %7.1f ms   max %7.1f ms   %llu derivations\n", name, median(ms),
+            std::printf("%-40s median %7.1f ms   max %7.1f ms   %llu derivations\n", name, BenchSupport::median(ms),
                         *std::max_element(ms.begin(), ms.end()),
                         static_cast<unsigned long long>(Cipher::derivationCount() - derivations));
         if (i == rounds - 1 && result)
-            BenchSupport::printResult({.name = result, .seconds = median(ms) / 1000});
+            BenchSupport::printResult({.name = result, .seconds = BenchSupport::median(ms) / 1000});
     }
 }
 

@@ -9,7 +9,8 @@
 // reference, which moves the same files as durably; the CPU time each used is shown too, as other
 // work on the machine stretches wall times far more. Peak memory is the resident high mark from
 // after the key derivation to the end of each operation; `bench_tree /tmp 16 65536 1` shows it for
-// a tree of large files. Prints a RESULT line per figure for bench_all.
+// a tree of large files. Ends with the median ratios over the rounds, as single rounds on a shared
+// disk vary by tens of percent. Prints a RESULT line per figure for bench_all.
 
 #include "BenchSupport.h"
 #include "Waiter.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
 
     auto settle = [&] { (void)FileSystem::syncFileSystem(dir.path()); };
     bool allSame = true;
+    std::vector<double> hideRatios, restoreRatios; // each against its round's plain tools
     for (int round = 1; round <= rounds; ++round) {
         std::printf("-- round %d\n", round);
         // The plain tools' source: a copy of the tree, on disk as the tree is before it is hidden.
@@ -181,6 +183,8 @@ int main(int argc, char** argv)
         std::printf("CPU time (user + system, every thread): tools %.3f s, %s %.3f s, restore %.3f s\n", toolsCpu,
                     round == 1 ? "hide" : "hide again", hideCpu, restoreCpu);
         std::printf("restored tree %s\n", same ? "identical" : "DIFFERENT");
+        hideRatios.push_back(hideTime / toolsTime);
+        restoreRatios.push_back(restoreTime / toolsTime);
         const std::vector<std::pair<std::string, double>> refs = {
             {"cp_r", cpTime}, {"cp_r_sync", cpSyncTime}, {"cp_r_sync_rm", toolsTime}};
         const std::int64_t bytes = std::int64_t(files) * bytesPerFile;
@@ -190,5 +194,7 @@ int main(int argc, char** argv)
                                    .peakMiB = restorePeak, .bytes = bytes, .items = files});
         (void)FileSystem::removeTree(copy);
     }
+    std::printf("-- median over %d rounds: hide %.2f x tools, restore %.2f x tools\n", rounds, median(hideRatios),
+                median(restoreRatios));
     return allSame ? 0 : 1;
 }
