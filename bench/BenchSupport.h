@@ -3,8 +3,11 @@
 // Helpers shared by the benchmark programs (header only: every .cpp here is a program of its own).
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -125,6 +128,29 @@ inline bool writeRandomFile(const QString& path, std::int64_t size, std::uint64_
         done += n;
     }
     return true;
+}
+
+// Reads a file, or every file below a folder, so that a timed step starts from a warm page
+// cache. On this kind of virtual machine the kernel reclaims cold cache pages at any moment, so
+// without it a reference and the step it is set against may read the same bytes once from memory
+// and once from the disk.
+inline void warm(const QString& path)
+{
+    QStringList files;
+    if (QFileInfo(path).isDir()) {
+        QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    } else {
+        files << path;
+    }
+    QByteArray buffer(8 << 20, Qt::Uninitialized);
+    for (const QString& file : files) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            while (f.read(buffer.data(), buffer.size()) > 0) {
+            }
+    }
 }
 
 inline bool sameContents(const QString& a, const QString& b)

@@ -5,7 +5,8 @@
 // its finish, and checks the restored file against the cp copy. Hiding and restoring make their
 // results durable (fsync) and remove the source, so cp is also timed with an fsync, and that again
 // with rm of its source (a copy of the file, on disk as the file is); hide and restore are set
-// against the latter. Peak memory is the resident high mark from after the key derivation to the
+// against the latter. Each timed step's input is read just before it, so all start from a warm
+// cache. Peak memory is the resident high mark from after the key derivation to the
 // end of each operation. When age is installed, each
 // round also encrypts the same file to a recipient key with it and decrypts it back (its peak is
 // the child's maximum resident size). Ends with the median ratios over the rounds. Prints a RESULT
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
         if (!runProgram({"cp", "--reflink=never", plain, source}).ok)
             return 1;
         settle();
+        warm(source);
         auto begin = std::chrono::steady_clock::now();
         if (!runProgram({"cp", "--reflink=never", source, copy}).ok)
             return 1;
@@ -122,6 +124,7 @@ int main(int argc, char** argv)
             return 1;
         const double toolsTime = seconds(begin);
         settle();
+        warm(plain);
 
         resetPeak();
         Waiter hiding;
@@ -143,6 +146,7 @@ int main(int argc, char** argv)
         if (!row)
             return 1;
         settle();
+        warm(library);
 
         resetPeak();
         Waiter restoring;
@@ -180,8 +184,10 @@ int main(int argc, char** argv)
         if (!recipient.isEmpty()) {
             // What a user would otherwise run: age to a recipient key, then back with the identity.
             settle();
+            warm(plain);
             const Run sealing = runProgram({"age", "-r", recipient, "-o", ageSealed, plain});
             settle();
+            warm(ageSealed);
             const Run opening = runProgram({"age", "-d", "-i", ageKey, "-o", ageOpened, ageSealed});
             const bool ageSame = sealing.ok && opening.ok && sameContents(plain, ageOpened);
             allSame = allSame && ageSame;

@@ -6,7 +6,8 @@
 // HideService::hideNewFolder, later ones by hiding it again through HideService::changeFolderStatus)
 // and restores it through HideService::changeFolderStatus, each until its finish, and checks the
 // restored tree against the cp copy. Hide and restore are each set against that plain-tools
-// reference, which moves the same files as durably; the CPU time each used is shown too, as other
+// reference, which moves the same files as durably, each step reading its files just before it
+// so that all start from a warm cache; the CPU time each used is shown too, as other
 // work on the machine stretches wall times far more. Peak memory is the resident high mark from
 // after the key derivation to the end of each operation; `bench_tree /tmp 16 65536 1` shows it for
 // a tree of large files. Ends with the median ratios over the rounds, as single rounds on a shared
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
         if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), tree, source}).ok)
             return 1;
         settle();
+        warm(source);
         const double toolsCpuBefore = cpuSeconds(true) + cpuSeconds();
         auto begin = std::chrono::steady_clock::now();
         if (!runProgram({QStringLiteral("cp"), QStringLiteral("-r"), source, copy}).ok)
@@ -136,6 +138,7 @@ int main(int argc, char** argv)
         const double toolsTime = seconds(begin);
         const double toolsCpu = cpuSeconds(true) + cpuSeconds() - toolsCpuBefore;
         settle();
+        warm(tree);
 
         resetPeak();
         Waiter hiding;
@@ -154,6 +157,7 @@ int main(int argc, char** argv)
         const double hideCpu = cpuSeconds() - cpuBefore;
         const double hidePeak = statusMiB("VmHWM:");
         settle();
+        warm(library);
 
         resetPeak();
         Waiter restoring;
