@@ -97,9 +97,9 @@ int HidingSteps::treeThreads()
 
 int HidingSteps::removalThreads()
 {
-    // Not bound to the cores: an unlink mostly waits on the file system's journal and the disk,
-    // and on two cores eight removers finish a tree's originals sooner than two or four.
-    return 8;
+    // Not bound to the cores: an unlink mostly waits on the file system's journal and the disk.
+    // On two cores as on eight, sixteen removers finish a tree's files sooner than four or eight.
+    return 16;
 }
 
 namespace {
