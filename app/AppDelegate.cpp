@@ -264,7 +264,9 @@ void AppDelegate::setUpStatusItem()
     m_statusItem->setToolTip(SettingInfo::valueOf(QStringLiteral("Tolvex")));
     m_statusItem->setContextMenu(m_menu.get());
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        // A second click soon after the first reaches an X11 tray as a double click, never as a
+        // click: each is a click of its own, or the panel would ignore a quick click that closes it.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             statusItemClicked();
     });
     // Shown even where no tray runs yet: it appears once one starts.

@@ -175,6 +175,11 @@ private slots:
         m_delegate->applicationDidFinishLaunching();
         emit m_delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
         QCOMPARE(m_opened.last(), QStringLiteral("popover"));
+        // A quick second click, which closes the panel, arrives as a double click.
+        emit m_delegate->statusItem()->activated(QSystemTrayIcon::DoubleClick);
+        QCOMPARE(m_opened.count(QStringLiteral("popover")), 2);
+        emit m_delegate->statusItem()->activated(QSystemTrayIcon::Context);
+        QCOMPARE(m_opened.count(QStringLiteral("popover")), 2);
         // For trays that never report a click, the tray menu shows the panel.
         QVERIFY(m_delegate->menu()->actions().contains(m_delegate->showPanelItem()));
         QVERIFY(m_delegate->showPanelItem()->isVisible());

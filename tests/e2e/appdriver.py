@@ -54,9 +54,10 @@ What Qt 6.4 shows over AT-SPI:
 Names and descriptions match exactly when given as str, by re.search when given as a compiled
 pattern.
 
-Every wait polls with a bounded timeout (DEFAULT_TIMEOUT seconds, scaled by the environment
-variable E2E_TIMEOUT_SCALE) and fails with DriverError naming what it waited for and dumping the
-program's accessibility tree.
+Every wait polls with a bounded timeout, a budget from this module (STEP unless told: WORK and
+LONG for files moving), all scaled by the environment variable TOLVEX_TIMEOUT_SCALE; it fails with
+DriverError naming what it waited for and dumping the program's accessibility tree, and a road's
+step then saves a screenshot.
 """
 
 import json
@@ -72,7 +73,23 @@ gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402  (needs the version chosen above)
 from gi.repository import GLib  # noqa: E402
 
-DEFAULT_TIMEOUT = 10.0 * float(os.environ.get("E2E_TIMEOUT_SCALE", "1"))
+# The budgets of every wait, in one place. A budget is what the slowest machine the suite runs on
+# may take, not what a step should take: a wait ends as soon as what it waits for is there, so a
+# generous budget costs nothing on a fast machine. A slower one scales them all at once.
+TIMEOUT_SCALE = float(os.environ.get("TOLVEX_TIMEOUT_SCALE") or "1")
+
+
+def budget(seconds):
+    return seconds * TIMEOUT_SCALE
+
+
+# What the screen shows after an input, a passcode's key derivation included.
+STEP = budget(30)
+# Files hidden, restored or listed.
+WORK = budget(120)
+# A large file or a whole folder moved.
+LONG = budget(600)
+DEFAULT_TIMEOUT = STEP
 POLL = 0.05
 
 # Roles a person operates: each needs a name a screen reader can say.
@@ -94,6 +111,10 @@ DRAG_SOURCE = os.environ.get("E2E_DRAG_SOURCE")
 
 class DriverError(AssertionError):
     pass
+
+
+# The programs started and not yet closed, newest last: a failed wait shows what the newest shows.
+_running = []
 
 
 def _pump():
@@ -135,6 +156,8 @@ def wait_until(predicate, what, timeout=None, dump=None):
     """Polls predicate until it returns a true value, which it returns; fails after timeout.
     what (text, or a function giving it at the time of failure) names what was awaited."""
     timeout = DEFAULT_TIMEOUT if timeout is None else timeout
+    if dump is None and _running:
+        dump = _running[-1].dump
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -401,7 +424,8 @@ class App:
         self._listener = self._on_showing
         pyatspi.Registry.registerEventListener(self._listener, "object:state-changed:showing")
         self.root = Control(self, wait_until(self._find_root, f"program {process.args[0]} on the accessibility bus",
-                                             3 * DEFAULT_TIMEOUT))
+                                             WORK))
+        _running.append(self)
 
     @classmethod
     def launch(cls, argv, shots=None, env=None, cwd=None):
@@ -422,6 +446,8 @@ class App:
 
     def close(self):
         """Ends the program if it still runs, and every helper started for it."""
+        if self in _running:
+            _running.remove(self)
         try:
             pyatspi.Registry.deregisterEventListener(self._listener, "object:state-changed:showing")
         except GLib.Error:

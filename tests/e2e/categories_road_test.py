@@ -110,8 +110,8 @@ def drive(app, text, dropped):
         app.drop_files(dropped, drop_area)
         library.find("progress bar", PROGRESS)
     with app.step("items hidden"):
-        library.wait_gone("progress bar", PROGRESS, timeout=300)
-        appdriver.wait_until(lambda: not any(os.path.exists(p) for p in dropped), "the dropped files to be hidden")
+        library.wait_gone("progress bar", PROGRESS, timeout=appdriver.LONG)
+        appdriver.wait_until(lambda: not any(os.path.exists(p) for p in dropped), "the dropped files to be hidden", appdriver.WORK)
         library.find("push button", text("Lock Tolvex"))
 
     with app.step("delete asked"):
@@ -119,8 +119,8 @@ def drive(app, text, dropped):
         dialog = app.popup(lambda: menu.choose(text("Delete Folder")))
     with app.step("label deleted"):
         dialog.find("push button", text("Confirm")).press()
-        library.wait_gone("list item", "Trips", timeout=300)
-        appdriver.wait_until(lambda: all(os.path.exists(p) for p in dropped), "the files to be restored", timeout=300)
+        library.wait_gone("list item", "Trips", timeout=appdriver.LONG)
+        appdriver.wait_until(lambda: all(os.path.exists(p) for p in dropped), "the files to be restored", timeout=appdriver.LONG)
         assert {path: digest(path) for path in dropped} == sums
 
 
