@@ -62,8 +62,10 @@ step then saves a screenshot.
 
 import json
 import os
+import queue
 import re
 import subprocess
+import threading
 import time
 from contextlib import contextmanager
 
@@ -176,6 +178,45 @@ def wait_until(predicate, what, timeout=None, dump=None):
                 message += "\n" + dump()
             raise DriverError(message)
         time.sleep(POLL)
+
+
+class _Lines:
+    """The lines a helper program prints, read as they come."""
+
+    def __init__(self, stream):
+        self._lines = queue.Queue()
+        self._seen = []
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for line in stream:
+            self._lines.put(line.strip())
+        self._lines.put(None)
+
+    def last_of(self, wanted):
+        """The latest line seen among wanted, or None."""
+        return next((line for line in reversed(self._seen) if line in wanted), None)
+
+    def wait_for(self, done, what, timeout=None):
+        """Reads lines until done(latest line) holds; returns that line. Fails at the end of the
+        output or after timeout."""
+        deadline = time.monotonic() + (DEFAULT_TIMEOUT if timeout is None else timeout)
+        block = False
+        while True:
+            try:
+                line = self._lines.get(block, max(0.0, deadline - time.monotonic()) if block else None)
+            except queue.Empty:
+                if block:
+                    raise DriverError(f"timed out waiting for {what} (the drag source said {self._seen})") from None
+                # Everything said so far is read: decide on it, or wait for more.
+                if self._seen and done(self._seen[-1]):
+                    return self._seen[-1]
+                block = True
+                continue
+            if line is None:
+                raise DriverError(f"the drag source ended before {what} (it said {self._seen})")
+            self._seen.append(line)
+            block = False
 
 
 class Control:
@@ -421,8 +462,11 @@ class App:
         self.step_number = 0
         self.helpers = []
         self._shown = []
+        self._focused = []
         self._listener = self._on_showing
+        self._focus_listener = self._on_focused
         pyatspi.Registry.registerEventListener(self._listener, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(self._focus_listener, "object:state-changed:focused")
         self.root = Control(self, wait_until(self._find_root, f"program {process.args[0]} on the accessibility bus",
                                              WORK))
         _running.append(self)
@@ -450,6 +494,7 @@ class App:
             _running.remove(self)
         try:
             pyatspi.Registry.deregisterEventListener(self._listener, "object:state-changed:showing")
+            pyatspi.Registry.deregisterEventListener(self._focus_listener, "object:state-changed:focused")
         except GLib.Error:
             pass
         for process in [self.process, *self.helpers]:
@@ -482,6 +527,14 @@ class App:
                 if event.source.getRoleName() in ("popup menu", "menu") \
                         or (parent is not None and parent.getRoleName() == "application"):
                     self._shown.append(event.source)
+        except GLib.Error:
+            pass
+
+    def _on_focused(self, event):
+        # Keeps the controls of the program that take the focus, for focused_by().
+        try:
+            if event.detail1 and event.source.get_process_id() == self.pid:
+                self._focused.append(event.source)
         except GLib.Error:
             pass
 
@@ -534,6 +587,22 @@ class App:
                     return control
             return None
         return wait_until(shown, f"{_describe(role, name, None)} to open", timeout, self.dump)
+
+    def focused_by(self, act, role=None, timeout=None):
+        """Runs act and returns the control (of role) that takes the keyboard focus after it, once
+        it has: a field that opens inside a view, which is not among the view's children, is
+        only found this way."""
+        _pump()
+        self._focused.clear()
+        act()
+
+        def focused():
+            for acc in reversed(self._focused):
+                control = Control(self, acc)
+                if (role is None or control.role == role) and control.focused:
+                    return control
+            return None
+        return wait_until(focused, f"{role or 'a control'} to take the focus", timeout, self.dump)
 
     def popup_menu(self, open_it, timeout=None):
         """Runs open_it (a right click) and returns the context menu it opens."""
@@ -599,15 +668,21 @@ class App:
             return None
         start = wait_until(source_window, "the drag source window", timeout)._point(None, None)
         end = target._point(None, None)
-        # Moved in steps: Qt starts a drag only past a distance and tracks the target by motion.
+        said = _Lines(source.stdout)
+        xdotool("mousemove", *start, "mousedown", 1)
+        said.wait_for(lambda line: line == "dragging", "the drag to begin", timeout)
+        # Moved in steps: the target is tracked by motion. Let go only once the target under the
+        # pointer has said it takes the drop: it answers each move in its own time.
         moves = []
         for i in range(1, 13):
             moves += ["mousemove", start[0] + (end[0] - start[0]) * i // 12, start[1] + (end[1] - start[1]) * i // 12,
                       "sleep", 0.02]
-        xdotool("mousemove", *start, "mousedown", 1, *moves, "mouseup", 1)
-        outcome = source.stdout.readline().strip()
+        xdotool(*moves)
+        said.wait_for(lambda line: said.last_of(("over", "off")) == "over", f"{target!r} to take the drop", timeout)
+        xdotool("mouseup", 1)
+        outcome = said.wait_for(lambda line: line in ("accepted", "refused"), "the drop to end", timeout)
         if outcome != "accepted":
-            raise DriverError(f"the drop on {target!r} was {outcome or 'never finished'}\n{self.dump()}")
+            raise DriverError(f"the drop on {target!r} was {outcome}\n{self.dump()}")
         # The source leaves once the target has read what was dropped.
         wait_until(lambda: source.poll() is not None, "the drag source to see the drop finished", timeout)
 

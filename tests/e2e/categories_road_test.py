@@ -81,9 +81,8 @@ def drive(app, text, dropped):
 
     with app.step("label renamed"):
         menu = app.popup_menu(library.find("list item", text("Title")).right_click)
-        menu.choose(text("Rename Folder"))
-        # The rename field has the focus (an item view's editor is not among its children).
-        appdriver.xdotool("sleep", 0.3, "type", "--delay", 15, "--", "Trips")
+        app.focused_by(lambda: menu.choose(text("Rename Folder")), "text")
+        appdriver.xdotool("type", "--delay", 15, "--", "Trips")
         app.key("Return")
         library.find("list item", "Trips")
         library.find("list item", text("All Files"))

@@ -257,9 +257,8 @@ class Road:
         with app.step("label renamed"):
             menu = app.popup_menu(self.library.find("list item", text("Title")).right_click)
             app.assert_all_named(menu)
-            menu.choose(text("Rename Folder"))
-            # The rename field has the focus (an item view's editor is not among its children).
-            appdriver.xdotool("sleep", 0.3, "type", "--delay", 15, "--", "Receipts")
+            app.focused_by(lambda: menu.choose(text("Rename Folder")), "text")
+            appdriver.xdotool("type", "--delay", 15, "--", "Receipts")
             app.key("Return")
             self.library.find("list item", "Receipts")
         with app.step("label deleted"):
