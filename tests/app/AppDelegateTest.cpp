@@ -244,7 +244,7 @@ private slots:
         QVERIFY(m_alerts.isEmpty());
 
         // One alert for refusals close together, about a second later.
-        QTRY_COMPARE_WITH_TIMEOUT(m_alerts.size(), 1, 5000);
+        QTRY_COMPARE(m_alerts.size(), 1);
         QVERIFY(clock.elapsed() >= 900);
         QCOMPARE(m_alerts.front(), SettingInfo::valueOf(QStringLiteral("Working")));
         QTest::qWait(300);
@@ -308,7 +308,7 @@ private slots:
             operation->release();
             m_delegate->quitItem()->trigger();
         });
-        QTimer::singleShot(15000, [] { QCoreApplication::exit(1); }); // never hang the suite
+        QTimer::singleShot(TestBudget::step(), [] { QCoreApplication::exit(1); }); // never hang the suite
         QElapsedTimer clock;
         clock.start();
 

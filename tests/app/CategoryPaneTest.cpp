@@ -362,7 +362,7 @@ private:
     // Waits until no list load, slide or operation runs.
     void settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_library->isProgressShown() && !m_tab->isSliding() && !BusyCount::isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_library->isProgressShown() && !m_tab->isSliding() && !BusyCount::isBusy(), TestBudget::work());
         EngineBridge::waitForDone();
         QCoreApplication::processEvents();
         QTRY_VERIFY(!m_library->isProgressShown());

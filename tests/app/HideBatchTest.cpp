@@ -109,7 +109,7 @@ private slots:
         });
         QVERIFY(BusyCount::isBusy());
         QSignalSpy finished(batch, &HideBatch::finished);
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(TestBudget::work()));
         QTest::qWait(100); // room for late duplicates to arrive
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reportedOn, QThread::currentThread());
@@ -212,7 +212,7 @@ private slots:
         QTest::qWait(20);
         QVERIFY(BusyCount::isBusy());
         pending.finish[0](true, QString());
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(TestBudget::step()));
         QVERIFY(!reported);
         QVERIFY(!BusyCount::isBusy());
     }

@@ -55,7 +55,6 @@ const QString storedHint = QStringLiteral("stored hint");
 const QString kStoredInKeychain = QStringLiteral("isStoredInKeychain");
 const QString account = QStringLiteral("Password");
 
-constexpr int kWorkTimeoutMs = 30000;
 
 // One alert as the user would read it: title and text, looked up.
 QString alert(const char* title, const char* text)
@@ -127,6 +126,8 @@ private slots:
 
     void cleanup()
     {
+        // A test that failed early leaves work running whose alert must not reach its locals.
+        m_onAlert = nullptr;
         for (SuperWindowController* controller : std::initializer_list<SuperWindowController*>{
                  PasswordChangeWindowController::window(), PasswordAdvancedSettingWindowController::window(),
                  RootWindowViewController::window(), PasswordAuthenticationWindowController::window()}) {
@@ -175,7 +176,7 @@ private slots:
         fill(screen, old, fresh, repeated, hint);
 
         QTest::keyClick(visibleField(screen, QStringLiteral("confirmNewPassword")), Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs));
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work()));
 
         QCOMPARE(m_alerts, QStringList{alert("Error", refusal.toUtf8().constData())});
         QVERIFY(shows(PasswordChangeWindowController::window()));
@@ -339,7 +340,7 @@ private slots:
             QVERIFY(screen->isWorking());
             busy = BusyCount::raise();
         }
-        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs));
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work()));
         EngineBridge::waitForDone();
 
         QCOMPARE(refusals.count(), 1);
@@ -484,7 +485,7 @@ private slots:
         if (box != before)
             check->click();
         screen->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
-        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs));
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work()));
 
         QCOMPARE(Zovo::UserDefaults::boolValue(kStoredInKeychain), after);
         QCOMPARE(m_keychain.state().items.contains(account), item.isValid());
@@ -587,7 +588,7 @@ private:
     PasswordChangeViewController* openChange()
     {
         m_delegate->changePasswordAction();
-        if (!QTest::qWaitFor([] { return shows(PasswordChangeWindowController::window()); }, kWorkTimeoutMs))
+        if (!QTest::qWaitFor([] { return shows(PasswordChangeWindowController::window()); }, TestBudget::work()))
             QTest::qFail("the change screen did not open", __FILE__, __LINE__);
         PasswordChangeViewController* screen = PasswordChangeWindowController::window()->contentController();
         // One screen serves the whole run; as a new one would, it takes the hint in memory.
@@ -598,7 +599,7 @@ private:
     PasswordAdvancedSettingViewController* openOption()
     {
         m_delegate->advancedPasswordAction();
-        if (!QTest::qWaitFor([] { return shows(PasswordAdvancedSettingWindowController::window()); }, kWorkTimeoutMs))
+        if (!QTest::qWaitFor([] { return shows(PasswordAdvancedSettingWindowController::window()); }, TestBudget::work()))
             QTest::qFail("the keychain option did not open", __FILE__, __LINE__);
         return PasswordAdvancedSettingWindowController::window()->contentController();
     }
@@ -616,7 +617,7 @@ private:
     static bool confirm(PasswordChangeViewController* screen)
     {
         screen->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-        return QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs);
+        return QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work());
     }
 
     // Types the passcode into the unlock screen and confirms; false when the check never ended.
@@ -633,7 +634,7 @@ private:
         }
         type(field, typed);
         screen->confirmAction();
-        return QTest::qWaitFor([screen] { return !screen->isChecking(); }, kWorkTimeoutMs);
+        return QTest::qWaitFor([screen] { return !screen->isChecking(); }, TestBudget::work());
     }
 
     PrivateHome m_home;

@@ -74,7 +74,7 @@ private slots:
 
     void cleanup()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!BusyCount::isBusy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!BusyCount::isBusy(), TestBudget::work());
         m_page.reset();
         EngineBridge::waitForDone();
         m_lib.reset();
@@ -132,7 +132,7 @@ private slots:
         QSignalSpy batches(m_page.get(), &RootWatchViewController::batchEnded);
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         m_page->convertAction();
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(batches.size(), 0);
     }
 
@@ -162,7 +162,7 @@ private slots:
         tick(QStringLiteral("b.txt"));
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         choose(RootWatchViewController::RemoveTag);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(m_alerts.size(), 1);
         QCOMPARE(m_alerts.front().title, SettingInfo::valueOf(QStringLiteral("Error")));
         QCOMPARE(m_alerts.front().text, SettingInfo::valueOf(QStringLiteral("Please unhide selected items")));
@@ -205,7 +205,7 @@ private slots:
         QSignalSpy batches(m_page.get(), &RootWatchViewController::batchEnded);
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         choose(RootWatchViewController::HideSelectedTag);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(batches.size(), 0);
         QCOMPARE(EngineCalls::rowOf(m_lib->table, m_lib->user(QStringLiteral("a.txt")))->encryptPath(), copyOfA);
         QVERIFY(!QFile::exists(m_lib->user(QStringLiteral("a.txt"))));
@@ -216,7 +216,7 @@ private slots:
         switchElsewhere(QStringLiteral("b.txt"));
         QCOMPARE(row(QStringLiteral("b.txt")).data(SwitchStateRole).toInt(), 0);
         m_page->recoverAction(row(QStringLiteral("b.txt")));
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(batches.size(), 0);
         QCOMPARE(row(QStringLiteral("b.txt")).data(SwitchStateRole).toInt(), 1);
         QVERIFY(m_alerts.isEmpty());
@@ -247,7 +247,7 @@ private slots:
         m_page->recoverAction(row(QStringLiteral("a.txt")));
         QVERIFY(!(row(QStringLiteral("a.txt")).flags() & Qt::ItemIsEnabled));
         m_page->recoverAction(row(QStringLiteral("a.txt")));
-        QVERIFY(ended.wait(30000));
+        QVERIFY(ended.wait(TestBudget::work()));
         QTest::qWait(200);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("a.txt"))), QByteArray("a"));
@@ -294,7 +294,7 @@ private:
     {
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         m_page->initData(true);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
     }
 
     // Runs an action to its end: its batch reported and the list reloaded.
@@ -304,8 +304,8 @@ private:
         QSignalSpy ended(m_page.get(), &RootWatchViewController::batchEnded);
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         action();
-        QVERIFY(ended.wait(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QVERIFY(ended.wait(TestBudget::work()));
+        QTRY_VERIFY(!loaded.isEmpty());
     }
 
     void choose(int tag)

@@ -106,14 +106,14 @@ private slots:
         QSignalSpy loaded(&page, &RootWatchViewController::listLoaded);
         QSignalSpy loading(&page, &RootWatchViewController::loadingChanged);
         page.show(); // no table, no category: an empty list
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(page.detailDD()->rowCount(), 0);
 
         const auto all = category(0, QStringLiteral("All Files"));
         page.setHideTable(m_table);
         page.setCurrentCateogry(all);
         page.initData(true);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(shownNames(page), (QStringList{QStringLiteral("Trip"), QStringLiteral("b.txt"),
                                                 QStringLiteral("A movie.mp4"), QStringLiteral("c.txt")}));
         QCOMPARE(all->detailInfos, page.detailInfo());
@@ -124,7 +124,7 @@ private slots:
         // Without isReload the list is kept until the page rebuilds it.
         page.setCurrentCateogry(category(1, QStringLiteral("Documents")));
         page.initData(false);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(page.detailDD()->rowCount(), 4);
         page.reloadData();
         QCOMPARE(shownNames(page), (QStringList{QStringLiteral("Trip"), QStringLiteral("b.txt")}));
@@ -295,7 +295,7 @@ private slots:
             QCOMPARE(loaded.size(), 0);
             QCOMPARE(page.detailDD()->rowCount(), 0);
         }
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(page.detailDD()->rowCount(), 4);
         QVERIFY(m_alerts.isEmpty());
 
@@ -315,7 +315,7 @@ private:
     {
         QSignalSpy loaded(&page, &RootWatchViewController::listLoaded);
         page.initData(true);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
     }
 
     ScratchDefaults m_defaults;

@@ -38,14 +38,14 @@ private slots:
         QVERIFY(waitForOpens(*first, 1));
 
         QProcess* second = launch();
-        QVERIFY(second->waitForFinished(15000));
+        QVERIFY(second->waitForFinished(TestBudget::step()));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         QVERIFY(!second->readAllStandardError().contains("open firstSet"));
         QVERIFY(waitForOpens(*first, 2));
 
         first->terminate();
-        QVERIFY(first->waitForFinished(15000));
+        QVERIFY(first->waitForFinished(TestBudget::step()));
         QCOMPARE(first->exitStatus(), QProcess::NormalExit);
         QCOMPARE(first->exitCode(), 0);
     }
@@ -55,7 +55,7 @@ private slots:
         QProcess* killed = launch();
         QVERIFY(waitForOpens(*killed, 1));
         killed->kill();
-        QVERIFY(killed->waitForFinished(15000));
+        QVERIFY(killed->waitForFinished(TestBudget::step()));
         QVERIFY(!QDir(m_home->filePath(QStringLiteral("run"))).entryList(QDir::System).isEmpty());
 
         QProcess* next = launch();
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(next->state(), QProcess::Running);
 
         QProcess* later = launch();
-        QVERIFY(later->waitForFinished(15000));
+        QVERIFY(later->waitForFinished(TestBudget::step()));
         QCOMPARE(later->exitCode(), 0);
         QVERIFY(waitForOpens(*next, 2));
     }
@@ -95,7 +95,7 @@ private:
                 log += process.readAllStandardError();
                 return log.count("open firstSet") >= count;
             },
-            15000);
+            TestBudget::step());
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
