@@ -32,6 +32,8 @@ struct Pending {
     std::vector<HideBatch::Progress> progress;
     std::vector<HideBatch::Finish> finish;
     std::vector<QString> passwords;
+    // Published after each item is recorded: what started() counts may be read without the lock.
+    std::atomic<size_t> recorded = 0;
 
     HideBatch::Item item(const QString& name)
     {
@@ -40,13 +42,10 @@ struct Pending {
                     passwords.push_back(password);
                     progress.push_back(p);
                     finish.push_back(f);
+                    recorded = finish.size();
                 }};
     }
-    size_t started()
-    {
-        std::lock_guard lock(mutex);
-        return finish.size();
-    }
+    size_t started() const { return recorded; }
 };
 
 HideBatch::Failure failure(const QString& name, const QString& message)
