@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
 
 namespace {
 
@@ -90,6 +91,20 @@ void PasscodeScreen::setFramedButton(QAbstractButton* button, const QString& tit
                                          "QPushButton:focus { border-width: 2px; }"
                                          "QPushButton:disabled { color: %2; border-color: %2; }")
                               .arg(buttonColor(), themeColor("hide_search_board_color"), buttonColor(0.08)));
+}
+
+void PasscodeScreen::setDefaultButton(QWidget* screen, QAbstractButton* button)
+{
+    // A shortcut, not a key handler: a field, a check box or another button with the focus never
+    // sees the key, so Return can't also act on them.
+    auto* returnKey = new QShortcut(screen);
+    returnKey->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    returnKey->setContext(Qt::WidgetWithChildrenShortcut);
+    returnKey->setAutoRepeat(false);
+    QObject::connect(returnKey, &QShortcut::activated, button, [button] {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    });
 }
 
 void PasscodeScreen::setLinkButton(QAbstractButton* button, const QString& title)

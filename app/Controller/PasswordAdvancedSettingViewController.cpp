@@ -23,7 +23,7 @@ PasswordAdvancedSettingViewController::PasswordAdvancedSettingViewController(QWi
     m_work = new PasscodeWork(m_ui->closeButton, this);
     connect(m_ui->closeButton, &QAbstractButton::clicked, this,
             &PasswordAdvancedSettingViewController::closeClickedAction);
-    m_ui->closeButton->setAutoDefault(true);
+    PasscodeScreen::setDefaultButton(this, m_ui->closeButton);
 }
 
 PasswordAdvancedSettingViewController::~PasswordAdvancedSettingViewController() = default;
