@@ -40,7 +40,7 @@ PasswordChangeViewController::PasswordChangeViewController(QWidget* parent)
     connect(m_ui->hintTextField, &QLineEdit::returnPressed, this, &PasswordChangeViewController::okButtonAction);
     connect(m_ui->okButton, &QAbstractButton::clicked, this, &PasswordChangeViewController::okButtonAction);
     connect(m_ui->cancelButton, &QAbstractButton::clicked, this, &PasswordChangeViewController::cancelButtonAction);
-    m_ui->okButton->setAutoDefault(true);
+    PasscodeScreen::setDefaultButton(this, m_ui->okButton);
 }
 
 PasswordChangeViewController::~PasswordChangeViewController() = default;
@@ -211,12 +211,12 @@ void PasswordChangeViewController::changeHint(const QString& hint, const QString
     EngineBridge::run(
         this, [hint] { return PasscodeService::updateHint(hint); },
         [this, hint, newPasscode](const Zovo::Result& result) {
+            qCInfo(lcTolvex, "%s: %s", result.ok ? "true" : "false", qPrintable(result.message));
             if (result.ok) {
                 m_hint = hint;
                 m_ui->hintTextField->setText(hint);
                 AppDelegate::setGlobalHint(hint);
             } else {
-                qCWarning(lcTolvex, "The hint was not stored: %s", qPrintable(result.message));
                 PasscodeScreen::alertError(QStringLiteral("Hint not stored"));
             }
             refreshKeychain(newPasscode);
