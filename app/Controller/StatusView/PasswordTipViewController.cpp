@@ -9,14 +9,18 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kWidth = 240;
 constexpr int kGap = 4;
+constexpr int kHintLines = 2;
 
 } // namespace
 
@@ -46,8 +50,18 @@ void PasswordTipViewController::viewWillAppear()
     m_ui->tipDescTextField->setToolTip(hint);
     m_ui->tipDescTextField->setAccessibleDescription(hint);
     const MyUI font = UIInfo::nsMyUI(QStringLiteral("hide_hint_font"));
-    UIUtil::setTextAttribute(m_ui->tipTextField, font, Qt::AlignCenter);
-    UIUtil::setTextAttribute(m_ui->tipDescTextField, font, Qt::AlignCenter);
+    // Fixed room, the title on one line and the hint on two, and each set smaller when its text
+    // needs more; the tooltip holds the hint whole. A line is as high as the fitting measures it
+    // (in the system font) and as the theme's font draws it.
+    QFont measured = QApplication::font();
+    measured.setPointSizeF(font.size);
+    const int line = int(
+        std::ceil(std::max(QFontMetricsF(measured).height(), QFontMetricsF(UIUtil::fontOf(font)).height())));
+    m_ui->tipTextField->setFixedHeight(line);
+    m_ui->tipDescTextField->setFixedHeight(kHintLines * line);
+    adjustSize();
+    UIUtil::autoSizeTextField(m_ui->tipTextField, m_ui->tipTextField->text(), font, Qt::AlignCenter);
+    UIUtil::autoSizeTextField(m_ui->tipDescTextField, m_ui->tipDescTextField->text(), font, Qt::AlignCenter);
 }
 
 void PasswordTipViewController::showBelow(const QWidget* anchor)
