@@ -62,8 +62,7 @@ void PasscodeScreen::setTitle(QLabel* title, QLabel* logo)
 {
     title->setText(SettingInfo::valueOf(QStringLiteral("Tolvex")));
     UIUtil::setTextAttribute(title, UIInfo::nsMyUI(QStringLiteral("hide_set_password_title_font")),
-                             Qt::AlignRight);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                             Qt::AlignRight | Qt::AlignVCenter);
     logo->setPixmap(NamedImage::pixmap(QStringLiteral("Logo"), QSize(kLogoSide, kLogoSide)));
 }
 
@@ -74,7 +73,7 @@ void PasscodeScreen::setImageButton(QAbstractButton* button, const QString& imag
     button->setIconSize(QSize(kImageSide, kImageSide));
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 4px; }"
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 0; }"
                                          "QPushButton:disabled { background: %2; border-color: %2; }"
                                          "QPushButton:focus { border: 2px solid %3; }")
                               .arg(buttonColor(), themeColor("hide_search_board_color"),
@@ -91,6 +90,18 @@ void PasscodeScreen::setFramedButton(QAbstractButton* button, const QString& tit
                                          "QPushButton:focus { border-width: 2px; }"
                                          "QPushButton:disabled { color: %2; border-color: %2; }")
                               .arg(buttonColor(), themeColor("hide_search_board_color"), buttonColor(0.08)));
+}
+
+void PasscodeScreen::setPlainButton(QAbstractButton* button, const QString& title)
+{
+    UIUtil::setBtnAttribute(button, title, UIInfo::nsMyUI(QStringLiteral("hide_set_btn_font")), false);
+    button->setAccessibleName(title);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 0; "
+                                         "padding: 0 28px; min-height: 32px; }"
+                                         "QPushButton:hover { background: %2; }"
+                                         "QPushButton:focus { background: %2; text-decoration: underline; }"
+                                         "QPushButton:disabled { color: %3; }")
+                              .arg(buttonColor(0.08), buttonColor(0.16), themeColor("hide_search_board_color")));
 }
 
 void PasscodeScreen::setDefaultButton(QWidget* screen, QAbstractButton* button)

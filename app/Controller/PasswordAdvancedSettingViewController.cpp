@@ -56,7 +56,7 @@ void PasswordAdvancedSettingViewController::setView()
 {
     PasscodeScreen::setBackground(this);
     PasscodeScreen::setKeychainChoice(m_ui->checkButton, m_ui->checkLabel, m_ui->tipLabel);
-    PasscodeScreen::setFramedButton(m_ui->closeButton, SettingInfo::valueOf(QStringLiteral("Close")));
+    PasscodeScreen::setPlainButton(m_ui->closeButton, SettingInfo::valueOf(QStringLiteral("Close")));
 }
 
 void PasswordAdvancedSettingViewController::resetView()
