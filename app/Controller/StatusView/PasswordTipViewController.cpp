@@ -9,7 +9,6 @@
 
 #include "Platform/UserDefaults.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QScreen>
 
@@ -51,17 +50,20 @@ void PasswordTipViewController::viewWillAppear()
     m_ui->tipDescTextField->setAccessibleDescription(hint);
     const MyUI font = UIInfo::nsMyUI(QStringLiteral("hide_hint_font"));
     // Fixed room, the title on one line and the hint on two, and each set smaller when its text
-    // needs more; the tooltip holds the hint whole. A line is as high as the fitting measures it
-    // (in the system font) and as the theme's font draws it.
-    QFont measured = QApplication::font();
-    measured.setPointSizeF(font.size);
-    const int line = int(
-        std::ceil(std::max(QFontMetricsF(measured).height(), QFontMetricsF(UIUtil::fontOf(font)).height())));
+    // needs more; the tooltip holds the hint whole.
+    const int line = int(std::ceil(QFontMetricsF(UIUtil::fontOf(font)).height()));
     m_ui->tipTextField->setFixedHeight(line);
     m_ui->tipDescTextField->setFixedHeight(kHintLines * line);
     adjustSize();
-    UIUtil::autoSizeTextField(m_ui->tipTextField, m_ui->tipTextField->text(), font, Qt::AlignCenter);
-    UIUtil::autoSizeTextField(m_ui->tipDescTextField, m_ui->tipDescTextField->text(), font, Qt::AlignCenter);
+    for (QLabel* field : {m_ui->tipTextField, m_ui->tipDescTextField}) {
+        // Measured as the line draws it: in the theme's font, wrapped where the line wraps.
+        const auto drawn = [field, font](const QString& text, int pointSize) {
+            const int flags = Qt::AlignCenter | (field->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRectF room(QPointF(), QSizeF(field->contentsRect().width(), QWIDGETSIZE_MAX));
+            return QFontMetricsF(UIUtil::fontOf(font, pointSize)).boundingRect(room, flags, text).size();
+        };
+        UIUtil::autoSizeTextField(field, field->text(), font, Qt::AlignCenter, drawn);
+    }
 }
 
 void PasswordTipViewController::showBelow(const QWidget* anchor)
