@@ -676,21 +676,22 @@ bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std
     return true;
 }
 
-void RootWatchViewController::deleteLabelFilesAction(const QString& label, const std::shared_ptr<Zovo::HideTable>& table,
+void RootWatchViewController::deleteLabelFilesAction(const QString& label,
+                                                     const std::shared_ptr<Zovo::HideTable>& table,
                                                      labelDeleteDelegate::AfterFinish afterFinish)
 {
-    HideBatch::start(this, {HideBatch::deleteLabelFilesItem(table, label)},
-                     [this, afterFinish = std::move(afterFinish)](const HideBatch::Report& report) {
-                         const QString message = report.ok() ? QString() : report.failures.front().message;
-                         if (report.ok())
-                             removeTemp();
-                         else
-                             UIUtil::dialogAlert(QStringLiteral("Error"),
-                                                 SettingInfo::valueOf(QStringLiteral("Delete Label Fail"))
-                                                     + QStringLiteral("\n\n") + HideBatch::failureText(report));
-                         if (afterFinish)
-                             afterFinish(report.ok(), message);
-                     });
+    const auto done = [this, afterFinish = std::move(afterFinish)](const HideBatch::Report& report) {
+        if (report.ok()) {
+            // The preview's copy may be of one of the items now back in their places.
+            removeTemp();
+        } else {
+            UIUtil::dialogAlert(QStringLiteral("Error"), SettingInfo::valueOf(QStringLiteral("Delete Label Fail"))
+                                                             + QStringLiteral("\n\n") + HideBatch::failureText(report));
+        }
+        if (afterFinish)
+            afterFinish(report.ok(), report.ok() ? QString() : report.failures.front().message);
+    };
+    HideBatch::start(this, {HideBatch::deleteLabelFilesItem(table, label)}, done);
 }
 
 QString RootWatchViewController::documentPath()
