@@ -48,6 +48,14 @@ private:
     QPointer<QAbstractButton> m_box;
 };
 
+// A button with its title in the theme's button look and a style of its own.
+void setTitledButton(QAbstractButton* button, const QString& title, const QString& styleSheet)
+{
+    UIUtil::setBtnAttribute(button, title, UIInfo::nsMyUI(QStringLiteral("hide_set_btn_font")), false);
+    button->setAccessibleName(title);
+    button->setStyleSheet(styleSheet);
+}
+
 } // namespace
 
 void PasscodeScreen::setBackground(QWidget* view)
@@ -82,26 +90,24 @@ void PasscodeScreen::setImageButton(QAbstractButton* button, const QString& imag
 
 void PasscodeScreen::setFramedButton(QAbstractButton* button, const QString& title)
 {
-    UIUtil::setBtnAttribute(button, title, UIInfo::nsMyUI(QStringLiteral("hide_set_btn_font")), false);
-    button->setAccessibleName(title);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; "
-                                         "border-radius: 16px; padding: 0 28px; min-height: 30px; }"
-                                         "QPushButton:hover { background: %3; }"
-                                         "QPushButton:focus { border-width: 2px; }"
-                                         "QPushButton:disabled { color: %2; border-color: %2; }")
-                              .arg(buttonColor(), themeColor("hide_search_board_color"), buttonColor(0.08)));
+    setTitledButton(button, title,
+                    QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; "
+                                   "border-radius: 16px; padding: 0 28px; min-height: 30px; }"
+                                   "QPushButton:hover { background: %3; }"
+                                   "QPushButton:focus { border-width: 2px; }"
+                                   "QPushButton:disabled { color: %2; border-color: %2; }")
+                        .arg(buttonColor(), themeColor("hide_search_board_color"), buttonColor(0.08)));
 }
 
 void PasscodeScreen::setPlainButton(QAbstractButton* button, const QString& title)
 {
-    UIUtil::setBtnAttribute(button, title, UIInfo::nsMyUI(QStringLiteral("hide_set_btn_font")), false);
-    button->setAccessibleName(title);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 0; "
-                                         "padding: 0 28px; min-height: 32px; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:focus { background: %2; text-decoration: underline; }"
-                                         "QPushButton:disabled { color: %3; }")
-                              .arg(buttonColor(0.08), buttonColor(0.16), themeColor("hide_search_board_color")));
+    setTitledButton(button, title,
+                    QStringLiteral("QPushButton { background: %1; border: none; border-radius: 0; "
+                                   "padding: 0 28px; min-height: 32px; }"
+                                   "QPushButton:hover { background: %2; }"
+                                   "QPushButton:focus { background: %2; text-decoration: underline; }"
+                                   "QPushButton:disabled { color: %3; }")
+                        .arg(buttonColor(0.08), buttonColor(0.16), themeColor("hide_search_board_color")));
 }
 
 void PasscodeScreen::setDefaultButton(QWidget* screen, QAbstractButton* button)
