@@ -9,6 +9,7 @@
 #include "Controller/RootTabViewController.h"
 #include "Controller/RootWatchViewController.h"
 #include "Controller/RootWindowViewController.h"
+#include "Controller/labelDeleteDelegate.h"
 #include "DataSource/DetailCategoryDD.h"
 #include "Utils/AppLog.h"
 #include "Utils/BusyCount.h"
@@ -30,11 +31,13 @@
 #include "Model/HideTable.h"
 #include "Service/CategoryService.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 #include "Service/PasscodeService.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -465,27 +468,50 @@ void RootViewController::deleteCategory(const std::shared_ptr<Zovo::CategoryInfo
     // Work may have started from elsewhere while the question was open.
     if (refuseLabelWork())
         return;
-    HideBatch::start(this, {HideBatch::deleteLabelItem(m_hideTable, category)}, [this](const HideBatch::Report& report) {
-        if (report.ok()) {
-            m_currentCategoryIndex = 0;
-            // A preview's decrypted copy may belong to an item that is back in its place now.
-            if (auto* items = qobject_cast<RootWatchViewController*>(m_ui->rootTabViewController->itemPage()))
-                items->removeTemp();
-            else
-                SupportFolder::removeScratch();
-        } else {
-            const QString reason = HideBatch::failureText(report);
-            const bool itemsStep = report.failures.front().message.startsWith(QStringLiteral("remove"));
-            UIUtil::dialogAlert(QStringLiteral("Error"),
-                                itemsStep || reason.isEmpty()
-                                    ? SettingInfo::valueOf(QStringLiteral("Delete Label Fail")) + QStringLiteral("\n\n") + reason
-                                    : reason);
-        }
-        if (report.locked)
-            unlockAction();
-        else
+    auto* delegate = dynamic_cast<labelDeleteDelegate*>(m_ui->rootTabViewController->itemPage());
+    if (!delegate) {
+        qCWarning(lcTolvex) << "Error :" << "no page takes the label's items off the list";
+        return;
+    }
+    // The label goes only once its items have; busy from the first step to the last.
+    auto running = std::make_shared<BusyCount::Token>(BusyCount::raise());
+    delegate->deleteItem(category->labelInfo->title, m_hideTable,
+                         [this, guard = QPointer<RootViewController>(this), category, running](bool ok,
+                                                                                               const QString& message) {
+                             if (!guard)
+                                 return;
+                             if (ok) {
+                                 removeLabel(category, running);
+                                 return;
+                             }
+                             // The item page has said what failed; the label stays.
+                             qCWarning(lcTolvex) << "Error :" << message;
+                             running->release();
+                             if (message == Zovo::MessageKey::passwordEmpty)
+                                 unlockAction();
+                             else
+                                 reloadData(true);
+                         });
+}
+
+void RootViewController::removeLabel(const std::shared_ptr<Zovo::CategoryInfo>& category,
+                                     const std::shared_ptr<BusyCount::Token>& running)
+{
+    EngineBridge::run(
+        this, [category] { return HideService::deleteLabel(*category); },
+        [this, running](const Zovo::Result& removed) {
+            running->release();
+            if (removed.ok) {
+                m_currentCategoryIndex = 0;
+            } else {
+                const QString reason = HideBatch::reasonText(removed.message);
+                UIUtil::dialogAlert(QStringLiteral("Error"),
+                                    reason.isEmpty() ? SettingInfo::valueOf(QStringLiteral("Delete Label Fail"))
+                                                           + QStringLiteral("\n\n")
+                                                     : reason);
+            }
             reloadData(true);
-    });
+        });
 }
 
 void RootViewController::menuNeedsUpdate(QMenu* menu)

@@ -2,6 +2,7 @@
 
 #include "Controller/ChangeLanguage.h"
 #include "Controller/SuperViewController.h"
+#include "Utils/BusyCount.h"
 
 #include <QList>
 
@@ -127,7 +128,10 @@ private:
     void showItemPage(const std::shared_ptr<Zovo::CategoryInfo>& category, int option);
     // Items were hidden into the label from the add page.
     void showHiddenItems(qsizetype labelId);
+    // The label's items go through the item page (labelDeleteDelegate), then the label itself.
     void deleteCategory(const std::shared_ptr<Zovo::CategoryInfo>& category);
+    void removeLabel(const std::shared_ptr<Zovo::CategoryInfo>& category,
+                     const std::shared_ptr<BusyCount::Token>& running);
     // Label work refuses while operations run and locks instead of working without the password.
     bool refuseLabelWork();
     void showRefusal();

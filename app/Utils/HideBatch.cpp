@@ -13,7 +13,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <latch>
 #include <utility>
 
 using Zovo::HideService;
@@ -232,29 +231,14 @@ HideBatch::Item HideBatch::changeStatusItem(const std::shared_ptr<Zovo::HideTabl
     return item;
 }
 
-HideBatch::Item HideBatch::deleteLabelItem(const std::shared_ptr<Zovo::HideTable>& table,
-                                           const std::shared_ptr<Zovo::CategoryInfo>& category)
+HideBatch::Item HideBatch::deleteLabelFilesItem(const std::shared_ptr<Zovo::HideTable>& table, const QString& label)
 {
     Item item;
-    item.name = category && category->labelInfo ? category->labelInfo->title : QString();
-    item.start = [table, category](const QString& password, const Progress& progress, const Finish& finish) {
+    item.name = label;
+    item.start = [table, label](const QString& password, const Progress& progress, const Finish& finish) {
         if (!table)
             return finish(false, kNoTable);
-        if (!category || !category->labelInfo || !category->labelInfo->canModify)
-            return finish(false, QString());
-        // The removal finishes before it returns; the latch only guards against it not doing so.
-        auto outcome = std::make_shared<Zovo::Result>();
-        auto ended = std::make_shared<std::latch>(1);
-        HideService::deleteLabelFiles(category->labelInfo->title, table, password, progress,
-                                      [outcome, ended](bool ok, const QString& message) {
-                                          *outcome = {ok, message};
-                                          ended->count_down();
-                                      });
-        ended->wait();
-        if (!outcome->ok)
-            return finish(false, outcome->message);
-        const Zovo::Result removed = HideService::deleteLabel(*category);
-        finish(removed.ok, removed.message);
+        HideService::deleteLabelFiles(label, table, password, progress, finish);
     };
     return item;
 }

@@ -92,11 +92,8 @@ public:
     // Restores a hidden entry (file or folder) or hides it again.
     static Item changeStatusItem(const std::shared_ptr<Zovo::HideTable>& table,
                                  const std::shared_ptr<Zovo::DetailInfo>& entry, const QString& name);
-    // Deletes a user label: takes every item filed under it off the list first, restoring the
-    // hidden ones, and removes the label from the label list only when that succeeded; when it
-    // didn't, the label stays with what is left under it.
-    static Item deleteLabelItem(const std::shared_ptr<Zovo::HideTable>& table,
-                                const std::shared_ptr<Zovo::CategoryInfo>& category);
+    // Takes every item filed under a label off the list, restoring the hidden ones first.
+    static Item deleteLabelFilesItem(const std::shared_ptr<Zovo::HideTable>& table, const QString& label);
     // The text of a failure message: the engine's step prefix taken off, looked up.
     static QString reasonText(const QString& message);
 

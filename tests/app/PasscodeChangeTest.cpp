@@ -13,6 +13,7 @@
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordChangeViewController.h"
 #include "Controller/PasswordChangeWindowController.h"
+#include "Controller/RootTabViewController.h"
 #include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Utils/BusyCount.h"
@@ -39,6 +40,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -122,6 +124,13 @@ private slots:
         HideService::setPassword(oldPasscode);
         RootWindowViewController::openWindow();
         QCOMPARE(PasscodeService::passNumber(), 1);
+        // The window has shown its first page before a change makes the app busy (a page shown
+        // while work runs says so in an alert).
+        RootViewController* library = RootWindowViewController::window()->contentController();
+        QTRY_VERIFY(!library->isProgressShown() && !library->tabViewController()->isSliding());
+        EngineBridge::waitForDone();
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!library->isProgressShown());
     }
 
     void cleanup()
@@ -282,10 +291,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         AppDelegate::setGlobalHint(known);
+        Console console;
         PasswordChangeViewController* screen = openChange();
         fill(screen, oldPasscode, newPasscode, newPasscode, typed);
         QVERIFY(confirm(screen));
 
+        // A hint written says so on the console, and nothing else of it.
+        QCOMPARE(console.lines().contains(QStringLiteral("true: ")), typed != known.value_or(QString()));
         QCOMPARE(m_alerts, QStringList{alert("Success", "Modify successfully")});
         QVERIFY(lockedBehindUnlock());
         QCOMPARE(PasscodeService::getHint(), std::optional<QString>(stored));
@@ -311,7 +323,10 @@ private slots:
                  (QStringList{alert("Success", "Modify successfully"), alert("Error", "Hint not stored")}));
         QVERIFY(lockedBehindUnlock());
         QCOMPARE(AppDelegate::globalHint(), std::optional<QString>(storedHint));
-        for (const QString& line : console.lines()) {
+        const QStringList printed = console.lines();
+        QVERIFY(std::any_of(printed.cbegin(), printed.cend(),
+                            [](const QString& line) { return line.startsWith(QStringLiteral("false: ")); }));
+        for (const QString& line : printed) {
             for (const char* secret : {"horse", "new hint"})
                 QVERIFY2(!line.contains(QLatin1String(secret)), qPrintable(line));
         }

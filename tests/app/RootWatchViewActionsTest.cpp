@@ -253,6 +253,58 @@ private slots:
         QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("a.txt"))), QByteArray("a"));
     }
 
+    // The operations other screens call: a row's change told to the caller instead of an alert,
+    // once, also when refused; and the items of a label taken off the list, the hidden ones
+    // restored, the caller told once.
+    void theNamedOperationsTellTheirCaller()
+    {
+        QVERIFY(hide(QStringLiteral("a.txt"), "a"));
+        QVERIFY(hide(QStringLiteral("b.txt"), "b"));
+        m_lib->write(QStringLiteral("c.txt"), "c");
+        m_lib->write(QStringLiteral("d.txt"), "d");
+        for (const char* name : {"c.txt", "d.txt"})
+            QCOMPARE(EngineCalls::hide(m_lib->table, m_lib->user(QLatin1String(name)), TempLibrary::password,
+                                       QStringLiteral("Trip"))
+                         .ok,
+                     true);
+        switchElsewhere(QStringLiteral("d.txt"));
+        load();
+        using Told = QList<std::pair<bool, QString>>;
+        Told told;
+        const auto tell = [&told](bool ok, const QString& text) { told.append({ok, text}); };
+        const auto entry = [this](const char* name) { return m_page->detailDD()->detailAt(row(QLatin1String(name))); };
+
+        act([&] { m_page->recoverAction(entry("a.txt"), tell); });
+        QCOMPARE(told, (Told{{true, QString()}}));
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("a.txt"))), QByteArray("a"));
+
+        // b's place is taken meanwhile: it stays hidden, and only the caller hears of it.
+        m_lib->write(QStringLiteral("b.txt"), "someone else's");
+        told.clear();
+        act([&] { m_page->recoverAction(entry("b.txt"), tell); });
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!told.front().first);
+        QVERIFY(m_alerts.isEmpty());
+        QCOMPARE(row(QStringLiteral("b.txt")).data(SwitchStateRole).toInt(), 1);
+
+        told.clear();
+        {
+            BusyCount::Token work = BusyCount::raise();
+            m_page->recoverAction(entry("a.txt"), tell);
+        }
+        QCOMPARE(told, (Told{{false, SettingInfo::valueOf(QStringLiteral("Working"))}}));
+
+        told.clear();
+        m_page->deleteLabelFilesAction(QStringLiteral("Trip"), m_lib->table, tell);
+        QVERIFY(BusyCount::isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(told, (Told{{true, QString()}}), 30000);
+        QVERIFY(m_alerts.isEmpty());
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("c.txt"))), QByteArray("c"));
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("d.txt"))), QByteArray("d"));
+        load();
+        QCOMPARE(names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    }
+
     void dropsHideIntoTheCategoryAndReportWhatDoesNotFit()
     {
         m_lib->write(QStringLiteral("x.txt"), "x");

@@ -128,6 +128,13 @@ private slots:
         QVERIFY(prepared.wait(TestBudget::step()));
         QCOMPARE(scratchFiles(), QStringList{QStringLiteral(".tmp.")});
 
+        // Return on the row with the focus previews it as a click does.
+        list->setCurrentIndex(row(QStringLiteral("notes.txt")));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(prepared.wait());
+        QCOMPARE(scratchFiles(), QStringList{QStringLiteral(".tmp.txt")});
+        QCOMPARE(m_page->rightCustomTitleTextField()->text(), QStringLiteral("notes.txt"));
+
         // Gone with the page; and nothing is left showing what was in it.
         m_page->hide();
         QVERIFY(!QFileInfo::exists(RootWatchViewController::documentPath()));
