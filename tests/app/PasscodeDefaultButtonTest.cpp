@@ -110,13 +110,13 @@ private slots:
             QVERIFY(focus(control));
             const QStringList before = controlStates(view);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTRY_COMPARE_WITH_TIMEOUT(m_alerts, QStringList{refusal}, 5000);
+            QTRY_COMPARE(m_alerts, QStringList{refusal});
             QVERIFY2(shows(windowOf(Screen(screen))), qPrintable(name));
             QVERIFY2(controlStates(view) == before, qPrintable(name));
             if (auto* unlock = qobject_cast<PasswordAuthenticationViewController*>(view))
                 QVERIFY2(!unlock->tipPopup(), qPrintable(name));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-            QTRY_COMPARE_WITH_TIMEOUT(m_alerts.size(), 2, 5000);
+            QTRY_COMPARE(m_alerts.size(), 2);
         }
     }
 
@@ -191,7 +191,7 @@ private:
     static bool focus(QWidget* control)
     {
         control->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([control] { return control->hasFocus(); }, 2000);
+        return QTest::qWaitFor([control] { return control->hasFocus(); }, TestBudget::step());
     }
 
     PrivateHome m_home;
