@@ -5,6 +5,7 @@
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 
 #include "EngineCalls.h"
 #include "EngineTest.h"
@@ -581,6 +582,7 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
 
     const auto emptied = std::make_shared<HideTable>(folder.url(), folder.library);
     EXPECT_EQ(emptied->state(), HideTable::State::ListMissing);
+    EXPECT_EQ(emptied->stateMessage(), MessageKey::listMissing);
     EXPECT_NE(emptied->state(), HideTable::State::Working);
     EXPECT_TRUE(emptied->getDatailInfo("All Files", password).isEmpty());
     EXPECT_FALSE(emptied->insert(*makeRow(0)).ok);
@@ -588,6 +590,10 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     EXPECT_EQ(EngineCalls::hide(emptied, user("g"), password), (Outcome{false, "inser db fail"}));
     EXPECT_EQ(TestFiles::readFile(user("g")), "new");
     EXPECT_EQ(TestFiles::listFiles(folder.library), copies);
+    // Not a byte was written to the emptied file, not even a journal mode.
+    EXPECT_EQ(TestFiles::readFile(folder.database), QByteArray());
+    for (const QString suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(folder.database + suffix)) << suffix.toStdString();
     SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(side.execAndGet("SELECT count(*) FROM sqlite_master").getInt(), 0);
 
