@@ -6,6 +6,7 @@
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/LibraryLock.h"
+#include "Utils/ListProblem.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SupportFolder.h"
@@ -621,6 +622,8 @@ void RootWatchViewController::removeTicked()
 
 bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries)
 {
+    if (ListProblem::refuse(m_hideTable))
+        return false;
     if (Zovo::HideService::password().isEmpty()) {
         emit lockRequested();
         return false;
