@@ -91,22 +91,24 @@ private slots:
 
         const QByteArray bytes = TestFiles::randomBytes(96 << 20);
         const QUrl file = library.write(QStringLiteral("large.bin"), bytes);
+        // Every callback below goes with the delegate, at the end of this test.
         std::optional<HideBatch::Report> report;
         bool reportedBeforeQuit = false;
-        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { reportedBeforeQuit = report.has_value(); });
+        QList<bool> busyAtSignal;
+        connect(qApp, &QCoreApplication::aboutToQuit, &delegate, [&] { reportedBeforeQuit = report.has_value(); });
+        connect(&watcher, &QuitSignals::quitRequested, &delegate, [&] { busyAtSignal << BusyCount::isBusy(); });
         HideBatch::start(&delegate, {HideBatch::hideItem(library.table, file, QStringLiteral("All Files"))},
                          [&report](const HideBatch::Report& done) { report = done; });
 
         consoleLines().clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordConsole);
         QCOMPARE(std::raise(SIGTERM), 0);
-        QTRY_VERIFY(delegate.quitsWhenIdle());
-        QVERIFY(BusyCount::isBusy());
         QCOMPARE(std::raise(SIGINT), 0);
-        QTimer::singleShot(120000, [] { QCoreApplication::exit(1); }); // never hang the suite
+        QTimer::singleShot(120000, &delegate, [] { QCoreApplication::exit(1); }); // never hang the suite
         const int status = QCoreApplication::exec();
         qInstallMessageHandler(previous);
 
+        QCOMPARE(busyAtSignal, QList<bool>({true, true}));
         QCOMPARE(status, 0);
         QVERIFY(reportedBeforeQuit);
         QVERIFY(report && report->ok());
