@@ -98,7 +98,9 @@ StatusViewController::StatusViewController(QWidget* parent)
     m_ui->itemLayout->setAlignment(m_progressView, Qt::AlignHCenter);
     m_progressView->setFixedWidth(280);
 
-    m_ui->listProblemLabel->hide();
+    // Drawn on the popover's own background.
+    m_ui->listProblemView->hide();
+    m_ui->listProblemView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 
     DestinationView* drop = m_ui->destinationView;
     setDestination(drop, this);
@@ -250,11 +252,11 @@ void StatusViewController::showListProblem()
     QLabel* label = m_ui->listProblemLabel;
     label->setText(text);
     label->setAccessibleName(text);
-    UIUtil::setTextAttribute(label, UIInfo::nsMyUI(QStringLiteral("hide_pop_main_outline_textfiled_font")),
-                             Qt::AlignLeft | Qt::AlignVCenter);
+    UIUtil::setTextAttribute(label, UIInfo::nsMyUI(QStringLiteral("hide_main_content_view_tableview_desc_font")),
+                             Qt::AlignLeft | Qt::AlignTop);
     // Nothing to list, search, drop on or add to while the library can't be used.
     const bool broken = !text.isEmpty();
-    label->setVisible(broken);
+    m_ui->listProblemView->setVisible(broken);
     m_ui->destinationView->setVisible(!broken);
     m_ui->addBtn->setVisible(!broken);
     m_ui->searchField->setVisible(!broken && !isLoginViewShown());
