@@ -221,10 +221,15 @@ private:
         {
             auto table = std::make_shared<HideTable>(QUrl::fromLocalFile(SupportFolder::path()), library());
             QCOMPARE(EngineCalls::hide(table, user(QStringLiteral("hidden.txt")), kPasscode).ok, true);
-            // Its connection closes with the table, which the hide's timer lets go a moment later.
-            const std::weak_ptr<HideTable> closing = table;
+            // Its connection closes with the table, which the hide's timer lets go a moment later,
+            // on its own thread: closed once the journal files are gone.
             table.reset();
-            QVERIFY(QTest::qWaitFor([&] { return closing.expired(); }, 10000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return !QFileInfo::exists(database() + QStringLiteral("-wal"))
+                        && !QFileInfo::exists(database() + QStringLiteral("-shm"));
+                },
+                10000));
         }
         HideService::setPassword(QString());
         QVERIFY(!QFileInfo::exists(user(QStringLiteral("hidden.txt"))));

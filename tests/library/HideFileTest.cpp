@@ -576,8 +576,14 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     for (int wait = 0; wait < 1000 && !closing.expired(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(closing.expired());
-    for (const QString suffix : {"-wal", "-shm"})
-        QFile::remove(folder.database + suffix);
+    // The table goes on the timer's thread, and its connection is closed (the database brought up
+    // to date) once the journal files are gone.
+    const auto journalsGone = [&] {
+        return !QFileInfo::exists(folder.database + "-wal") && !QFileInfo::exists(folder.database + "-shm");
+    };
+    for (int wait = 0; wait < 1000 && !journalsGone(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(journalsGone());
     ASSERT_TRUE(TestFiles::writeFile(folder.database, ""));
 
     const auto emptied = std::make_shared<HideTable>(folder.url(), folder.library);
