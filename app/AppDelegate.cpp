@@ -348,7 +348,8 @@ bool AppDelegate::shouldTerminate()
 
 void AppDelegate::requestQuit()
 {
-    // Refused here, so a quit that waits for the work (quitWhenIdle) never swallows the alert.
+    // A person's quit is refused here, with its alert, also while a quit from outside waits for the
+    // work (the quit events eventFilter() then holds back without a word).
     if (!shouldTerminate())
         return;
     // Sends the application its quit event, which eventFilter() lets through or refuses.

@@ -317,13 +317,13 @@ bool RootViewController::showsPages() const
 QString RootViewController::noticeText() const
 {
     if (!m_listProblem.isEmpty())
-        return ListProblem::text(m_listProblem);
+        return listProblem();
     return showsPages() ? QString() : SettingInfo::valueOf(QStringLiteral("Category list unreadable"));
 }
 
 QString RootViewController::listProblem() const
 {
-    return m_listProblem.isEmpty() ? QString() : ListProblem::text(m_listProblem);
+    return ListProblem::text(m_listProblem);
 }
 
 void RootViewController::highlightRow(int row)

@@ -100,7 +100,8 @@ StatusViewController::StatusViewController(QWidget* parent)
 
     // Drawn on the popover's own background.
     m_ui->listProblemView->hide();
-    m_ui->listProblemView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_ui->listProblemView->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 
     DestinationView* drop = m_ui->destinationView;
     setDestination(drop, this);
