@@ -62,7 +62,8 @@ int main(int argc, char* argv[])
     AppDelegate delegate(windowOpeners());
     QuitSignals quitSignals;
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::requestQuit);
+    // A logout's SIGTERM, or Ctrl+C on the console, is honoured once no file is moving.
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::quitWhenIdle);
     delegate.applicationDidFinishLaunching();
 
     const int status = QApplication::exec();

@@ -16,6 +16,7 @@
 #include "Utils/EngineBridge.h"
 #include "Utils/HideBatch.h"
 #include "Utils/LibraryLock.h"
+#include "Utils/ListProblem.h"
 #include "Utils/NamedImage.h"
 #include "Utils/NotificationService.h"
 #include "Utils/SettingInfo.h"
@@ -59,11 +60,6 @@ void fill(QWidget* widget, const char* colorKey)
 
 using Categories = QList<std::shared_ptr<Zovo::CategoryInfo>>;
 
-Categories loadCategories(const std::shared_ptr<Zovo::HideTable>& table)
-{
-    return table ? Zovo::CategoryService::getCatgory(*table, HideService::password()) : Categories();
-}
-
 // Files the label's items under the new title, then renames the label; as a whole or not at all.
 Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
                          const std::shared_ptr<Zovo::CategoryInfo>& category, const QString& oldTitle,
@@ -81,6 +77,19 @@ Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
 }
 
 } // namespace
+
+// A load of the category pane, and why the library's table can't be used (empty while it can).
+struct RootViewController::Loaded {
+    Categories categories;
+    QString problem;
+};
+
+RootViewController::Loaded RootViewController::loadCategories(const std::shared_ptr<Zovo::HideTable>& table)
+{
+    if (!table)
+        return {};
+    return {Zovo::CategoryService::getCatgory(*table, HideService::password()), ListProblem::messageOf(table.get())};
+}
 
 RootViewController::RootViewController(QWidget* parent)
     : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(SupportFolder::table())
@@ -208,9 +217,14 @@ void RootViewController::viewWillAppear()
         return;
     }
     // The label list is encrypted with the data password: a key derivation, off the UI thread.
-    // A list that can't be made shows as no labels of the user's.
+    // A list that can't be made shows as no labels of the user's. A library whose table can't be
+    // used gets nothing written.
     EngineBridge::run(
-        this, [password = HideService::password()] { (void)HideService::createLabelPlist(password); },
+        this,
+        [table = m_hideTable, password = HideService::password()] {
+            if (ListProblem::messageOf(table.get()).isEmpty())
+                (void)HideService::createLabelPlist(password);
+        },
         [this] { reloadData(true); });
 }
 
@@ -264,7 +278,7 @@ void RootViewController::resetView()
     // The rows look their texts up as they are drawn.
     m_cateDD->filterCategory(m_cateDD->keyword());
     if (!m_ui->rootTabViewController->notice().isEmpty())
-        m_ui->rootTabViewController->showNotice(SettingInfo::valueOf(QStringLiteral("Category list unreadable")));
+        m_ui->rootTabViewController->showNotice(noticeText());
     m_ui->leftCategoryTableView->viewport()->update();
 }
 
@@ -273,11 +287,11 @@ void RootViewController::reloadData(bool isClickEvent)
     const quint64 generation = ++m_reloadGeneration;
     EngineBridge::run(
         this, [table = m_hideTable] { return loadCategories(table); },
-        [this, generation, isClickEvent, loading = showLoading()](const Categories& categories) {
+        [this, generation, isClickEvent, loading = showLoading()](const Loaded& loaded) {
             // A newer reload shows its own list.
             if (generation != m_reloadGeneration)
                 return;
-            showCategories(categories);
+            showCategories(loaded);
             if (!isClickEvent || m_pendingRow >= 0)
                 return;
             const auto current = m_cateDD->categoryAt(m_currentCategoryIndex);
@@ -287,16 +301,32 @@ void RootViewController::reloadData(bool isClickEvent)
         });
 }
 
-void RootViewController::showCategories(const Categories& categories)
+void RootViewController::showCategories(const Loaded& loaded)
 {
-    m_cateDD->categories = categories;
+    m_cateDD->categories = loaded.categories;
     m_cateDD->filterCategory(m_cateDD->keyword());
-    m_ui->leftCategoryTableView->setMaxRow(int(categories.size()));
-    // Without "All Files" the labels could not be read: only the add entry came.
-    const bool readable = m_cateDD->rowOfLabel(0) >= 0;
-    m_ui->rootTabViewController->showNotice(readable ? QString()
-                                                     : SettingInfo::valueOf(QStringLiteral("Category list unreadable")));
+    m_ui->leftCategoryTableView->setMaxRow(int(loaded.categories.size()));
+    m_listProblem = loaded.problem;
+    m_ui->rootTabViewController->showNotice(noticeText());
     highlightRow(m_pendingRow >= 0 ? m_pendingRow : m_currentCategoryIndex);
+}
+
+bool RootViewController::showsPages() const
+{
+    // Without "All Files" the labels could not be read: only the add entry came.
+    return m_listProblem.isEmpty() && m_cateDD->rowOfLabel(0) >= 0;
+}
+
+QString RootViewController::noticeText() const
+{
+    if (!m_listProblem.isEmpty())
+        return listProblem();
+    return showsPages() ? QString() : SettingInfo::valueOf(QStringLiteral("Category list unreadable"));
+}
+
+QString RootViewController::listProblem() const
+{
+    return ListProblem::text(m_listProblem);
 }
 
 void RootViewController::highlightRow(int row)
@@ -325,11 +355,12 @@ void RootViewController::clickEvent(int row)
     const qsizetype labelId = category->labelInfo->id;
     EngineBridge::run(
         this, [table = m_hideTable] { return loadCategories(table); },
-        [this, generation, labelId, option, loading = showLoading()](const Categories& categories) {
+        [this, generation, labelId, option, loading = showLoading()](const Loaded& loaded) {
             // Only the latest click shows its page, so the page matches the highlighted row.
             if (generation != m_clickGeneration)
                 return;
             m_pendingRow = -1;
+            const Categories& categories = loaded.categories;
             // The row of the clicked label in the fresh list; "All Files" when it has gone.
             const int shown = std::max(0, [&] {
                 for (int i = 0; i < categories.size(); ++i) {
@@ -339,9 +370,9 @@ void RootViewController::clickEvent(int row)
                 return -1;
             }());
             m_currentCategoryIndex = shown;
-            showCategories(categories);
+            showCategories(loaded);
             const auto fresh = m_cateDD->categoryAt(shown);
-            if (!fresh || m_cateDD->rowOfLabel(0) < 0)
+            if (!fresh || !showsPages())
                 return;
             if (fresh->detailInfos.isEmpty())
                 showAddPage(fresh, option);
@@ -389,7 +420,7 @@ void RootViewController::showHiddenItems(qsizetype labelId)
 
 bool RootViewController::refuseLabelWork()
 {
-    if (BusyCount::refuseIfBusy())
+    if (BusyCount::refuseIfBusy() || ListProblem::refuse(m_hideTable))
         return true;
     if (HideService::password().isEmpty()) {
         unlockAction();

@@ -7,6 +7,7 @@
 #include "Utils/EngineBridge.h"
 #include "Utils/Graphemes.h"
 #include "Utils/LibraryLock.h"
+#include "Utils/ListProblem.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SupportFolder.h"
@@ -651,6 +652,8 @@ void RootWatchViewController::removeTicked()
 bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries,
                                          const Zovo::HideService::Finish& finishFun)
 {
+    if (ListProblem::refuse(m_hideTable))
+        return false;
     if (Zovo::HideService::password().isEmpty()) {
         if (finishFun)
             finishFun(false, HideBatch::reasonText(Zovo::MessageKey::passwordEmpty));

@@ -6,6 +6,7 @@
 #include "Service/MessageKey.h"
 #include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/ListProblem.h"
 #include "Utils/SettingInfo.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 using Zovo::HideService;
@@ -24,6 +26,17 @@ const QString kUnreadable = QStringLiteral("cannot read item");
 const QString kNoTable = QStringLiteral("get table fail");
 // Names listed under one reason in a report; more would make the alert taller than a screen.
 constexpr int kNamesPerReason = 5;
+
+// Why an item can't start on the table: none, or a table that can't be used (its message).
+// Checked when the item starts, as the table may have stopped working since the batch began.
+std::optional<QString> refusalOf(const std::shared_ptr<Zovo::HideTable>& table)
+{
+    if (!table)
+        return kNoTable;
+    if (QString problem = ListProblem::messageOf(table.get()); !problem.isEmpty())
+        return problem;
+    return std::nullopt;
+}
 
 QString nameOf(const QString& path)
 {
@@ -179,8 +192,8 @@ HideBatch::Item HideBatch::hideItem(const std::shared_ptr<Zovo::HideTable>& tabl
     item.name = nameOf(path.isEmpty() ? url.toString() : path);
     item.start = [table, url, path, labelName](const QString& password, const Progress& progress,
                                                const Finish& finish) {
-        if (!table)
-            return finish(false, kNoTable);
+        if (const std::optional<QString> refusal = refusalOf(table))
+            return finish(false, *refusal);
         const QFileInfo info(path);
         // A link is hidden as the link itself, whatever it points to (or fails to).
         if (path.isEmpty() || !(info.isSymLink() || info.exists()))
@@ -221,8 +234,8 @@ HideBatch::Item HideBatch::changeStatusItem(const std::shared_ptr<Zovo::HideTabl
     Item item;
     item.name = name;
     item.start = [table, entry](const QString& password, const Progress& progress, const Finish& finish) {
-        if (!table)
-            return finish(false, kNoTable);
+        if (const std::optional<QString> refusal = refusalOf(table))
+            return finish(false, *refusal);
         if (entry && entry->isFolder)
             HideService::changeFolderStatus(table, entry, password, progress, finish);
         else
@@ -236,8 +249,8 @@ HideBatch::Item HideBatch::deleteLabelFilesItem(const std::shared_ptr<Zovo::Hide
     Item item;
     item.name = label;
     item.start = [table, label](const QString& password, const Progress& progress, const Finish& finish) {
-        if (!table)
-            return finish(false, kNoTable);
+        if (const std::optional<QString> refusal = refusalOf(table))
+            return finish(false, *refusal);
         HideService::deleteLabelFiles(label, table, password, progress, finish);
     };
     return item;

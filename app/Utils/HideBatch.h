@@ -36,6 +36,8 @@ class HideTable;
 // - done(report) runs once, on the UI thread, when every item has finished, even when the
 //   receiver given to start() is gone by then (the report is then dropped, the count still
 //   lowered). An empty batch reports in a later turn of the event loop.
+// - An item on no table, or on one that can't be used (ListProblem), fails as it starts, with
+//   "get table fail" or the table's own message, and nothing is done for it.
 // - The batch object deletes itself after its report.
 //
 // Thread-safety: start(), the accessors and the signals belong to the UI thread. The callbacks

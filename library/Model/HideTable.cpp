@@ -5,6 +5,7 @@
 #include "Platform/DataPassword.h"
 #include "Platform/LibraryFolder.h"
 #include "Platform/TransferQueue.h"
+#include "Service/MessageKey.h"
 
 #include <QDir>
 
@@ -125,6 +126,21 @@ HideTable::State HideTable::state() const
     if (m_listMissing)
         return State::ListMissing;
     return m_table ? State::WithoutConnection : State::Disabled;
+}
+
+QString HideTable::stateMessage() const
+{
+    switch (state()) {
+    case State::Working:
+        return QString();
+    case State::WithoutConnection:
+        return MessageKey::listUnopened;
+    case State::Disabled:
+        return MessageKey::listUnreadable;
+    case State::ListMissing:
+        return MessageKey::listMissing;
+    }
+    return MessageKey::listUnreadable;
 }
 
 HideTable::TableData HideTable::tableData() const

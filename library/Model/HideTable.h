@@ -53,7 +53,7 @@ public:
 
     enum class State {
         Working,
-        WithoutConnection, // the database could not be opened
+        WithoutConnection, // the database could not be opened, or only for reading
         Disabled,          // a refill of the cache failed
         // The database held no item table while the library folder holds encrypted copies (an
         // emptied or replaced database file): no new list is started, since it could never reach
@@ -77,6 +77,8 @@ public:
     static std::shared_ptr<HideTable> instance();
 
     virtual State state() const;
+    // Why the table isn't working, as a key of the message table (MessageKey); "" while working.
+    virtual QString stateMessage() const;
     [[nodiscard]] virtual std::optional<QString> table() const;
     virtual std::shared_ptr<const HideTableRow> tableRow() const;
     // A snapshot of the cache; later writes don't change it.

@@ -56,6 +56,11 @@ inline const QString writeFileFail = QStringLiteral("write file fail");
 inline const QString createFileFail = QStringLiteral("create file fail");
 inline const QString storeDecryptFail = QStringLiteral("decrypt fail");
 
+// Why the item table can't be used (HideTable::stateMessage).
+inline const QString listUnopened = QStringLiteral("list open fail");
+inline const QString listUnreadable = QStringLiteral("list read fail");
+inline const QString listMissing = QStringLiteral("list missing");
+
 // The label list; these are reported as the table's text, not as the key.
 inline const QString listWriteFail = QStringLiteral("Write to File Fail");
 inline const QString listCopyFail = QStringLiteral("Copy File Fail");

@@ -5,6 +5,7 @@
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 
 #include "EngineCalls.h"
 #include "EngineTest.h"
@@ -575,12 +576,19 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     for (int wait = 0; wait < 1000 && !closing.expired(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(closing.expired());
-    for (const QString suffix : {"-wal", "-shm"})
-        QFile::remove(folder.database + suffix);
+    // The table goes on the timer's thread, and its connection is closed (the database brought up
+    // to date) once the journal files are gone.
+    const auto journalsGone = [&] {
+        return !QFileInfo::exists(folder.database + "-wal") && !QFileInfo::exists(folder.database + "-shm");
+    };
+    for (int wait = 0; wait < 1000 && !journalsGone(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(journalsGone());
     ASSERT_TRUE(TestFiles::writeFile(folder.database, ""));
 
     const auto emptied = std::make_shared<HideTable>(folder.url(), folder.library);
     EXPECT_EQ(emptied->state(), HideTable::State::ListMissing);
+    EXPECT_EQ(emptied->stateMessage(), MessageKey::listMissing);
     EXPECT_NE(emptied->state(), HideTable::State::Working);
     EXPECT_TRUE(emptied->getDatailInfo("All Files", password).isEmpty());
     EXPECT_FALSE(emptied->insert(*makeRow(0)).ok);
@@ -588,6 +596,10 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     EXPECT_EQ(EngineCalls::hide(emptied, user("g"), password), (Outcome{false, "inser db fail"}));
     EXPECT_EQ(TestFiles::readFile(user("g")), "new");
     EXPECT_EQ(TestFiles::listFiles(folder.library), copies);
+    // Not a byte was written to the emptied file, not even a journal mode.
+    EXPECT_EQ(TestFiles::readFile(folder.database), QByteArray());
+    for (const QString suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(folder.database + suffix)) << suffix.toStdString();
     SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(side.execAndGet("SELECT count(*) FROM sqlite_master").getInt(), 0);
 

@@ -532,6 +532,34 @@
         <translation>Die Liste der Kategorien und Labels konnte nicht gelesen werden. Sperren Sie Tolvex und entsperren Sie es erneut.</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>Die Datenbank der Bibliothek (db.sqlite3 im Datenordner) kann nicht zum Ändern geöffnet werden. Die Datei oder der Ordner ist möglicherweise schreibgeschützt oder gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>Die Datenbank der Bibliothek (db.sqlite3 im Datenordner) kann nicht gelesen werden. Die Datei ist möglicherweise beschädigt, oder der Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>Die Datenbank der Bibliothek (db.sqlite3 im Datenordner) ist leer oder wurde ersetzt, während der Bibliotheksordner (.Zovo) noch verborgene Dateien enthält.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>Es wurde nichts geändert. Solange die Datenbank nicht verwendet werden kann, zeigt Tolvex keine Objekte an, verbirgt nichts, stellt nichts wieder her und entfernt nichts.</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Datenordner: %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>Um das zu beheben, machen Sie den Datenordner und seine Dateien beschreibbar, oder legen Sie Ihre Sicherung des Datenordners zurück. Beenden Sie Tolvex dann und starten Sie es neu.</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>Tolvex wird beendet, sobald die Dateien, die gerade verschoben werden, an ihrem Platz sind.</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Einige Objekte dieses Labels konnten nicht wiederhergestellt oder aus der Liste entfernt werden, daher wurde das Label behalten.</translation>
     </message>

@@ -532,6 +532,34 @@
         <translation>No se pudo leer la lista de categorías y etiquetas. Bloquee Tolvex y vuelva a desbloquearlo.</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>La base de datos de la biblioteca (db.sqlite3 en la carpeta de datos) no se puede abrir para hacer cambios. Puede que el archivo o la carpeta sean de solo lectura o pertenezcan a otro usuario.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>La base de datos de la biblioteca (db.sqlite3 en la carpeta de datos) no se puede leer. Puede que el archivo esté dañado o que la carpeta sea de solo lectura.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>La base de datos de la biblioteca (db.sqlite3 en la carpeta de datos) está vacía o se ha reemplazado, mientras que la carpeta de la biblioteca (.Zovo) todavía contiene archivos ocultos.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>No se ha cambiado nada. Mientras no se pueda usar la base de datos, Tolvex no muestra ningún elemento y no oculta, restaura ni elimina nada.</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Carpeta de datos: %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>Para solucionarlo, permita la escritura en la carpeta de datos y sus archivos, o vuelva a poner su copia de seguridad de la carpeta de datos. Después salga de Tolvex y vuelva a iniciarlo.</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>Tolvex se cerrará en cuanto los archivos que se están moviendo estén en su sitio.</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Algunos elementos de esta etiqueta no se pudieron restaurar ni quitar de la lista, por lo que se ha conservado la etiqueta.</translation>
     </message>

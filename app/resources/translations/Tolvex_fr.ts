@@ -532,6 +532,34 @@
         <translation>Impossible de lire la liste des catégories et des étiquettes. Verrouillez Tolvex, puis déverrouillez-le à nouveau.</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>La base de données de la bibliothèque (db.sqlite3 dans le dossier de données) ne peut pas être ouverte en écriture. Le fichier ou le dossier est peut-être en lecture seule ou appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>La base de données de la bibliothèque (db.sqlite3 dans le dossier de données) ne peut pas être lue. Le fichier est peut-être endommagé, ou le dossier en lecture seule.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>La base de données de la bibliothèque (db.sqlite3 dans le dossier de données) est vide ou a été remplacée, alors que le dossier de la bibliothèque (.Zovo) contient encore des fichiers masqués.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>Rien n’a été modifié. Tant que la base de données ne peut pas être utilisée, Tolvex n’affiche aucun élément et ne masque, ne restaure ni ne supprime rien.</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Dossier de données : %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>Pour résoudre le problème, rendez le dossier de données et ses fichiers accessibles en écriture, ou remettez en place votre sauvegarde du dossier de données. Quittez ensuite Tolvex et redémarrez-le.</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>Tolvex quittera dès que les fichiers en cours de déplacement seront en place.</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Certains éléments de cette étiquette n&apos;ont pas pu être restaurés ou retirés de la liste ; l&apos;étiquette a donc été conservée.</translation>
     </message>

@@ -532,6 +532,34 @@
         <translation>カテゴリとラベルの一覧を読み取れませんでした。Tolvex をロックしてから、もう一度ロックを解除してください。</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>ライブラリのデータベース（データフォルダ内の db.sqlite3）を変更用に開けません。ファイルまたはフォルダが読み取り専用になっているか、別のユーザーの所有になっている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>ライブラリのデータベース（データフォルダ内の db.sqlite3）を読み取れません。ファイルが破損しているか、フォルダが読み取り専用になっている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>ライブラリのデータベース（データフォルダ内の db.sqlite3）が空になっているか置き換えられていますが、ライブラリフォルダ（.Zovo）には隠したファイルが残っています。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>何も変更されていません。データベースを使えるようになるまで、Tolvex は項目を表示せず、隠す・元に戻す・削除する操作も行いません。</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>データフォルダ: %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>解決するには、データフォルダとその中のファイルを書き込み可能にするか、データフォルダのバックアップを元に戻してください。その後、Tolvex を終了してもう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>移動中のファイルが所定の場所に収まりしだい、Tolvex を終了します。</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>このラベルの一部の項目を復元できなかったか、リストから削除できなかったため、ラベルは残されました。</translation>
     </message>

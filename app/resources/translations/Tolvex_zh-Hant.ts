@@ -532,6 +532,34 @@
         <translation>無法讀取類別與標籤清單。請鎖定 Tolvex 後再重新解鎖。</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>無法開啟檔案庫的資料庫（Tolvex 資料夾中的 db.sqlite3）以進行變更。該檔案或資料夾可能是唯讀的，或屬於其他使用者。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>無法讀取檔案庫的資料庫（Tolvex 資料夾中的 db.sqlite3）。該檔案可能已損毀，或資料夾是唯讀的。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>檔案庫的資料庫（Tolvex 資料夾中的 db.sqlite3）是空的或已被取代，但檔案庫資料夾（.Zovo）中仍有已隱藏的檔案。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>沒有任何變更。在資料庫可以使用之前，Tolvex 不會顯示任何項目，也不會隱藏、還原或移除任何項目。</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Tolvex 資料夾：%1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>若要解決此問題，請讓 Tolvex 資料夾及其中的檔案可以寫入，或放回 Tolvex 資料夾的備份。然後結束 Tolvex 並重新啟動。</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>正在移動的檔案一就定位，Tolvex 就會結束。</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>此標籤的部分項目無法還原或從清單中移除，因此保留了此標籤。</translation>
     </message>
