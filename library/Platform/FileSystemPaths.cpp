@@ -220,25 +220,6 @@ int FileSystem::listDirectory(const QString& path, std::vector<DirectoryEntry>& 
     return 0;
 }
 
-int FileSystem::removeTree(const QString& path)
-{
-    struct stat st;
-    if (int error = lstatPath(native(path), st))
-        return error;
-    if (!S_ISDIR(st.st_mode))
-        return removeFile(path);
-    std::vector<QByteArray> names;
-    std::vector<unsigned char> types;
-    int first = readDirectory(native(path), names, types);
-    for (const QByteArray& name : names) {
-        const int error = removeTree(path + QLatin1Char('/') + QFile::decodeName(name));
-        if (first == 0)
-            first = error;
-    }
-    const int error = removeDirectory(path);
-    return first ? first : error;
-}
-
 int FileSystem::renameNoReplace(const QString& from, const QString& to)
 {
     return renameNoReplaceAt(AT_FDCWD, native(from), native(to));
@@ -275,38 +256,6 @@ int FileSystem::syncFileSystem(const QString& path)
     ::sync();
     return 0;
 #endif
-}
-
-int FileSystem::sweepTemporaryFiles(const QString& root, int* removed)
-{
-    std::vector<QByteArray> names;
-    std::vector<unsigned char> types;
-    int first = readDirectory(native(root), names, types);
-    const QByteArray prefix(temporaryPrefix);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const QString path = root + QLatin1Char('/') + QFile::decodeName(names[i]);
-        bool isDirectory = types[i] == DT_DIR;
-        if (types[i] == DT_UNKNOWN) {
-            struct stat st;
-            if (int error = lstatPath(native(path), st)) {
-                if (first == 0)
-                    first = error;
-                continue;
-            }
-            isDirectory = S_ISDIR(st.st_mode);
-        }
-        int error = 0;
-        if (isDirectory) {
-            error = sweepTemporaryFiles(path, removed);
-        } else if (names[i].startsWith(prefix)) {
-            error = removeFile(path);
-            if (error == 0 && removed)
-                ++*removed;
-        }
-        if (first == 0)
-            first = error;
-    }
-    return first;
 }
 
 } // namespace Zovo
