@@ -261,13 +261,16 @@ TEST_F(ItemRemovalTest, AHideByAnotherWriterSinceTheListWasReadIsNotTakenOff)
     ASSERT_FALSE(FileSystem::exists(user("a")));
     ASSERT_FALSE(table->tableData().value(entry->id)->state()) << "this table has not seen the hide";
 
-    Console console;
-    EXPECT_EQ(removeShown(table, {entry}), (Outcome{false, ""}));
-    EXPECT_TRUE(entry->hideInfo->isShow());
-    expectStillHidden(user("a"));
     const auto folderEntry = makeEntry(-1, false, true);
     folderEntry->children = {entry};
-    EXPECT_EQ(removeShown(table, {folderEntry}), (Outcome{false, ""}));
+    QList<Outcome> outcomes;
+    {
+        Console console;
+        for (const auto& handed : {entry, folderEntry})
+            outcomes << removeShown(table, {handed});
+    }
+    EXPECT_EQ(outcomes, QList<Outcome>({{false, ""}, {false, ""}}));
+    EXPECT_TRUE(entry->hideInfo->isShow());
     expectStillHidden(user("a"));
 }
 
