@@ -37,25 +37,10 @@ namespace {
 {
     if (int error = FaultInjection::check(Call::ListDir, path.constData()))
         return error;
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return errno;
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            error = errno;
-            break;
-        }
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        names.emplace_back(name);
-        types.push_back(entry->d_type);
-    }
-    ::closedir(dir);
-    return error;
+    return readFolder(fd, names, types);
 }
 
 [[nodiscard]] int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
@@ -90,6 +75,32 @@ namespace {
 }
 
 } // namespace
+
+int FileSystemPosix::readFolder(int fd, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names.emplace_back(name);
+        types.push_back(entry->d_type);
+    }
+    ::closedir(dir);
+    return error;
+}
 
 int FileSystemPosix::renameNoReplaceAt(int folderFd, const QByteArray& source, const QByteArray& target)
 {

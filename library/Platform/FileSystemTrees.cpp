@@ -82,25 +82,13 @@ QByteArray inside(const QByteArray& path, const QByteArray& name)
     const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* found = ::readdir(dir);
-        if (!found) {
-            error = errno;
-            break;
-        }
-        const char* name = found->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        Entry entry{QByteArray(name), Kind::Other};
-        switch (found->d_type) {
+    std::vector<QByteArray> names;
+    std::vector<unsigned char> types;
+    const int error = readFolder(fd, names, types);
+    entries.reserve(entries.size() + names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Entry entry{names[i], Kind::Other};
+        switch (types[i]) {
         case DT_DIR:
             entry.kind = Kind::Folder;
             break;
@@ -112,7 +100,7 @@ QByteArray inside(const QByteArray& path, const QByteArray& name)
             break;
         case DT_UNKNOWN: {
             struct stat st;
-            if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            if (::fstatat(folderFd, names[i].constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
                 entry.kind = kindOf(st.st_mode);
             break;
         }
@@ -121,7 +109,6 @@ QByteArray inside(const QByteArray& path, const QByteArray& name)
         }
         entries.push_back(std::move(entry));
     }
-    ::closedir(dir);
     return error;
 }
 
