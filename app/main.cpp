@@ -14,6 +14,7 @@
 #include "Utils/SupportFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -49,8 +50,9 @@ int main(int argc, char* argv[])
     }
 
     // Before anything touches the library: only one process may work on it. The lock it takes
-    // lives in the data folder, made first.
-    if (!SupportFolder::create())
+    // lives in the data folder, made first when missing (an existing one is left as it is until
+    // this process is the one).
+    if (!QFileInfo::exists(support) && !SupportFolder::create())
         qCWarning(lcTolvex, "The data folder %s can't be made", qPrintable(support));
     SingleInstance instance(support);
     switch (instance.start()) {
@@ -65,7 +67,7 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "Tolvex can't lock its data folder " << support
                             << " to make sure it runs only once, so it does not start." << Qt::endl;
         return 1;
-    case SingleInstance::Role::Unusable: // the library window says what is wrong
+    case SingleInstance::Role::Unusable: // the item table reports it once opened
     case SingleInstance::Role::Primary:
         break;
     }
