@@ -162,6 +162,10 @@ int FileSystem::sweepTemporaryFiles(const QString&, int*)
 {
     return ENOSYS;
 }
+int FileSystem::sweepEntries(const QString&, const std::function<bool(const QString&)>&)
+{
+    return ENOSYS;
+}
 int FileSystem::openForRead(const QString&, int& fd, FileIdentity*)
 {
     fd = -1;

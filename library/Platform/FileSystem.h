@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,9 +65,16 @@ public:
     // The entries of a folder (not "." and ".."), their types as lstat sees them; the order is the
     // file system's.
     [[nodiscard]] static int listDirectory(const QString& path, std::vector<DirectoryEntry>& entries);
-    // Removes a file, link or whole folder tree without following links; carries on past
-    // failures and returns the first one.
+    // Removes a file, link or whole folder tree; carries on past failures and returns the first
+    // one. The folder holding `path` is reached as the path says; from there on nothing is
+    // followed: each folder below is opened from its parent with O_NOFOLLOW and each entry
+    // removed with unlinkat in it, so a link (there before, or put in a folder's place while
+    // this runs) is removed as itself and what it points to is never touched.
     [[nodiscard]] static int removeTree(const QString& path);
+    // Removes, as removeTree does, each entry of `folder` whose name `isOurs` accepts and that is
+    // a folder or a symbolic link; any other entry of such a name stays. Returns the first failure.
+    [[nodiscard]] static int sweepEntries(const QString& folder,
+                                          const std::function<bool(const QString& name)>& isOurs);
 
     // Moves `from` to `to` and fails with EEXIST when anything is at `to`; never replaces.
     [[nodiscard]] static int renameNoReplace(const QString& from, const QString& to);
@@ -96,8 +104,9 @@ public:
     [[nodiscard]] static std::optional<QByteArray> readFile(const QString& path, std::int64_t maxBytes,
                                                             int* error = nullptr);
 
-    // Removes every leftover temporary file below `root`, without following links.
-    // Returns the first failure; `removed` counts what was removed.
+    // Removes every leftover temporary file below `root`: the regular files and links named with
+    // temporaryPrefix, in `root` and the folders below it, reached as removeTree reaches them
+    // (never through a link). Returns the first failure; `removed` counts what was removed.
     [[nodiscard]] static int sweepTemporaryFiles(const QString& root, int* removed = nullptr);
 
     static QString parentPath(const QString& path);

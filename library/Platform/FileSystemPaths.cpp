@@ -37,25 +37,10 @@ namespace {
 {
     if (int error = FaultInjection::check(Call::ListDir, path.constData()))
         return error;
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return errno;
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            error = errno;
-            break;
-        }
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        names.emplace_back(name);
-        types.push_back(entry->d_type);
-    }
-    ::closedir(dir);
-    return error;
+    return readFolder(fd, names, types);
 }
 
 [[nodiscard]] int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
@@ -90,6 +75,32 @@ namespace {
 }
 
 } // namespace
+
+int FileSystemPosix::readFolder(int fd, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names.emplace_back(name);
+        types.push_back(entry->d_type);
+    }
+    ::closedir(dir);
+    return error;
+}
 
 int FileSystemPosix::renameNoReplaceAt(int folderFd, const QByteArray& source, const QByteArray& target)
 {
@@ -220,25 +231,6 @@ int FileSystem::listDirectory(const QString& path, std::vector<DirectoryEntry>& 
     return 0;
 }
 
-int FileSystem::removeTree(const QString& path)
-{
-    struct stat st;
-    if (int error = lstatPath(native(path), st))
-        return error;
-    if (!S_ISDIR(st.st_mode))
-        return removeFile(path);
-    std::vector<QByteArray> names;
-    std::vector<unsigned char> types;
-    int first = readDirectory(native(path), names, types);
-    for (const QByteArray& name : names) {
-        const int error = removeTree(path + QLatin1Char('/') + QFile::decodeName(name));
-        if (first == 0)
-            first = error;
-    }
-    const int error = removeDirectory(path);
-    return first ? first : error;
-}
-
 int FileSystem::renameNoReplace(const QString& from, const QString& to)
 {
     return renameNoReplaceAt(AT_FDCWD, native(from), native(to));
@@ -275,38 +267,6 @@ int FileSystem::syncFileSystem(const QString& path)
     ::sync();
     return 0;
 #endif
-}
-
-int FileSystem::sweepTemporaryFiles(const QString& root, int* removed)
-{
-    std::vector<QByteArray> names;
-    std::vector<unsigned char> types;
-    int first = readDirectory(native(root), names, types);
-    const QByteArray prefix(temporaryPrefix);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const QString path = root + QLatin1Char('/') + QFile::decodeName(names[i]);
-        bool isDirectory = types[i] == DT_DIR;
-        if (types[i] == DT_UNKNOWN) {
-            struct stat st;
-            if (int error = lstatPath(native(path), st)) {
-                if (first == 0)
-                    first = error;
-                continue;
-            }
-            isDirectory = S_ISDIR(st.st_mode);
-        }
-        int error = 0;
-        if (isDirectory) {
-            error = sweepTemporaryFiles(path, removed);
-        } else if (names[i].startsWith(prefix)) {
-            error = removeFile(path);
-            if (error == 0 && removed)
-                ++*removed;
-        }
-        if (first == 0)
-            first = error;
-    }
-    return first;
 }
 
 } // namespace Zovo

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -36,6 +37,10 @@ inline FileIdentity toIdentity(const struct stat& st)
 
 // Opens `name` read-only with `flags` added, through the fault seam, into `file`.
 [[nodiscard]] int openReadOnly(const QByteArray& name, int flags, File& file);
+
+// The names and d_type values of a folder's entries, without "." and "..", read through `fd`, a
+// descriptor of the folder that the call takes over and closes.
+[[nodiscard]] int readFolder(int fd, std::vector<QByteArray>& names, std::vector<unsigned char>& types);
 
 // Renames within a folder (AT_FDCWD: paths) and fails with EEXIST rather than replace anything.
 [[nodiscard]] int renameNoReplaceAt(int folderFd, const QByteArray& source, const QByteArray& target);

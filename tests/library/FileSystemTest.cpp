@@ -321,6 +321,46 @@ TEST_F(FileSystemTest, SweepRemovesOnlyTemporaryFiles)
     EXPECT_TRUE(FileSystem::exists(path("outside/" + tmp + "d")));
 }
 
+// Links with the names the removals and sweeps take as theirs, each to a folder with files and
+// to a file: every link goes, and what it points to stays as it was.
+TEST_F(FileSystemTest, RemovalsAndSweepsRemoveLinksAsLinks)
+{
+    const QString tmp = QString(FileSystem::temporaryPrefix);
+    ASSERT_TRUE(QDir().mkpath(path("target/sub")));
+    ASSERT_TRUE(TestFiles::writeFile(path("target/keep"), "keep"));
+    ASSERT_TRUE(TestFiles::writeFile(path("target/sub/" + tmp + "deep"), "deep"));
+    ASSERT_TRUE(TestFiles::writeFile(path("file"), "file"));
+    ASSERT_TRUE(QDir().mkpath(path("data/lib/1")));
+    const auto link = [this](const QString& to, const QString& at) {
+        return ::symlink(QFile::encodeName(path(to)).constData(), QFile::encodeName(path(at)).constData()) == 0;
+    };
+    const QStringList links = {"data/tree-folder", "data/tree-file", "data/.old-1", "data/.old-2",
+                               "data/lib/" + tmp + "a", "data/lib/" + tmp + "b", "data/lib/1/" + tmp + "c",
+                               "data/lib/1/" + tmp + "d"};
+    for (qsizetype i = 0; i < links.size(); ++i)
+        ASSERT_TRUE(link(i % 2 == 0 ? "target" : "file", links[i])) << links[i].toStdString();
+    // Ours by name, not by kind: a file of such a name stays.
+    ASSERT_TRUE(TestFiles::writeFile(path("data/.old-file"), "mine"));
+    ASSERT_TRUE(TestFiles::writeFile(path("data/.other"), "other"));
+    ASSERT_TRUE(link("target", "data/.other-link"));
+
+    EXPECT_EQ(FileSystem::removeTree(path("data/tree-folder")), 0);
+    EXPECT_EQ(FileSystem::removeTree(path("data/tree-file")), 0);
+    EXPECT_EQ(FileSystem::sweepEntries(path("data"), [](const QString& name) { return name.startsWith(".old"); }), 0);
+    int removed = 0;
+    EXPECT_EQ(FileSystem::sweepTemporaryFiles(path("data/lib"), &removed), 0);
+    EXPECT_EQ(removed, 4);
+
+    for (const QString& gone : links)
+        EXPECT_FALSE(FileSystem::exists(path(gone))) << gone.toStdString();
+    EXPECT_EQ(TestFiles::listFiles(path("target")), QStringList({"keep", "sub/" + tmp + "deep"}));
+    EXPECT_EQ(TestFiles::readFile(path("file")), "file");
+    EXPECT_EQ(TestFiles::readFile(path("data/.old-file")), "mine");
+    EXPECT_TRUE(FileSystem::exists(path("data/.other")));
+    EXPECT_TRUE(FileSystem::exists(path("data/.other-link")));
+    EXPECT_TRUE(FileSystem::isDirectory(path("data/lib/1")));
+}
+
 TEST_F(FileSystemTest, FaultSeamCountsAndFails)
 {
     FaultInjection::startRecording();
