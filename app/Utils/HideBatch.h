@@ -64,7 +64,9 @@ public:
     struct Report {
         int total = 0;
         int succeeded = 0;
-        QList<Failure> failures; // in the order they finished
+        // In the order they finished: the items that failed, and the folders hidden only in part
+        // (counted as succeeded too; their message names what stayed).
+        QList<Failure> failures;
         bool locked = false;     // the data password was gone before every item had started
 
         bool ok() const { return failures.isEmpty(); }
@@ -97,7 +99,8 @@ public:
     // didn't, the label stays with what is left under it.
     static Item deleteLabelItem(const std::shared_ptr<Zovo::HideTable>& table,
                                 const std::shared_ptr<Zovo::CategoryInfo>& category);
-    // The text of a failure message: the engine's step prefix taken off, looked up.
+    // The text of a failure message: the engine's step prefix taken off, looked up; a folder's
+    // report of what stayed as its head and each reason with the paths it concerns.
     static QString reasonText(const QString& message);
 
     int total() const { return m_total; }
