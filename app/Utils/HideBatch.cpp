@@ -4,6 +4,7 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Service/MessageKey.h"
+#include "Service/TreeReport.h"
 #include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/ListProblem.h"
@@ -42,6 +43,41 @@ QString nameOf(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.isEmpty() ? path : name;
+}
+
+// Names listed under one reason, the first few of them.
+QString namesLine(const QStringList& names)
+{
+    QString line = names.mid(0, kNamesPerReason).join(QStringLiteral(", "));
+    if (names.size() > kNamesPerReason)
+        line += QStringLiteral(", …");
+    return line;
+}
+
+// A path below a folder, its middle cut when it would fill lines of its own (a tree too deep).
+QString shownPath(const QString& path)
+{
+    constexpr qsizetype kLongest = 80;
+    if (path.size() <= kLongest)
+        return path;
+    return path.left(kLongest / 2 - 1) + QStringLiteral("…") + path.right(kLongest / 2 - 1);
+}
+
+// What a folder's hide left where it was: the head, then each reason with the paths it concerns.
+QString treeReportText(const Zovo::TreeReport::Report& report)
+{
+    QString text = SettingInfo::valueOf(report.head);
+    QList<QString> reasons;
+    QHash<QString, QStringList> paths;
+    for (const Zovo::TreeReport::Entry& entry : report.entries) {
+        const QString& reason = Zovo::TreeReport::key(entry.reason);
+        if (!paths.contains(reason))
+            reasons.append(reason);
+        paths[reason].append(shownPath(entry.path));
+    }
+    for (const QString& reason : reasons)
+        text += QStringLiteral("\n\n") + SettingInfo::valueOf(reason) + QLatin1Char('\n') + namesLine(paths[reason]);
+    return text;
 }
 
 } // namespace
@@ -127,7 +163,8 @@ void HideBatch::itemFinished(int index, bool ok, const QString& message, bool lo
     ++m_finishedCount;
     if (ok)
         ++m_report.succeeded;
-    else
+    // A folder hidden in part is told too: what stayed must not go unsaid.
+    if (!ok || Zovo::TreeReport::read(message))
         m_report.failures.append({index, m_items->at(index).name, message});
     m_report.locked = m_report.locked || locked;
     emit progressChanged();
@@ -172,14 +209,16 @@ QString HideBatch::failureText(const Report& report)
         names[failure.message].append(failure.name);
     }
     for (const QString& reason : reasons) {
-        const QStringList& concerned = names[reason];
-        QString line = concerned.mid(0, kNamesPerReason).join(QStringLiteral(", "));
-        if (concerned.size() > kNamesPerReason)
-            line += QStringLiteral(", …");
         text += QStringLiteral("\n\n");
-        if (const QString shown = reasonText(reason); !shown.isEmpty())
+        const QString shown = reasonText(reason);
+        // A folder's report names what stayed in it: the folder comes first.
+        if (Zovo::TreeReport::read(reason)) {
+            text += namesLine(names[reason]) + QLatin1Char('\n') + shown;
+            continue;
+        }
+        if (!shown.isEmpty())
             text += shown + QLatin1Char('\n');
-        text += line;
+        text += namesLine(names[reason]);
     }
     return text;
 }
@@ -263,5 +302,7 @@ QString HideBatch::reasonText(const QString& message)
         if (message.startsWith(step) && !SettingInfo::AllSettings().contains(message))
             return message.size() > step.size() ? SettingInfo::valueOf(message.mid(step.size())) : QString();
     }
+    if (const std::optional<Zovo::TreeReport::Report> report = Zovo::TreeReport::read(message))
+        return treeReportText(*report);
     return message.isEmpty() ? QString() : SettingInfo::valueOf(message);
 }

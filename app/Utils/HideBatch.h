@@ -66,7 +66,9 @@ public:
     struct Report {
         int total = 0;
         int succeeded = 0;
-        QList<Failure> failures; // in the order they finished
+        // In the order they finished: the items that failed, and the folders hidden only in part
+        // (counted as succeeded too; their message names what stayed).
+        QList<Failure> failures;
         bool locked = false;     // the data password was gone before every item had started
 
         bool ok() const { return failures.isEmpty(); }
@@ -96,7 +98,8 @@ public:
                                  const std::shared_ptr<Zovo::DetailInfo>& entry, const QString& name);
     // Takes every item filed under a label off the list, restoring the hidden ones first.
     static Item deleteLabelFilesItem(const std::shared_ptr<Zovo::HideTable>& table, const QString& label);
-    // The text of a failure message: the engine's step prefix taken off, looked up.
+    // The text of a failure message: the engine's step prefix taken off, looked up; a folder's
+    // report of what stayed as its head and each reason with the paths it concerns.
     static QString reasonText(const QString& message);
 
     int total() const { return m_total; }

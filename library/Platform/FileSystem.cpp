@@ -110,8 +110,10 @@ std::optional<std::int64_t> FileSystem::regularFileSize(const QString&)
 {
     return std::nullopt;
 }
-std::optional<FileIdentity> FileSystem::identity(const QString&)
+std::optional<FileIdentity> FileSystem::identity(const QString&, int* error)
 {
+    if (error)
+        *error = ENOSYS;
     return std::nullopt;
 }
 std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString&)

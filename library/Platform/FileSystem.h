@@ -20,6 +20,10 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
     std::uint32_t mode = 0; // type and permission bits, as lstat gives them
+    // The inode's change time: moved by every write, link and attribute change, and unlike the
+    // modification time never set back by a program.
+    std::int64_t ctimeNs = 0;
+    std::uint64_t links = 0; // names the file has
     bool operator==(const FileIdentity&) const = default;
     bool sameInode(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
@@ -52,7 +56,8 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> regularFileSize(const QString& path);
     // A folder itself, not a link to one.
     static bool isDirectory(const QString& path);
-    [[nodiscard]] static std::optional<FileIdentity> identity(const QString& path);
+    // `error`, when given, receives the errno when there is none.
+    [[nodiscard]] static std::optional<FileIdentity> identity(const QString& path, int* error = nullptr);
     // The identity of what the path leads to, links followed all the way.
     [[nodiscard]] static std::optional<FileIdentity> resolvedIdentity(const QString& path);
 

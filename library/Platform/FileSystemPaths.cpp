@@ -144,11 +144,14 @@ std::optional<std::int64_t> FileSystem::regularFileSize(const QString& path)
     return std::int64_t(st.st_size);
 }
 
-std::optional<FileIdentity> FileSystem::identity(const QString& path)
+std::optional<FileIdentity> FileSystem::identity(const QString& path, int* error)
 {
     struct stat st;
-    if (lstatPath(native(path), st) != 0)
+    if (const int failed = lstatPath(native(path), st)) {
+        if (error)
+            *error = failed;
         return std::nullopt;
+    }
     return toIdentity(st);
 }
 

@@ -48,6 +48,19 @@ void discardCopy(const QString& copy, const std::optional<Slot>& slot)
         (void)FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
 }
 
+// The message for an original that was not removed, all but "removed".
+QString notRemoved(HidingSteps::Removal removal)
+{
+    switch (removal) {
+    case HidingSteps::Removal::Changed:
+        return originChanged;
+    case HidingSteps::Removal::Unreadable:
+        return noSourceSize;
+    default:
+        return HidingSteps::removeOriginFail;
+    }
+}
+
 void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const QString& originText,
                   const Slot& slot, const QString& type, const QString& label, bool status, const QString& password,
                   const Finish& finish, const Outcome& outcome)
@@ -68,9 +81,9 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         discardCopy(slot.file, slot);
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
-    const HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode),
-                               originText, *copyText, *title, type, *labelDigest, status, QString(), QString(), true,
-                               *pathDigest, QString());
+    HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode), originText,
+                         *copyText, *title, type, *labelDigest, status, QString(), QString(), true, *pathDigest,
+                         QString());
     if (!table->insert(row).ok) {
         discardCopy(slot.file, slot);
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
@@ -81,8 +94,17 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         (void)FileSystem::removeFile(slot.file);
         return HidingSteps::report(finish, true, QString());
     }
-    if (!HidingSteps::removeOriginal(origin, outcome.source))
-        return HidingSteps::report(finish, false, HidingSteps::removeOriginFail);
+    const HidingSteps::Removal removal = HidingSteps::removeOriginal(origin, outcome.source);
+    if (HidingSteps::undoneFor(removal)) {
+        // Off the list before the copy goes, so no listed row ever points at nothing; a row that
+        // stays listed keeps its copy.
+        row.setState(false);
+        row.setIsShow(false);
+        if (table->updateOrDelete(row).ok)
+            discardCopy(slot.file, slot);
+    }
+    if (removal != HidingSteps::Removal::Removed)
+        return HidingSteps::report(finish, false, notRemoved(removal));
     HidingSteps::report(finish, true, QString());
 }
 
@@ -155,6 +177,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                         return HidingSteps::report(finish, false, HidingSteps::insertFail);
                     }
                 }
+                const QString shownPath = row->encryptPath();
                 row->setState(true);
                 if (movedPath)
                     row->setEncryptPath(*movedPath);
@@ -162,8 +185,21 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                     discardCopy(target, slot);
                     return HidingSteps::report(finish, false, HidingSteps::insertFail);
                 }
-                if (!HidingSteps::removeOriginal(origin, outcome.source))
-                    return HidingSteps::report(finish, false, HidingSteps::removeOriginFail);
+                const HidingSteps::Removal removal = HidingSteps::removeOriginal(origin, outcome.source);
+                if (HidingSteps::undoneFor(removal)) {
+                    // Shown again, as before this call, before the new copy goes.
+                    const QString hiddenPath = row->encryptPath();
+                    row->setState(false);
+                    row->setEncryptPath(shownPath);
+                    if (table->updateOrDelete(*row).ok) {
+                        discardCopy(target, slot);
+                    } else { // as the table still has it, with its copy
+                        row->setState(true);
+                        row->setEncryptPath(hiddenPath);
+                    }
+                }
+                if (removal != HidingSteps::Removal::Removed)
+                    return HidingSteps::report(finish, false, notRemoved(removal));
                 HidingSteps::report(finish, true, QString());
             });
         },

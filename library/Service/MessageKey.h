@@ -15,6 +15,10 @@ inline const QString alreadyListed = QStringLiteral("The file is in the list. Yo
 inline const QString supportFolderRefused = QStringLiteral("file in support folder");
 inline const QString insertFail = QStringLiteral("inser db fail");
 inline const QString removeOriginFail = QStringLiteral("delete origan file fail");
+// The file changed, or was moved or deleted, after it was copied: the hide was undone.
+inline const QString originChanged = QStringLiteral("origin changed while hiding");
+// A file with other names (hard links) is never hidden: its contents would stay readable there.
+inline const QString hardLinked = QStringLiteral("file has other names");
 
 // Hiding and restoring a single file.
 inline const QString slotFail = QStringLiteral("create hide file dictonary fail");
@@ -34,6 +38,13 @@ inline const QString removeFolderFail = QStringLiteral("remove empty folder fail
 inline const QString changeFail = QStringLiteral("some file had recovery but folder recovery fail,please check it");
 inline const QString removeFileFail = QStringLiteral("remove origan file fail");
 inline const QString rootPathFail = QStringLiteral("remove origan path fail");
+// What a folder hide left where it was (TreeReport): the heads, then why each item stayed.
+inline const QString treeHiddenInPart = QStringLiteral("folder hidden in part");
+inline const QString treeNotHidden = QStringLiteral("folder not hidden");
+inline const QString stayedChanged = QStringLiteral("stayed: changed while hiding");
+inline const QString stayedLinked = QStringLiteral("stayed: other names");
+inline const QString stayedUnreadable = QStringLiteral("stayed: unreadable");
+inline const QString stayedTooDeep = QStringLiteral("stayed: path too long");
 
 // Copying one file's content in either direction.
 inline const QString hadTarget = QStringLiteral("had gobalURL");

@@ -2,6 +2,8 @@
 #include "PrivateBus.h"
 
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
+#include "Service/TreeReport.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/HideBatch.h"
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -227,6 +230,30 @@ private slots:
         QVERIFY(report->ok());
     }
 
+    // A folder hidden in part counts as done and is told all the same, with what stayed.
+    void aFolderHiddenInPartIsCountedAndTold()
+    {
+        const QString stayed = Zovo::TreeReport::message(Zovo::MessageKey::treeHiddenInPart, "/home/u/Photos",
+                                                         {{Zovo::TreeReport::Reason::Linked, "/home/u/Photos/b"}});
+        QList<HideBatch::Item> items;
+        for (const QString& message : {stayed, QString()}) {
+            items.append({message.isEmpty() ? "Notes" : "Photos",
+                          [message](const QString&, const HideBatch::Progress&, const HideBatch::Finish& finish) {
+                              finish(true, message);
+                          }});
+        }
+        QObject receiver;
+        std::optional<HideBatch::Report> report;
+        HideBatch::start(&receiver, items, [&report](const HideBatch::Report& r) { report = r; });
+        QTRY_VERIFY(report.has_value());
+        QCOMPARE(report->succeeded, 2);
+        QCOMPARE(report->failures.size(), 1);
+        QCOMPARE(report->failures.front().name, QStringLiteral("Photos"));
+        QVERIFY(!report->ok());
+        QVERIFY(HideBatch::failureText(*report).contains(
+            "\n\nPhotos\n" + SettingInfo::valueOf(Zovo::MessageKey::treeHiddenInPart) + "\n\n"));
+    }
+
     void failureTextCountsAndExplains_data()
     {
         QTest::addColumn<int>("total");
@@ -251,6 +278,21 @@ private slots:
         QTest::newRow("no reason given") << 2 << QList{failure("a", "")} << count.arg(1).arg(2) + "\n\na";
         QTest::newRow("step name taken off") << 1 << QList{failure("Trips", "removeHideItem: origan path had file")}
                                              << SettingInfo::valueOf("origan path had file");
+        const QString photos = QStringLiteral("/home/u/Photos");
+        const QString deep = photos + '/' + QString(200, 'd') + "/x";
+        using Reason = Zovo::TreeReport::Reason;
+        const QString stayed = Zovo::TreeReport::message(Zovo::MessageKey::treeHiddenInPart, photos,
+                                                         {{Reason::Changed, photos + "/a.log"},
+                                                          {Reason::Linked, photos + "/b"},
+                                                          {Reason::Changed, photos + "/s/c.log"},
+                                                          {Reason::TooDeep, deep}});
+        QTest::newRow("what stayed of a folder, by reason")
+            << 1 << QList{failure("Photos", stayed)}
+            << SettingInfo::valueOf(Zovo::MessageKey::treeHiddenInPart) + "\n\n"
+                   + SettingInfo::valueOf(Zovo::MessageKey::stayedChanged) + "\na.log, s/c.log\n\n"
+                   + SettingInfo::valueOf(Zovo::MessageKey::stayedLinked) + "\nb\n\n"
+                   + SettingInfo::valueOf(Zovo::MessageKey::stayedTooDeep) + "\n" + QString(39, 'd') + "…"
+                   + QString(37, 'd') + "/x";
         QTest::newRow("step with a text of its own")
             << 1 << QList{failure("Trips", "removeNoHideItem: ")} << SettingInfo::valueOf("removeNoHideItem: ");
     }

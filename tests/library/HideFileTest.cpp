@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <set>
@@ -256,48 +257,100 @@ TEST_F(HideFileTest, WrongOrEmptyPasswordIsRefusedAtOnce)
     }
 }
 
-// The completion is held back (by holding its queue) while the original is changed after the copy.
-TEST_F(HideFileTest, AnOriginalChangedAfterItWasCopiedIsKept)
+// The completion is held back (by holding its queue) while the original is changed after the copy:
+// the hide, or the hide again, is undone and the newest bytes stay at the origin, from where a
+// second try hides them.
+TEST_F(HideFileTest, AnOriginalChangedAfterItWasCopiedIsNotHidden)
 {
-    const std::function<void(const QString&)> changes[] = {
-        [](const QString& path) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::Append));
-            file.write("edited");
-        },
-        [](const QString& path) { // replaced by a file with the same contents
-            const QByteArray bytes = TestFiles::readFile(path);
-            (void)FileSystem::removeFile(path);
-            TestFiles::writeFile(path, bytes);
-        },
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> change;
+    } changes[] = {
+        {"appended", [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("edited");
+         }},
+        {"replaced by the same contents", [](const QString& path) {
+             const QByteArray bytes = TestFiles::readFile(path);
+             (void)FileSystem::removeFile(path);
+             TestFiles::writeFile(path, bytes);
+         }},
+        {"saved by rename-over", [](const QString& path) {
+             ASSERT_TRUE(TestFiles::writeFile(path + ".new", "version two"));
+             ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+         }},
     };
     int index = 0;
-    for (const auto& change : changes) {
-        const QString origin = user(QStringLiteral("f%1").arg(index++));
-        ASSERT_TRUE(TestFiles::writeFile(origin, "version one"));
-        std::promise<void> held, release;
-        std::thread holder([&] {
-            HideService::syncQueue().sync([&] {
-                held.set_value();
-                release.get_future().wait();
+    for (const bool again : {false, true}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(again ? "hiding again, " : "hiding, ") + c.name);
+            const QString origin = user(QStringLiteral("f%1").arg(index++));
+            ASSERT_TRUE(TestFiles::writeFile(origin, "version one"));
+            std::shared_ptr<HideTableRowInfo> row;
+            if (again) {
+                ASSERT_EQ(EngineCalls::hide(table, origin, password), (Outcome{true, ""}));
+                row = EngineCalls::rowOf(table, origin, true);
+                ASSERT_TRUE(row);
+                ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+            }
+            const QStringList libraryBefore = TestFiles::listFiles(folder.library);
+            std::promise<void> held, release;
+            std::thread holder([&] {
+                HideService::syncQueue().sync([&] {
+                    held.set_value();
+                    release.get_future().wait();
+                });
             });
-        });
-        held.get_future().wait();
-        FinishLog log;
-        HideService::hideNewFile(table, QUrl::fromLocalFile(origin), "", "Documents", true, password,
-                                 log.progress(), log.finish());
-        change(origin);
-        const QByteArray changed = TestFiles::readFile(origin);
-        release.set_value();
-        holder.join();
+            held.get_future().wait();
+            FinishLog log;
+            if (again)
+                HideService::changeFileStatus(table, row, password, log.progress(), log.finish());
+            else
+                HideService::hideNewFile(table, QUrl::fromLocalFile(origin), "", "Documents", true, password,
+                                         log.progress(), log.finish());
+            c.change(origin);
+            const QByteArray changed = TestFiles::readFile(origin);
+            release.set_value();
+            holder.join();
 
-        EXPECT_EQ(log.first().message, "delete origan file fail");
-        EXPECT_TRUE(TestFiles::readFile(origin) == changed);
-        const auto rows = EngineCalls::listedRows(table);
-        ASSERT_FALSE(rows.empty());
-        EXPECT_TRUE(rows.back()->state()) << "the copy is recorded";
-        EXPECT_EQ(EngineCalls::toggle(table, rows.back(), password), (Outcome{false, "origan path had file"}));
+            EXPECT_EQ(log.first().message, "origin changed while hiding");
+            EXPECT_TRUE(TestFiles::readFile(origin) == changed);
+            EXPECT_EQ(TestFiles::listFiles(folder.library), libraryBefore) << "the copy went";
+            if (again) {
+                EXPECT_FALSE(row->state());
+                EXPECT_FALSE(stored(row->id())->state());
+            } else {
+                EXPECT_FALSE(EngineCalls::rowOf(table, origin, true)) << "the row went off the list";
+            }
+
+            // Tried again with nothing writing to it: the newest bytes are hidden and come back.
+            if (again)
+                ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+            else
+                ASSERT_EQ(EngineCalls::hide(table, origin, password), (Outcome{true, ""}));
+            row = EngineCalls::rowOf(table, origin, true);
+            ASSERT_TRUE(row);
+            ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+            EXPECT_TRUE(TestFiles::readFile(origin) == changed);
+        }
     }
+}
+
+// A file with other names would stay readable under them: refused, every name left as it was.
+TEST_F(HideFileTest, AFileWithOtherNamesIsRefused)
+{
+    const QString secret = user("secret.txt");
+    ASSERT_TRUE(TestFiles::writeFile(secret, "the secret"));
+    ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(user("other.txt")).constData()), 0);
+
+    EXPECT_EQ(EngineCalls::hide(table, secret, password), (Outcome{false, "file has other names"}));
+    EXPECT_EQ(TestFiles::readFile(secret), "the secret");
+    EXPECT_EQ(TestFiles::readFile(user("other.txt")), "the secret");
+    EXPECT_TRUE(EngineCalls::listedRows(table).empty());
+    EXPECT_TRUE(TestFiles::listFiles(folder.library).isEmpty());
+    EXPECT_TRUE(QDir(folder.library).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "slot folder removed";
 }
 
 TEST_F(HideFileTest, FailedRowWritesLeaveTheUsersFile)

@@ -324,6 +324,14 @@
         <translation>Das Objekt wurde verborgen, aber das Original konnte nicht gelöscht werden. Prüfen Sie, ob Sie es löschen dürfen, und löschen Sie es dann selbst.</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>Die Datei wurde während des Verbergens geändert, verschoben oder gelöscht. Sie wurde daher nicht verborgen und so gelassen, wie sie ist. Versuchen Sie es erneut, sobald nichts mehr in sie schreibt.</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>Diese Datei hat an anderer Stelle weitere Namen (harte Links). Beim Verbergen bliebe ihr Inhalt unter diesen Namen lesbar, daher wurde sie an ihrem Ort gelassen.</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>In der Bibliothek konnte kein Speicherordner angelegt werden. Prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>Die Dateien des Ordners wurden verborgen, aber der Ordner selbst konnte nicht von seinem ursprünglichen Ort entfernt werden.</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>Der Ordner wurde verborgen, bis auf das unten Genannte: Es bleibt an seinem Ort, zusammen mit den Ordnern, die es enthalten.</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>Nichts in dem Ordner konnte verborgen werden. Er bleibt an seinem Ort, mit dem unten Genannten.</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>Während des Verbergens geändert, verschoben oder gelöscht. Versuchen Sie es erneut, sobald nichts mehr in sie schreibt:</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>Dateien mit weiteren Namen (harten Links) an anderer Stelle; beim Verbergen bliebe ihr Inhalt dort lesbar:</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>Konnten nicht gelesen werden (möglicherweise fehlt Ihnen die Leseberechtigung):</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>Liegen zu tief: Ihre Pfade sind länger, als das System erlaubt:</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>

@@ -324,6 +324,14 @@
         <translation>El elemento se ha ocultado, pero no se ha podido eliminar el original. Compruebe que tiene permiso para eliminarlo y elimínelo usted mismo.</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>El archivo cambió, o se movió o eliminó, mientras se ocultaba, así que no se ha ocultado y se ha dejado tal como está. Vuelva a intentarlo cuando nada esté escribiendo en él.</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>Este archivo tiene otros nombres (enlaces físicos) en otro lugar. Ocultarlo dejaría su contenido legible con esos nombres, así que se ha dejado donde está.</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>No se ha podido crear una carpeta de almacenamiento en la biblioteca. Compruebe que hay suficiente espacio libre en el disco.</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>Los archivos de la carpeta se han ocultado, pero la carpeta en sí no se ha podido eliminar de su ubicación original.</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>La carpeta se ha ocultado, salvo lo que se indica abajo, que se queda donde está junto con las carpetas que lo contienen.</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>No se ha podido ocultar nada de la carpeta. Se queda donde está, con lo que se indica abajo.</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>Cambiaron, o se movieron o eliminaron, mientras se ocultaba la carpeta. Vuelva a intentarlo cuando nada esté escribiendo en ellos:</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>Archivos con otros nombres (enlaces físicos) en otro lugar; ocultarlos dejaría su contenido legible allí:</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>No se han podido leer (puede que no tenga permiso para leerlos):</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>Están demasiado anidados: sus rutas son más largas de lo que permite el sistema:</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>

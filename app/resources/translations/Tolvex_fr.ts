@@ -324,6 +324,14 @@
         <translation>L&apos;élément a été masqué, mais l&apos;original n&apos;a pas pu être supprimé. Vérifiez que vous avez le droit de le supprimer, puis supprimez-le vous-même.</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>Le fichier a été modifié, déplacé ou supprimé pendant qu&apos;il était masqué : il n&apos;a donc pas été masqué et a été laissé tel quel. Réessayez quand plus rien n&apos;y écrit.</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>Ce fichier porte d&apos;autres noms (liens physiques) ailleurs. Le masquer laisserait son contenu lisible sous ces noms : il a donc été laissé à sa place.</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>Impossible de créer un dossier de stockage dans la bibliothèque. Vérifiez qu&apos;il reste assez d&apos;espace disque.</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>Les fichiers du dossier ont été masqués, mais le dossier lui-même n&apos;a pas pu être supprimé de son emplacement d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>Le dossier a été masqué, sauf ce qui est indiqué ci-dessous, qui reste à sa place avec les dossiers qui le contiennent.</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>Rien dans le dossier n&apos;a pu être masqué. Il reste à sa place, avec ce qui est indiqué ci-dessous.</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>Modifiés, déplacés ou supprimés pendant que le dossier était masqué. Réessayez quand plus rien n&apos;y écrit :</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>Fichiers portant d&apos;autres noms (liens physiques) ailleurs ; les masquer laisserait leur contenu lisible là-bas :</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>N&apos;ont pas pu être lus (vous n&apos;avez peut-être pas le droit de les lire) :</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>Sont trop profonds : leurs chemins sont plus longs que ce que le système permet :</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>

@@ -324,6 +324,14 @@
         <translation>項目は隠されましたが、元のファイルを削除できませんでした。削除する権限があるか確認し、手動で削除してください。</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>隠している間にファイルが変更、移動、または削除されたため、ファイルは隠されず、そのままにしてあります。何も書き込んでいないときにもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>このファイルには別の場所に別名（ハードリンク）があります。隠してもその名前で内容が読めてしまうため、元の場所に残しました。</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>ライブラリに保存用フォルダを作成できませんでした。ディスクの空き容量を確認してください。</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>フォルダ内のファイルは隠されましたが、元の場所からフォルダ自体を削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>フォルダは隠されましたが、以下の項目は、それを含むフォルダとともに元の場所に残っています。</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>フォルダ内のものは何も隠せませんでした。フォルダは以下の項目とともに元の場所に残っています。</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>フォルダを隠している間に変更、移動、または削除されました。何も書き込んでいないときにもう一度お試しください：</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>別の場所に別名（ハードリンク）があるファイル。隠してもそこで内容が読めてしまいます：</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>読み取れませんでした（読み取り権限がない可能性があります）：</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>階層が深すぎます。パスがシステムの上限を超えています：</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>

@@ -324,6 +324,14 @@
         <translation>項目已隱藏，但無法刪除原始檔案。請確認您有刪除權限，然後自行刪除。</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>檔案在隱藏期間被變更、移動或刪除，因此未被隱藏，並保持原樣。請在沒有程式寫入它時再試一次。</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>此檔案在其他位置還有其他名稱（硬連結）。隱藏它會讓內容仍可透過那些名稱讀取，因此已保留在原處。</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>無法在檔案庫中建立存放資料夾。請確認磁碟有足夠的可用空間。</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>資料夾中的檔案已隱藏，但無法從原始位置移除資料夾本身。</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>資料夾已隱藏，但以下項目除外：它們連同所在的資料夾保留在原處。</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>資料夾中沒有任何項目能被隱藏。資料夾連同以下項目保留在原處。</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>在隱藏資料夾期間被變更、移動或刪除。請在沒有程式寫入時再試一次：</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>在其他位置還有其他名稱（硬連結）的檔案；隱藏它們會讓內容仍可在那裡讀取：</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>無法讀取（您可能沒有讀取權限）：</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>位置太深：路徑長度超過系統允許的上限：</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
