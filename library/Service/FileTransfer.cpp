@@ -139,6 +139,8 @@ TargetFolder openTargetFolder(const QString& target, const FileTransfer::Attribu
     const int error = FileSystem::openFolder(recorded, makeFolders, fd);
     if (error == ELOOP || error == ENOTDIR)
         return {File(), folderChanged};
+    if (error == ENOENT)
+        return {File(), originFolderGone};
     if (error != 0)
         return {File(), copyFail};
     File folder(fd);
@@ -176,8 +178,11 @@ template <typename StartTicks>
             startTicks();
             return Outcome{false, message, {}};
         };
-        if (!options.makeFolders && !FileSystem::resolvedIdentity(FileSystem::parentPath(transfer.target)))
-            return copyFailed;
+        if (!options.makeFolders && !FileSystem::resolvedIdentity(FileSystem::parentPath(transfer.target))) {
+            // Told apart from a failed look: the path leads nowhere now.
+            const bool gone = !QFileInfo::exists(FileSystem::parentPath(transfer.target));
+            return gone ? Outcome{false, originFolderGone, {}} : copyFailed;
+        }
         const Cipher::StreamResult head = Cipher::decryptMeta(in.fd(), password);
         if (!head.ok())
             return head.status == Cipher::Status::BadInput ? refused(decryptFail) : copyFailed;
@@ -191,7 +196,7 @@ template <typename StartTicks>
         if (target.failure == folderChanged)
             return refused(folderChanged);
         if (!target.failure.isEmpty())
-            return copyFailed;
+            return Outcome{false, target.failure, {}};
         folder = std::move(target.folder);
     }
 
@@ -217,9 +222,12 @@ template <typename StartTicks>
                               counter);
 
     // A source that changed while it was read gives a copy of no version of it.
+    const Outcome changed{false, restoring ? copyFail : sourceChanged, {}};
     FileIdentity after;
-    if (FileSystem::identity(in.fd(), after) != 0 || !HidingSteps::sameFile(before, after))
+    if (FileSystem::identity(in.fd(), after) != 0)
         return copyFailed;
+    if (!HidingSteps::sameFile(before, after))
+        return changed;
     if (!streamed.ok()) {
         if (restoring && streamed.status == Cipher::Status::BadInput) {
             failedCopy = false;
@@ -228,7 +236,7 @@ template <typename StartTicks>
         return copyFailed;
     }
     if (!restoring && plainBytes != before.size)
-        return copyFailed;
+        return changed;
 
     if (restoring && attributes) {
         // Best effort: a folder whose file system keeps no permissions or times (or refuses to
@@ -291,7 +299,11 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         Outcome outcome{false, copyFail, {}};
         File in;
         FileIdentity before;
-        if (in.openForRead(source, &before) == 0 && before.size == *size)
+        if (const int error = in.openForRead(source, &before); error != 0 && sourceUnfit(error))
+            outcome = Outcome{false, noSourceSize, {}};
+        else if (error == 0 && before.size != *size)
+            outcome = Outcome{false, direction == Direction::Hide ? sourceChanged : copyFail, {}};
+        else if (error == 0)
             outcome = copyAndTransform(*transfer, in, before, source, password, options, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
@@ -341,6 +353,18 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
                        Progress progress, Finish finish)
 {
     run(direction, target, source, password, std::move(progress), std::move(finish), Options());
+}
+
+int FileTransfer::probeRestore(const QString& folder)
+{
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (resolved.isEmpty())
+        return ENOENT;
+    int fd = -1;
+    if (int error = FileSystem::openFolder(resolved, false, fd))
+        return error;
+    const File opened(fd);
+    return TempFile::probeIn(opened.fd());
 }
 
 QByteArray FileTransfer::itemID(const QString& sealedOrigin)

@@ -18,6 +18,7 @@ struct FolderTree {
     QStringList dsStores;             // regular files named ".DS_Store"
     QStringList folders;              // every folder below root, each before what it holds
     std::optional<FileIdentity> kept; // the folder holding the library, never walked
+    bool holdsLibrary = false;        // the folder is in that folder, or that folder is in it
 
     // The folder's own tree; nothing when it is not a folder (a link to one included). The folder
     // that holds the library folder (with the database, the label list and the passcode store) is
