@@ -5,9 +5,9 @@
 
 namespace Zovo {
 
-// Writes a stream into a file and leaves each whole block of zeros (of the file system's block
-// size, where the file holds a multiple of it before) unwritten, as a hole: a file that had holes
-// comes back taking no more room than it did. Only where the descriptor writes a regular file at
+// Writes a stream into a file and leaves each whole block of zeros (the file system's block size,
+// at a multiple of it in the file) unwritten, as a hole: a file that had holes comes back taking
+// no more room than it did. Only where the descriptor writes a regular file at
 // its end (FileSystem::holeBlockSize); anything else is written as it comes. The descriptor's
 // offset ends where plain writes would have left it. Bytes held back between calls are wiped.
 // Functions returning int give 0 or an errno value.
