@@ -106,6 +106,10 @@ bool FileSystem::isDirectory(const QString&)
 {
     return false;
 }
+bool FileSystem::isSymbolicLink(const QString&)
+{
+    return false;
+}
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString&)
 {
     return std::nullopt;
@@ -193,6 +197,19 @@ int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got)
     return ENOSYS;
 }
 int FileSystem::writeAll(int, const void*, std::int64_t)
+{
+    return ENOSYS;
+}
+std::int64_t FileSystem::holeBlockSize(int, std::int64_t& offset)
+{
+    offset = 0;
+    return 0;
+}
+int FileSystem::skipAhead(int, std::int64_t, std::int64_t&)
+{
+    return ENOSYS;
+}
+int FileSystem::setSize(int, std::int64_t)
 {
     return ENOSYS;
 }

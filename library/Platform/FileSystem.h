@@ -56,6 +56,7 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> regularFileSize(const QString& path);
     // A folder itself, not a link to one.
     static bool isDirectory(const QString& path);
+    static bool isSymbolicLink(const QString& path);
     // `error`, when given, receives the errno when there is none.
     [[nodiscard]] static std::optional<FileIdentity> identity(const QString& path, int* error = nullptr);
     // The identity of what the path leads to, links followed all the way.
@@ -137,6 +138,14 @@ public:
     [[nodiscard]] static int readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size,
                                          std::int64_t& got);
     [[nodiscard]] static int writeAll(int fd, const void* buffer, std::int64_t size);
+    // Where the descriptor writes a regular file at its end (its offset is its size, as in a new
+    // file, and not in append mode), the file system's block size, with that offset in `offset`:
+    // blocks skipped there read as zeros and take no room. 0 for anything else.
+    [[nodiscard]] static std::int64_t holeBlockSize(int fd, std::int64_t& offset);
+    // Moves the descriptor's offset `bytes` on without writing; `offset` receives where it is then.
+    [[nodiscard]] static int skipAhead(int fd, std::int64_t bytes, std::int64_t& offset);
+    // Sets the file's size, cutting it or making it longer with zeros that take no room.
+    [[nodiscard]] static int setSize(int fd, std::int64_t size);
     [[nodiscard]] static int syncFile(int fd);
     // Starts writing the file's dirty pages back without waiting, so a later syncFile has less
     // to wait for; a hint (no-op where the system has no such call).

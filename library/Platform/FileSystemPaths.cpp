@@ -43,13 +43,40 @@ namespace {
     return readFolder(fd, names, types);
 }
 
+// Whether a call failed because the file system has no such call, not because of this file.
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The standard form where a file system can neither rename without replacing nor link (FAT through
+// FUSE, phones, some network shares): a look that the name is free, then a plain rename. A name
+// taken in between is replaced; such file systems leave no way to close that gap.
+[[nodiscard]] int renameIfFree(int folderFd, const QByteArray& from, const QByteArray& to)
+{
+    if (int error = FaultInjection::check(Call::Stat, to.constData()))
+        return error;
+    struct stat st;
+    if (::fstatat(folderFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    if (int error = FaultInjection::check(Call::Rename, from.constData()))
+        return error;
+    return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0 ? 0 : errno;
+}
+
 [[nodiscard]] int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
 {
-    if (int error = FaultInjection::check(Call::Link, to.constData()))
+    int error = FaultInjection::check(Call::Link, to.constData());
+    if (error == 0 && ::linkat(folderFd, from.constData(), folderFd, to.constData(), 0) != 0)
+        error = errno;
+    // EPERM from a link of our own file: the file system makes no hard links.
+    if (error == EPERM || unsupported(error))
+        return renameIfFree(folderFd, from, to);
+    if (error != 0)
         return error;
-    if (::linkat(folderFd, from.constData(), folderFd, to.constData(), 0) != 0)
-        return errno;
-    int error = FaultInjection::check(Call::Unlink, from.constData());
+    error = FaultInjection::check(Call::Unlink, from.constData());
     if (error == 0 && ::unlinkat(folderFd, from.constData(), 0) != 0)
         error = errno;
     if (error != 0)
@@ -119,7 +146,7 @@ int FileSystemPosix::renameNoReplaceAt(int folderFd, const QByteArray& source, c
 #endif
     }
     // File systems that can't refuse to replace: a hard link can, and never replaces either.
-    if (error == EINVAL || error == ENOSYS)
+    if (unsupported(error))
         return linkThenUnlink(folderFd, source, target);
     return error;
 }
@@ -134,6 +161,12 @@ bool FileSystem::isDirectory(const QString& path)
 {
     struct stat st;
     return lstatPath(native(path), st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileSystem::isSymbolicLink(const QString& path)
+{
+    struct stat st;
+    return lstatPath(native(path), st) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString& path)

@@ -61,6 +61,15 @@ QString notRemoved(HidingSteps::Removal removal)
     }
 }
 
+// Why a file there can't be hidden, since no restore could bring it back; "" when it can. What is
+// not a regular file is left to the transfer, which says what it is.
+QString restoreRefusal(const QString& origin)
+{
+    if (!FileSystem::regularFileSize(origin))
+        return QString();
+    return HidingSteps::restorable({FileSystem::parentPath(origin)}, copyFail);
+}
+
 void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const QString& originText,
                   const Slot& slot, const QString& type, const QString& label, bool status, const QString& password,
                   const Finish& finish, const Outcome& outcome)
@@ -149,6 +158,8 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
     const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
     if (!origin)
         return HidingSteps::report(finish, false, originUnreadable);
+    if (const QString refusal = restoreRefusal(*origin); !refusal.isEmpty())
+        return HidingSteps::report(finish, false, refusal);
 
     // The old place is taken (say by a copy a restore could not remove): a new slot then.
     std::optional<Slot> slot;
@@ -235,6 +246,9 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
         return HidingSteps::report(finish, false, HidingSteps::pathNotUtf8);
     if (HidingSteps::inSupportFolder(file))
         return HidingSteps::report(finish, false, HidingSteps::supportFolderRefused);
+    // Only files are hidden: the link would go, and what it leads to stay readable.
+    if (FileSystem::isSymbolicLink(file))
+        return HidingSteps::report(finish, false, linkRefused);
     const std::optional<bool> listed = isListed(hideTable, file, password);
     if (!listed)
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
@@ -252,6 +266,8 @@ void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QS
                            const QString& label, bool status, const QString& password, const Progress& progress,
                            const Finish& finish)
 {
+    if (const QString refusal = restoreRefusal(origin); !refusal.isEmpty())
+        return HidingSteps::report(finish, false, refusal);
     // Sealed first: the copy is bound to the row through it.
     const std::optional<QString> originText = HideService::encryptString(origin, password);
     if (!originText)

@@ -144,6 +144,8 @@ TargetFolder openTargetFolder(const QString& target, const FileTransfer::Attribu
     const int error = FileSystem::openFolder(recorded, makeFolders, fd);
     if (error == ELOOP || error == ENOTDIR)
         return {File(), folderChanged};
+    if (error == ENOENT)
+        return {File(), originFolderGone};
     if (error != 0)
         return {File(), copyFail};
     File folder(fd);
@@ -181,8 +183,11 @@ template <typename StartTicks>
             startTicks();
             return failure(message);
         };
-        if (!options.makeFolders && !FileSystem::resolvedIdentity(FileSystem::parentPath(transfer.target)))
-            return copyFailed;
+        if (!options.makeFolders && !FileSystem::resolvedIdentity(FileSystem::parentPath(transfer.target))) {
+            // Told apart from a failed look: the path leads nowhere now.
+            const bool gone = !QFileInfo::exists(FileSystem::parentPath(transfer.target));
+            return gone ? failure(originFolderGone) : copyFailed;
+        }
         const Cipher::StreamResult head = Cipher::decryptMeta(in.fd(), password);
         if (!head.ok())
             return head.status == Cipher::Status::BadInput ? refused(decryptFail) : copyFailed;
@@ -196,7 +201,7 @@ template <typename StartTicks>
         if (target.failure == folderChanged)
             return refused(folderChanged);
         if (!target.failure.isEmpty())
-            return copyFailed;
+            return Outcome{false, target.failure, {}};
         folder = std::move(target.folder);
     }
 
@@ -226,11 +231,12 @@ template <typename StartTicks>
                               counter);
 
     // A source that changed while it was read gives a copy of no version of it.
+    const Outcome changed = restoring ? failure(copyFail) : failure(sourceChanged, TreeReport::Reason::Changed);
     FileIdentity after;
     if (FileSystem::identity(in.fd(), after) != 0)
         return copyFailed;
     if (!HidingSteps::sameFile(before, after))
-        return failure(copyFail, TreeReport::Reason::Changed);
+        return changed;
     if (!streamed.ok()) {
         if (restoring && streamed.status == Cipher::Status::BadInput) {
             failedCopy = false;
@@ -239,7 +245,7 @@ template <typename StartTicks>
         return copyFailed;
     }
     if (!restoring && plainBytes != before.size)
-        return copyFailed;
+        return changed;
 
     if (restoring && attributes) {
         // Best effort: a folder whose file system keeps no permissions or times (or refuses to
@@ -302,7 +308,11 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
         Outcome outcome = failure(copyFail);
         File in;
         FileIdentity before;
-        if (in.openForRead(source, &before) == 0 && before.size == *size)
+        if (const int error = in.openForRead(source, &before); error != 0 && sourceUnfit(error))
+            outcome = failure(noSourceSize);
+        else if (error == 0 && before.size != *size)
+            outcome = direction == Direction::Hide ? failure(sourceChanged, TreeReport::Reason::Changed) : failure(copyFail);
+        else if (error == 0)
             outcome = copyAndTransform(*transfer, in, before, source, password, options, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
@@ -355,6 +365,18 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
                        Progress progress, Finish finish)
 {
     run(direction, target, source, password, std::move(progress), std::move(finish), Options());
+}
+
+int FileTransfer::probeRestore(const QString& folder)
+{
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (resolved.isEmpty())
+        return ENOENT;
+    int fd = -1;
+    if (int error = FileSystem::openFolder(resolved, false, fd))
+        return error;
+    const File opened(fd);
+    return TempFile::probeIn(opened.fd());
 }
 
 QByteArray FileTransfer::itemID(const QString& sealedOrigin)

@@ -19,8 +19,10 @@ namespace Zovo {
 //
 // Contract (the engine's callers rely on it):
 // - finish is called exactly once.
-// - Refusals ("password empty", "had gobalURL", "can't get origin file size", and when hiding
-//   a file with other names, "file has other names") and a failed copy ("copy fail") call finish
+// - Refusals ("password empty", "had gobalURL", "can't get origin file size", "origin folder
+//   gone" for a restore whose folder is no longer there) and a failed copy ("copy fail", or
+//   "origin changed while copied" for a hide whose file changed while it was read), and when
+//   hiding a file with other names, "file has other names", call finish
 //   on the caller's thread, inside HideService::progressQueue(), before run() returns.
 // - Otherwise the copy, transform and commit are done when run() returns, and finish comes from
 //   a tick of the transfer's 0.1 s timer asked for as soon as they are (off the timer's grid, on
@@ -92,6 +94,11 @@ public:
     // it is copied and none after this returns.
     static Outcome runNow(Direction direction, const QString& target, const QString& source, const QString& password,
                           const Progress& progress, const Options& options);
+
+    // Whether a restore could write a file into this folder: the folder opened as a restore opens
+    // it (links resolved, then none followed) and a file made and put in place there as a restore
+    // does (TempFile::probeIn). 0, else the errno that stops it.
+    [[nodiscard]] static int probeRestore(const QString& folder);
 
     // The id that binds a copy to its row: a digest of the row's sealed origin path, a text that
     // is drawn afresh (its nonce is random) for every item and never changes.

@@ -275,6 +275,16 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
         move.started = move.origin && move.copy && (restoring || placeFree(*move.copy));
         op.success = op.success && move.started;
     }
+    if (!restoring) {
+        QStringList folders;
+        for (const Move& move : moves) {
+            if (move.started)
+                folders << FileSystem::parentPath(*move.origin);
+        }
+        folders.removeDuplicates();
+        if (const QString refusal = HidingSteps::restorable(folders, changeFail); !refusal.isEmpty())
+            return HidingSteps::report(finish, false, refusal);
+    }
 
     ParallelLoop::run(moves.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
         Move& move = moves[i];

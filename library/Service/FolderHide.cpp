@@ -219,8 +219,12 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     if (tree.files.isEmpty()) {
         if (!tree.stayed.isEmpty())
             return HidingSteps::report(finish, false, TreeReport::message(treeNotHidden, tree.root, tree.stayed));
-        return HidingSteps::report(finish, false, HidingSteps::noFile);
+        return HidingSteps::report(finish, false, tree.holdsLibrary ? libraryFolderRefused : HidingSteps::noFile);
     }
+    // Restores make the folders again where they are now, on the same file systems.
+    if (const QString refusal = HidingSteps::restorable(QStringList{tree.root} + tree.folders, hideInterrupted);
+        !refusal.isEmpty())
+        return HidingSteps::report(finish, false, refusal);
     // Made before anything is copied: a tree whose rows can't be written is not touched.
     const std::optional<QString> labelDigest = table ? table->labelDigest(label, password) : std::nullopt;
     const std::optional<QString> folderDigest = table ? table->pathDigest(tree.root, password) : std::nullopt;

@@ -49,8 +49,10 @@ bool walk(const QString& folder, FolderTree& tree)
                 tree.stayed.append({TreeReport::Reason::TooDeep, path});
         } else if (entry.type == DirectoryEntry::Type::Directory) {
             const std::optional<FileIdentity> identity = tree.kept ? FileSystem::identity(path) : std::nullopt;
-            if (identity && identity->device == tree.kept->device && identity->inode == tree.kept->inode)
+            if (identity && identity->device == tree.kept->device && identity->inode == tree.kept->inode) {
+                tree.holdsLibrary = true;
                 continue;
+            }
             const qsizetype at = tree.folders.size();
             tree.folders << path;
             if (!walk(path, tree)) {
@@ -73,8 +75,10 @@ FolderTree FolderTree::list(const QString& root)
     if (!FileSystem::isDirectory(root))
         return tree;
     // Compared without links in the way: by canonical path here, by device and inode below.
-    if (HidingSteps::inSupportFolder(root))
+    if (HidingSteps::inSupportFolder(root)) {
+        tree.holdsLibrary = true;
         return tree;
+    }
     const QString kept = HidingSteps::supportFolder();
     if (!kept.isEmpty())
         tree.kept = FileSystem::identity(kept);

@@ -22,6 +22,7 @@ struct FolderTree {
     // read (with all they hold) and files or folders whose paths are too long to be used.
     QList<TreeReport::Entry> stayed;
     std::optional<FileIdentity> kept; // the folder holding the library, never walked
+    bool holdsLibrary = false;        // the folder is in that folder, or that folder is in it
 
     // The folder's own tree; nothing when it is not a folder (a link to one included). The folder
     // that holds the library folder (with the database, the label list and the passcode store) is

@@ -61,6 +61,22 @@ bool HidingSteps::inSupportFolder(const QString& path)
     return support == QLatin1String("/") || canonical == support || canonical.startsWith(support + QLatin1Char('/'));
 }
 
+QString HidingSteps::restorable(const QStringList& folders, const QString& otherwise)
+{
+    QSet<std::uint64_t> probed;
+    for (const QString& folder : folders) {
+        // Resolved as a restore resolves it. A folder that can't be looked at holds nothing that
+        // could be copied: its files fail on their own.
+        const std::optional<FileIdentity> identity = FileSystem::resolvedIdentity(folder);
+        if (!identity || probed.contains(identity->device))
+            continue;
+        if (const int error = FileTransfer::probeRestore(folder))
+            return error == ENOSPC || error == EIO ? otherwise : restoreUnwritable;
+        probed.insert(identity->device);
+    }
+    return QString();
+}
+
 bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)
 {
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs

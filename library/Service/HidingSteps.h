@@ -31,6 +31,7 @@ public:
     static constexpr const QString& removeOriginFail = MessageKey::removeOriginFail;
     static constexpr const QString& noFile = MessageKey::noFile;
     static constexpr const QString& removeFolderFail = MessageKey::removeFolderFail;
+    static constexpr const QString& restoreUnwritable = MessageKey::restoreUnwritable;
 
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
@@ -52,6 +53,13 @@ public:
     // Whether the path is the support folder or lies in it, links resolved: hiding anything
     // there would take away what every hidden item needs to come back.
     static bool inSupportFolder(const QString& path);
+
+    // Before anything is hidden from these folders: whether a restore could write files back into
+    // each of them (FileTransfer::probeRestore), tried in one folder of each file system they are
+    // on, since a file hidden from a folder that can't take a restore could never come back.
+    // "" when it could; else the message to refuse with: `otherwise` for a full disk or an I/O
+    // error, which tell nothing of the folder, restoreUnwritable for any other failure.
+    [[nodiscard]] static QString restorable(const QStringList& folders, const QString& otherwise);
 
     // Whether a file is still the one that was copied: same device, inode, size, modification
     // and change time.

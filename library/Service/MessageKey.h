@@ -19,6 +19,7 @@ inline const QString removeOriginFail = QStringLiteral("delete origan file fail"
 inline const QString originChanged = QStringLiteral("origin changed while hiding");
 // A file with other names (hard links) is never hidden: its contents would stay readable there.
 inline const QString hardLinked = QStringLiteral("file has other names");
+inline const QString restoreUnwritable = QStringLiteral("origin folder unwritable");
 
 // Hiding and restoring a single file.
 inline const QString slotFail = QStringLiteral("create hide file dictonary fail");
@@ -28,9 +29,11 @@ inline const QString originTaken = QStringLiteral("origan path had file");
 inline const QString copyUnreadable = QStringLiteral("get encrypt path fail");
 inline const QString updateFail = QStringLiteral("update item of encrypt file fail.(had recovery)");
 inline const QString removeCopyFail = QStringLiteral("remove encrypt file fail");
+inline const QString linkRefused = QStringLiteral("symbolic link");
 
 // Hiding and restoring a folder tree.
 inline const QString noFile = QStringLiteral("no file in folder");
+inline const QString libraryFolderRefused = QStringLiteral("folder in support folder");
 inline const QString rootNameFail = QStringLiteral("encrypt root path fail");
 inline const QString rootFolderFail = QStringLiteral("create encrypt root folder fail");
 inline const QString hideInterrupted = QStringLiteral("encrypt folder progress interrupt");
@@ -53,6 +56,8 @@ inline const QString copyFail = QStringLiteral("copy fail");
 inline const QString targetSizeFail = QStringLiteral("get gobalsize fail");
 inline const QString decryptFail = QStringLiteral("decrypt file fail");
 inline const QString folderChanged = QStringLiteral("origin folder changed");
+inline const QString originFolderGone = QStringLiteral("origin folder gone");
+inline const QString sourceChanged = QStringLiteral("origin changed while copied");
 inline const QString writeEncryptedFail = QStringLiteral("write encrypt gobal file fail");
 inline const QString writeDecryptedFail = QStringLiteral("write decrypt gobal file fail");
 

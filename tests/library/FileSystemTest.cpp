@@ -115,9 +115,17 @@ TEST_F(FileSystemTest, AnOpenFileTellsItsIdentityAndRealFolder)
 
 TEST_F(FileSystemTest, RenameNoReplaceNeverReplaces)
 {
-    // The second round forces the fallback for file systems without renameat2.
-    for (const bool fallback : {false, true}) {
-        SCOPED_TRACE(fallback ? "link fallback" : "renameat2");
+    // The second round forces the fallback for file systems without renameat2, the third the
+    // look-then-rename of those that make no hard links either (FAT through FUSE gives EPERM).
+    enum Fallback { None, Link, PlainRename };
+    for (const Fallback fallback : {None, Link, PlainRename}) {
+        SCOPED_TRACE(fallback == None ? "renameat2" : fallback == Link ? "link fallback" : "plain rename fallback");
+        auto arm = [fallback] {
+            if (fallback != None)
+                FaultInjection::failCall(Call::Rename, 1, EINVAL);
+            if (fallback == PlainRename)
+                FaultInjection::failCall(Call::Link, 1, EPERM);
+        };
         QTemporaryDir round;
         const QString source = round.filePath("source");
         ASSERT_TRUE(TestFiles::writeFile(source, "new"));
@@ -128,16 +136,14 @@ TEST_F(FileSystemTest, RenameNoReplaceNeverReplaces)
         ASSERT_EQ(::symlink("nowhere", QFile::encodeName(round.filePath("dangling")).constData()), 0);
         for (const char* target : {"file", "empty", "folder", "dangling"}) {
             const auto before = FileSystem::identity(round.filePath(target));
-            if (fallback)
-                FaultInjection::failCall(Call::Rename, 1, EINVAL);
+            arm();
             EXPECT_EQ(FileSystem::renameNoReplace(source, round.filePath(target)), EEXIST) << target;
             FaultInjection::reset();
             EXPECT_EQ(FileSystem::identity(round.filePath(target)), before) << target;
             EXPECT_EQ(TestFiles::readFile(source), "new");
         }
 
-        if (fallback)
-            FaultInjection::failCall(Call::Rename, 1, EINVAL);
+        arm();
         EXPECT_EQ(FileSystem::renameNoReplace(source, round.filePath("target")), 0);
         FaultInjection::reset();
         EXPECT_FALSE(FileSystem::exists(source));

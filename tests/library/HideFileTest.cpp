@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -424,16 +425,42 @@ TEST_F(HideFileTest, AddedAsShownKeepsTheFileAndCanBeHiddenLater)
     EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
 }
 
-TEST_F(HideFileTest, RestoreIntoAFolderThatIsGoneFailsToCopy)
+TEST_F(HideFileTest, RestoreIntoAFolderThatIsGoneSaysSo)
 {
     ASSERT_TRUE(QDir().mkpath(user("sub")));
     ASSERT_TRUE(TestFiles::writeFile(user("sub/f"), "x"));
     ASSERT_EQ(EngineCalls::hide(table, user("sub/f"), password), (Outcome{true, ""}));
     ASSERT_TRUE(QDir().rmdir(user("sub")));
     const auto row = onlyRow();
-    EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "copy fail"}));
+    EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "origin folder gone"}));
     EXPECT_TRUE(row->state());
     EXPECT_TRUE(FileSystem::exists(decrypt(row->encryptPath())));
+}
+
+// A file with holes comes back with them: a restore needs no more room than the file took.
+TEST_F(HideFileTest, ASparseFileComesBackSparse)
+{
+    constexpr qsizetype size = qsizetype(64) << 20;
+    const QByteArray head = TestFiles::randomBytes(5000, 7), tail = TestFiles::randomBytes(3000, 8);
+    QByteArray plain(size, '\0');
+    plain.replace(0, head.size(), head);
+    plain.replace(size - tail.size(), tail.size(), tail);
+    const QString origin = user("disk.img");
+    const int fd = ::open(QFile::encodeName(origin).constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, head.constData(), std::size_t(head.size()), 0), head.size());
+    ASSERT_EQ(::pwrite(fd, tail.constData(), std::size_t(tail.size()), off_t(size - tail.size())), tail.size());
+    ::close(fd);
+    auto allocated = [&] {
+        struct stat st;
+        return ::stat(QFile::encodeName(origin).constData(), &st) == 0 ? std::int64_t(st.st_blocks) * 512 : -1;
+    };
+    ASSERT_LT(allocated(), 1 << 20) << "the file system keeps holes";
+
+    ASSERT_EQ(EngineCalls::hide(table, origin, password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggle(table, onlyRow(), password), (Outcome{true, ""}));
+    EXPECT_TRUE(TestFiles::readFile(origin) == plain);
+    EXPECT_LT(allocated(), 1 << 20);
 }
 
 TEST_F(HideFileTest, NameThatIsNotUtf8IsRefused)

@@ -44,6 +44,7 @@ const QString listedMessage = QStringLiteral("The file is in the list. You don't
 const QString interrupted = QStringLiteral("encrypt folder progress interrupt");
 const QString changeFailed = QStringLiteral("some file had recovery but folder recovery fail,please check it");
 const QString noFile = QStringLiteral("no file in folder");
+const QString libraryFolder = QStringLiteral("folder in support folder");
 
 // A table whose tree writes can be made to fail.
 class FlakyTable : public HideTable {
@@ -364,7 +365,7 @@ TEST_F(HideFolderTest, TheFolderHoldingTheLibraryIsNeverHidden)
     const QStringList support = TestFiles::listFiles(folder.support);
     ASSERT_TRUE(support.contains("db.sqlite3"));
     for (const QString& inside : {folder.support, folder.library})
-        EXPECT_EQ(EngineCalls::hideFolder(table, inside, password), (Outcome{false, noFile}));
+        EXPECT_EQ(EngineCalls::hideFolder(table, inside, password), (Outcome{false, libraryFolder}));
 
     // A folder that holds it: everything else is hidden, the support folder stays as it was.
     const QString all = folder.dir.path();
@@ -372,7 +373,7 @@ TEST_F(HideFolderTest, TheFolderHoldingTheLibraryIsNeverHidden)
     const QString link = elsewhere.filePath("link to all");
     ASSERT_EQ(::symlink(QFile::encodeName(all).constData(), QFile::encodeName(link).constData()), 0);
     EXPECT_EQ(EngineCalls::hideFolder(table, link + '/' + QFileInfo(folder.support).fileName(), password),
-              (Outcome{false, noFile}))
+              (Outcome{false, libraryFolder}))
         << "nor through a link";
     ASSERT_EQ(EngineCalls::hideFolder(table, all, password), (Outcome{false, listedMessage}));
     ASSERT_EQ(FileSystem::removeFile(user("a")), 0);
@@ -681,6 +682,28 @@ TEST_F(HideFolderTest, RefusalsAndEmptyTreesFinishOnceBeforeReturning)
         EXPECT_EQ(log.first().message, message);
     }
     EXPECT_TRUE(tree->children.front()->hideInfo->state());
+}
+
+// Only a hidden folder's own name becomes a file name in the library (encrypted, so about half as
+// long may be used); the names of the files and folders in it, and of a single file, are stored in
+// the list only, and may be as long as any file system allows.
+TEST_F(HideFolderTest, NamesOfTheLongestLengthHideAndRestore)
+{
+    const QString longest(255, 'n');
+    const QString longestUtf8 = QString(127, QChar(0xfc)) + 'n'; // 255 bytes of UTF-8
+    const Contents contents = {{longest, "a"}, {longestUtf8, "b"}, {QString(255, 'd') + '/' + longest, "c"}};
+    write(user("tree"), contents);
+    write(user(), {{longest, "single"}});
+
+    ASSERT_EQ(EngineCalls::hideFolder(table, user("tree"), password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::hide(table, user(longest), password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(user("tree")));
+    EXPECT_FALSE(FileSystem::exists(user(longest)));
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(user("tree")), password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggle(table, EngineCalls::rowOf(table, user(longest)), password),
+              (Outcome{true, ""}));
+    expectContents(user("tree"), contents);
+    EXPECT_EQ(TestFiles::readFile(user(longest)), "single");
 }
 
 // Rows recorded as shown keep the files where they are; the tree can be hidden later.

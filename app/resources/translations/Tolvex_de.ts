@@ -643,5 +643,25 @@
         <source>File information</source>
         <translation>Dateiinformationen</translation>
     </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>Das Objekt wurde nicht verborgen: Tolvex konnte keine Datei in seinen Ordner schreiben und könnte es daher nie dorthin zurücklegen. Prüfen Sie, ob Sie in den Ordner schreiben dürfen; manche Laufwerke, etwa Telefone und manche Netzwerkfreigaben, nehmen keine Datei zurück.</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>Dies ist ein symbolischer Link, keine Datei und kein Ordner, daher wurde er nicht verborgen. Um zu verbergen, worauf er verweist, fügen Sie diese Datei oder diesen Ordner selbst hinzu.</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>Dies ist der Bibliotheksordner von Tolvex selbst (oder ein Ordner, der nichts anderes enthält) und kann nicht verborgen werden. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>Der Ordner, aus dem diese Datei verborgen wurde, existiert nicht mehr, daher wurde die Datei nicht wiederhergestellt und bleibt verborgen. Legen Sie den Ordner neu an und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>Die Datei hat sich geändert, während sie kopiert wurde, daher wurde sie nicht verborgen und blieb unverändert. Versuchen Sie es erneut, wenn nichts mehr in sie schreibt.</translation>
+    </message>
 </context>
 </TS>

@@ -643,5 +643,25 @@
         <source>File information</source>
         <translation>Información del archivo</translation>
     </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>El elemento no se ocultó: Tolvex no pudo escribir un archivo en su carpeta, así que nunca podría devolverlo allí. Compruebe que tiene permiso para escribir en la carpeta; algunas unidades, como los teléfonos y algunos recursos compartidos de red, no admiten que se devuelva un archivo.</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>Esto es un enlace simbólico, no un archivo ni una carpeta, así que no se ocultó. Para ocultar aquello a lo que apunta, añada ese archivo o esa carpeta.</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>Esta es la carpeta de la biblioteca del propio Tolvex (o una carpeta que no contiene nada más) y no se puede ocultar. No se ha cambiado nada.</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>La carpeta de la que se ocultó este archivo ya no existe, así que el archivo no se restauró y sigue oculto. Vuelva a crear la carpeta e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>El archivo cambió mientras se copiaba, así que no se ocultó y se dejó como estaba. Inténtelo de nuevo cuando nada esté escribiendo en él.</translation>
+    </message>
 </context>
 </TS>

@@ -643,5 +643,25 @@
         <source>File information</source>
         <translation>Informations sur le fichier</translation>
     </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>L&apos;élément n&apos;a pas été masqué : Tolvex n&apos;a pas pu écrire de fichier dans son dossier et ne pourrait donc jamais l&apos;y remettre. Vérifiez que vous avez le droit d&apos;écrire dans ce dossier ; certains supports, comme les téléphones et certains partages réseau, ne permettent pas d&apos;y remettre un fichier.</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>Ceci est un lien symbolique, et non un fichier ou un dossier : il n&apos;a donc pas été masqué. Pour masquer ce vers quoi il pointe, ajoutez ce fichier ou ce dossier lui-même.</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>Ce dossier est la bibliothèque de Tolvex lui-même (ou un dossier qui ne contient rien d&apos;autre) et ne peut pas être masqué. Rien n&apos;a été modifié.</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>Le dossier d&apos;où ce fichier a été masqué n&apos;existe plus : le fichier n&apos;a donc pas été restauré et reste masqué. Recréez le dossier, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>Le fichier a changé pendant sa copie : il n&apos;a donc pas été masqué et a été laissé tel quel. Réessayez quand plus rien n&apos;y écrit.</translation>
+    </message>
 </context>
 </TS>

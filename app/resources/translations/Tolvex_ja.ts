@@ -643,5 +643,25 @@
         <source>File information</source>
         <translation>ファイル情報</translation>
     </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>項目は隠されませんでした。Tolvex がそのフォルダにファイルを書き込めず、項目を元に戻せなくなるためです。フォルダへの書き込みが許可されているか確認してください。スマートフォンや一部のネットワーク共有など、ファイルを書き戻せないドライブもあります。</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>これはシンボリックリンクで、ファイルやフォルダではないため、隠されませんでした。リンク先を隠すには、そのファイルまたはフォルダ自体を追加してください。</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>これは Tolvex 自身のライブラリフォルダ（またはそれ以外に何も入っていないフォルダ）なので、隠すことはできません。何も変更されていません。</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>このファイルを隠した元のフォルダがもう存在しないため、ファイルは復元されず、隠されたままです。フォルダを作り直してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>コピー中にファイルが変更されたため、隠されず、そのままにされました。ファイルへの書き込みが終わってから、もう一度お試しください。</translation>
+    </message>
 </context>
 </TS>

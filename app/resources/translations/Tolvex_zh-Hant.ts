@@ -643,5 +643,25 @@
         <source>File information</source>
         <translation>檔案資訊</translation>
     </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>項目未隱藏：Tolvex 無法在其資料夾中寫入檔案，因此永遠無法將它放回該處。請確認您有權寫入該資料夾；某些磁碟（例如手機和部分網路共用資料夾）無法放回檔案。</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>這是符號連結，不是檔案或資料夾，因此未隱藏。若要隱藏它所指向的項目，請直接加入該檔案或資料夾。</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>這是 Tolvex 自己的資料庫資料夾（或除此之外沒有其他內容的資料夾），無法隱藏。未做任何變更。</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>隱藏此檔案時所在的資料夾已不存在，因此檔案未還原，仍保持隱藏。請重新建立該資料夾，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>檔案在複製期間發生變更，因此未隱藏，並保持原樣。請在沒有程式寫入該檔案時再試一次。</translation>
+    </message>
 </context>
 </TS>
