@@ -180,6 +180,10 @@ def wait_until(predicate, what, timeout=None, dump=None):
         time.sleep(POLL)
 
 
+class _LinesTimeout(DriverError):
+    """A helper program said nothing that was waited for in time."""
+
+
 class _Lines:
     """The lines a helper program prints, read as they come."""
 
@@ -207,7 +211,7 @@ class _Lines:
                 line = self._lines.get(block, max(0.0, deadline - time.monotonic()) if block else None)
             except queue.Empty:
                 if block:
-                    raise DriverError(f"timed out waiting for {what} (the drag source said {self._seen})") from None
+                    raise _LinesTimeout(f"timed out waiting for {what} (the drag source said {self._seen})") from None
                 # Everything said so far is read: decide on it, or wait for more.
                 if self._seen and done(self._seen[-1]):
                     return self._seen[-1]
@@ -678,7 +682,21 @@ class App:
             moves += ["mousemove", start[0] + (end[0] - start[0]) * i // 12, start[1] + (end[1] - start[1]) * i // 12,
                       "sleep", 0.02]
         xdotool(*moves)
-        said.wait_for(lambda line: said.last_of(("over", "off")) == "over", f"{target!r} to take the drop", timeout)
+        # The source sends the next position only once the target has answered the last one, and
+        # a move made meanwhile is dropped: on a busy machine the pointer can rest on the target
+        # unseen. Nudged by a pixel until the target under it says it takes the drop.
+        deadline = time.monotonic() + (DEFAULT_TIMEOUT if timeout is None else timeout)
+        nudge = 0
+        while True:
+            try:
+                said.wait_for(lambda line: said.last_of(("over", "off")) == "over", f"{target!r} to take the drop",
+                              max(0.0, min(1.0, deadline - time.monotonic())))
+                break
+            except _LinesTimeout:
+                if time.monotonic() >= deadline:
+                    raise
+                nudge = 1 - nudge
+                xdotool("mousemove", end[0] + nudge, end[1])
         xdotool("mouseup", 1)
         outcome = said.wait_for(lambda line: line in ("accepted", "refused"), "the drop to end", timeout)
         if outcome != "accepted":
