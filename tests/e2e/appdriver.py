@@ -392,8 +392,12 @@ class Control:
         if text.isascii() and text.isprintable():
             xdotool("type", "--delay", 15, "--", text)
         else:
+            # The keys above go through the X server and this through the accessibility bus: the
+            # insert waits until the keys have emptied the field (or moved the caret to its end).
+            self.wait(lambda c: c.text == before and c.acc.queryText().caretOffset == len(before),
+                      lambda: f"holding {before!r} with the caret at its end (holds {self.text!r})")
             editable = self.acc.queryEditableText()
-            editable.insertText(self.acc.queryText().caretOffset, text, len(text))
+            editable.insertText(len(before), text, len(text))
         if self.role == "password text":
             self.wait(lambda c: c.length == len(before) + len(text), f"holding {len(text)} typed characters")
         else:
