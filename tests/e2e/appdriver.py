@@ -218,6 +218,10 @@ class _Lines:
                 block = True
                 continue
             if line is None:
+                self._lines.put(None)  # the end stays seen by later waits
+                # Its last words may be the ones waited for: a source leaves as soon as the drop ends.
+                if self._seen and done(self._seen[-1]):
+                    return self._seen[-1]
                 raise DriverError(f"the drag source ended before {what} (it said {self._seen})")
             self._seen.append(line)
             block = False
