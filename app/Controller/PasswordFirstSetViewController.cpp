@@ -139,24 +139,14 @@ void PasswordFirstSetViewController::created(const QString& passcode, const QStr
 
 void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
 {
-    // The store exists now: a keyring failure is reported, and the library still opens.
-    m_genericPwd->read(m_account, [this, passcode](const KeychainAccess::Result& found) {
-        if (!found.ok) {
-            PasscodeScreen::alertError(found.error);
-            openLibrary();
-            return;
-        }
-        if (found.value) {
-            openLibrary();
-            return;
-        }
-        m_genericPwd->store(passcode, m_account, [this](const KeychainAccess::Result& stored) {
-            if (stored.ok)
-                (void)Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true); // as in the settings
-            else
-                PasscodeScreen::alertError(stored.error);
-            openLibrary();
-        });
+    // Written whatever the keyring holds: its one item may be another library's passcode. The store
+    // exists now, so a keyring failure is reported and the library still opens.
+    m_genericPwd->store(passcode, m_account, [this](const KeychainAccess::Result& stored) {
+        if (stored.ok)
+            (void)Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true); // as in the settings
+        else
+            PasscodeScreen::alertError(stored.error);
+        openLibrary();
     });
 }
 

@@ -19,7 +19,8 @@ class PasswordFieldPair;
 // passcode in the keyring. Confirming checks, in this order: both passcodes typed, the hint's
 // length, the passcodes equal; then (when no store exists yet) creates the store, makes the
 // passcode the data password, keeps the hint in memory, keeps the passcode in the keyring when
-// the box is ticked, opens the library window and closes itself.
+// the box is ticked (written over whatever item the keyring holds), opens the library window
+// and closes itself.
 //
 // The store is created off the UI thread (a key derivation) and the keyring answers
 // asynchronously; meanwhile confirm is disabled and further confirms are ignored. Once the store
