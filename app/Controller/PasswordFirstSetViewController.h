@@ -3,6 +3,8 @@
 #include "Controller/ChangeLanguage.h"
 #include "Controller/SuperViewController.h"
 
+#include "Platform/SecretText.h"
+
 #include <QString>
 
 #include <memory>
@@ -54,8 +56,8 @@ public:
     KeychainAccess* genericPwd() const { return m_genericPwd; }
 
 private:
-    void created(const QString& passcode, const QString& hint);
-    void keepInKeychain(const QString& passcode);
+    void created(const Zovo::SecretText& passcode, const QString& hint);
+    void keepInKeychain(const Zovo::SecretText& passcode);
     void openLibrary();
 
     const std::unique_ptr<Ui::PasswordFirstSetViewController> m_ui;
