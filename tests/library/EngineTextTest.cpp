@@ -177,8 +177,8 @@ TEST(DroppedUrls, KeepsOnlyWhatNoListedFolderHolds)
     EXPECT_EQ(HideService::handleURL({odd}).first().toEncoded(), odd.toEncoded());
 }
 
-// The password handed out is a copy of its own: wiping the kept one at a lock never changes it
-// under an operation still using it. Once a password is set the process leaves no core dump.
+// A lock never changes the password under an operation still holding it. Once a password is set
+// the process leaves no core dump.
 TEST(DataPassword, CopiesOutliveALockAndNoCoreIsDumped)
 {
     HideService::setPassword(kPassword);
