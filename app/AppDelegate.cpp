@@ -3,6 +3,7 @@
 #include "Utils/AppLog.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/NotificationService.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SupportFolder.h"
 #include "Utils/SwitchLanguageUtil.h"
@@ -66,15 +67,19 @@ AppDelegate::AppDelegate(Openers openers, std::function<bool()> trayAvailable, Q
                 requestQuit();
         });
 #if QT_CONFIG(sessionmanager)
-        // Logging out while files are moving: ask the session manager to wait.
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-            if (!shouldTerminate() && manager.allowsInteraction()) {
-                manager.cancel();
-                manager.release();
-            }
+        // Logging out while files are moving: the logout goes on, and Tolvex quits once they are
+        // in place (its quit event, which the session manager sends next, waits till then).
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            if (BusyCount::isBusy())
+                quitWhenIdle();
         });
 #endif
     }
+    connect(BusyCount::instance(), &BusyCount::busyChanged, this, [this](bool busy) {
+        // Queued: the operation that just ended finishes its report first.
+        if (!busy && m_quitWhenIdle)
+            QMetaObject::invokeMethod(this, &AppDelegate::quitWhenIdle, Qt::QueuedConnection);
+    });
     connect(app, &QCoreApplication::aboutToQuit, this, [] { SupportFolder::removeScratch(); });
 }
 
@@ -264,7 +269,9 @@ void AppDelegate::setUpStatusItem()
     m_statusItem->setToolTip(SettingInfo::valueOf(QStringLiteral("Tolvex")));
     m_statusItem->setContextMenu(m_menu.get());
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        // A second click soon after the first reaches an X11 tray as a double click, never as a
+        // click: each is a click of its own, or the panel would ignore a quick click that closes it.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             statusItemClicked();
     });
     // Shown even where no tray runs yet: it appears once one starts.
@@ -343,13 +350,37 @@ bool AppDelegate::shouldTerminate()
 
 void AppDelegate::requestQuit()
 {
+    // A person's quit is refused here, with its alert, also while a quit from outside waits for the
+    // work (the quit events eventFilter() then holds back without a word).
+    if (!shouldTerminate())
+        return;
     // Sends the application its quit event, which eventFilter() lets through or refuses.
     QCoreApplication::quit();
+}
+
+void AppDelegate::quitWhenIdle()
+{
+    if (!BusyCount::isBusy()) {
+        m_quitWhenIdle = false;
+        QCoreApplication::quit();
+        return;
+    }
+    if (std::exchange(m_quitWhenIdle, true))
+        return;
+    const QString waiting = SettingInfo::valueOf(QStringLiteral("Quit when done"));
+    qCInfo(lcTolvex).noquote() << waiting;
+    NotificationService::showNotification(QStringLiteral("Quit"), waiting, QString());
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        // Once a quit waits for the work, the quit events of the same request (the session
+        // manager's) wait with it, without another word.
+        if (m_quitWhenIdle && BusyCount::isBusy()) {
+            event->ignore();
+            return true;
+        }
         if (!shouldTerminate()) {
             event->ignore();
             return true;

@@ -21,8 +21,10 @@ class QWidget;
 // quitting. Windows are reached only through the openers given at construction, so each screen
 // plugs in with one line (main.cpp) and tests watch which window would open.
 //
-// Every way to quit (the Quit item, Ctrl+Q, SIGTERM/SIGINT, the session manager, the last window
-// closing where there is no tray) ends in shouldTerminate(), which refuses while operations run.
+// Every way a person quits (the Quit item, Ctrl+Q, the last window closing where there is no tray)
+// ends in shouldTerminate(), which refuses while operations run. A quit asked for from outside
+// (SIGTERM/SIGINT, a logout through the session manager) is not refused but waits: Tolvex says so
+// once and quits as soon as the running operations have ended, so no copy is cut short.
 // The app never goes past the passcode: the library window opens only while some view is
 // unlocked, else the unlock window (or the first set-up while there is no passcode store).
 //
@@ -88,6 +90,11 @@ public:
     bool shouldTerminate();
     // Asks the application to quit; shouldTerminate() decides.
     void requestQuit();
+    // Quits now, or once no operation runs; while it waits it says so once (console and desktop
+    // notice), and every quit request but a person's waits with it.
+    void quitWhenIdle();
+    // Whether a quit waits for the running operations to end.
+    bool quitsWhenIdle() const { return m_quitWhenIdle; }
     // The last window has closed: removes the preview scratch folder; true when the
     // application should then quit (no tray icon to come back through).
     bool applicationShouldTerminateAfterLastWindowClosed();
@@ -145,4 +152,5 @@ private:
     QAction* m_quitItem = nullptr;
     std::unique_ptr<QSystemTrayIcon> m_statusItem;
     bool m_workingAlertPending = false;
+    bool m_quitWhenIdle = false;
 };

@@ -6,6 +6,7 @@
 #include "Controller/RootWindowViewController.h"
 #include "Controller/StatusView/StatusPopover.h"
 
+#include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/NamedImage.h"
 #include "Utils/QuitSignals.h"
@@ -13,6 +14,7 @@
 #include "Utils/SupportFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -47,14 +49,25 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // Before anything touches the library: only one process may work on it.
-    SingleInstance instance(SingleInstance::nameFor(support));
+    // Before anything touches the library: only one process may work on it. The lock it takes
+    // lives in the data folder, made first when missing (an existing one is left as it is until
+    // this process is the one).
+    if (!QFileInfo::exists(support) && !SupportFolder::create())
+        qCWarning(lcTolvex, "The data folder %s can't be made", qPrintable(support));
+    SingleInstance instance(support);
     switch (instance.start()) {
     case SingleInstance::Role::Secondary:
         return 0;
-    case SingleInstance::Role::Failed:
-        QTextStream(stderr) << "Tolvex can't make sure it runs only once, so it does not start." << Qt::endl;
+    case SingleInstance::Role::Elsewhere:
+        QTextStream(stderr) << "Tolvex is already open for this library (" << support
+                            << ") in a session it can't be reached from. Quit it there, then start Tolvex again."
+                            << Qt::endl;
         return 1;
+    case SingleInstance::Role::Failed:
+        QTextStream(stderr) << "Tolvex can't lock its data folder " << support
+                            << " to make sure it runs only once, so it does not start." << Qt::endl;
+        return 1;
+    case SingleInstance::Role::Unusable: // the item table reports it once opened
     case SingleInstance::Role::Primary:
         break;
     }
@@ -62,7 +75,8 @@ int main(int argc, char* argv[])
     AppDelegate delegate(windowOpeners());
     QuitSignals quitSignals;
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::requestQuit);
+    // A logout's SIGTERM, or Ctrl+C on the console, is honoured once no file is moving.
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::quitWhenIdle);
     delegate.applicationDidFinishLaunching();
 
     const int status = QApplication::exec();

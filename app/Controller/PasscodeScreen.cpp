@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
 
 namespace {
 
@@ -47,6 +48,14 @@ private:
     QPointer<QAbstractButton> m_box;
 };
 
+// A button with its title in the theme's button look and a style of its own.
+void setTitledButton(QAbstractButton* button, const QString& title, const QString& styleSheet)
+{
+    UIUtil::setBtnAttribute(button, title, UIInfo::nsMyUI(QStringLiteral("hide_set_btn_font")), false);
+    button->setAccessibleName(title);
+    button->setStyleSheet(styleSheet);
+}
+
 } // namespace
 
 void PasscodeScreen::setBackground(QWidget* view)
@@ -61,8 +70,7 @@ void PasscodeScreen::setTitle(QLabel* title, QLabel* logo)
 {
     title->setText(SettingInfo::valueOf(QStringLiteral("Tolvex")));
     UIUtil::setTextAttribute(title, UIInfo::nsMyUI(QStringLiteral("hide_set_password_title_font")),
-                             Qt::AlignRight);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                             Qt::AlignRight | Qt::AlignVCenter);
     logo->setPixmap(NamedImage::pixmap(QStringLiteral("Logo"), QSize(kLogoSide, kLogoSide)));
 }
 
@@ -73,7 +81,7 @@ void PasscodeScreen::setImageButton(QAbstractButton* button, const QString& imag
     button->setIconSize(QSize(kImageSide, kImageSide));
     button->setAccessibleName(name);
     button->setToolTip(name);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 4px; }"
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 0; }"
                                          "QPushButton:disabled { background: %2; border-color: %2; }"
                                          "QPushButton:focus { border: 2px solid %3; }")
                               .arg(buttonColor(), themeColor("hide_search_board_color"),
@@ -82,14 +90,38 @@ void PasscodeScreen::setImageButton(QAbstractButton* button, const QString& imag
 
 void PasscodeScreen::setFramedButton(QAbstractButton* button, const QString& title)
 {
-    UIUtil::setBtnAttribute(button, title, UIInfo::nsMyUI(QStringLiteral("hide_set_btn_font")), false);
-    button->setAccessibleName(title);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; "
-                                         "border-radius: 16px; padding: 0 28px; min-height: 30px; }"
-                                         "QPushButton:hover { background: %3; }"
-                                         "QPushButton:focus { border-width: 2px; }"
-                                         "QPushButton:disabled { color: %2; border-color: %2; }")
-                              .arg(buttonColor(), themeColor("hide_search_board_color"), buttonColor(0.08)));
+    setTitledButton(button, title,
+                    QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; "
+                                   "border-radius: 16px; padding: 0 28px; min-height: 30px; }"
+                                   "QPushButton:hover { background: %3; }"
+                                   "QPushButton:focus { border-width: 2px; }"
+                                   "QPushButton:disabled { color: %2; border-color: %2; }")
+                        .arg(buttonColor(), themeColor("hide_search_board_color"), buttonColor(0.08)));
+}
+
+void PasscodeScreen::setPlainButton(QAbstractButton* button, const QString& title)
+{
+    setTitledButton(button, title,
+                    QStringLiteral("QPushButton { background: %1; border: none; border-radius: 0; "
+                                   "padding: 0 28px; min-height: 32px; }"
+                                   "QPushButton:hover { background: %2; }"
+                                   "QPushButton:focus { background: %2; text-decoration: underline; }"
+                                   "QPushButton:disabled { color: %3; }")
+                        .arg(buttonColor(0.08), buttonColor(0.16), themeColor("hide_search_board_color")));
+}
+
+void PasscodeScreen::setDefaultButton(QWidget* screen, QAbstractButton* button)
+{
+    // A shortcut, not a key handler: a field, a check box or another button with the focus never
+    // sees the key, so Return can't also act on them.
+    auto* returnKey = new QShortcut(screen);
+    returnKey->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    returnKey->setContext(Qt::WidgetWithChildrenShortcut);
+    returnKey->setAutoRepeat(false);
+    QObject::connect(returnKey, &QShortcut::activated, button, [button] {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    });
 }
 
 void PasscodeScreen::setLinkButton(QAbstractButton* button, const QString& title)

@@ -22,6 +22,11 @@ public:
     static void setImageButton(QAbstractButton* button, const QString& image, const QString& name);
     // A button framed in the button colour with round ends, titled.
     static void setFramedButton(QAbstractButton* button, const QString& title);
+    // A titled button without a frame: a light fill of the button colour, square.
+    static void setPlainButton(QAbstractButton* button, const QString& title);
+    // Makes button the screen's default: Return (or Enter) presses it whatever control of the
+    // screen has the focus, as a dialog's default button; Space still presses a focused button.
+    static void setDefaultButton(QWidget* screen, QAbstractButton* button);
     // A borderless button whose title reads like a link.
     static void setLinkButton(QAbstractButton* button, const QString& title);
     // The user default that says the user keeps a copy in the keyring.

@@ -23,7 +23,7 @@ PasswordAdvancedSettingViewController::PasswordAdvancedSettingViewController(QWi
     m_work = new PasscodeWork(m_ui->closeButton, this);
     connect(m_ui->closeButton, &QAbstractButton::clicked, this,
             &PasswordAdvancedSettingViewController::closeClickedAction);
-    m_ui->closeButton->setAutoDefault(true);
+    PasscodeScreen::setDefaultButton(this, m_ui->closeButton);
 }
 
 PasswordAdvancedSettingViewController::~PasswordAdvancedSettingViewController() = default;
@@ -56,7 +56,7 @@ void PasswordAdvancedSettingViewController::setView()
 {
     PasscodeScreen::setBackground(this);
     PasscodeScreen::setKeychainChoice(m_ui->checkButton, m_ui->checkLabel, m_ui->tipLabel);
-    PasscodeScreen::setFramedButton(m_ui->closeButton, SettingInfo::valueOf(QStringLiteral("Close")));
+    PasscodeScreen::setPlainButton(m_ui->closeButton, SettingInfo::valueOf(QStringLiteral("Close")));
 }
 
 void PasswordAdvancedSettingViewController::resetView()

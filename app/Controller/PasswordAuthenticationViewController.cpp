@@ -27,7 +27,7 @@ PasswordAuthenticationViewController::PasswordAuthenticationViewController(QWidg
     connect(m_pair, &PasswordFieldPair::returnPressed, this, &PasswordAuthenticationViewController::confirmAction);
     connect(m_ui->confirmBtn, &QAbstractButton::clicked, this, &PasswordAuthenticationViewController::confirmAction);
     connect(m_ui->tipBtn, &QAbstractButton::clicked, this, &PasswordAuthenticationViewController::tipAction);
-    m_ui->confirmBtn->setAutoDefault(true);
+    PasscodeScreen::setDefaultButton(this, m_ui->confirmBtn);
 }
 
 PasswordAuthenticationViewController::~PasswordAuthenticationViewController() = default;

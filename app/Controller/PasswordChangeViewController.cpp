@@ -15,6 +15,7 @@
 #include "Utils/PasscodeRules.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SupportFolder.h"
+#include "Utils/UIInfo.h"
 #include "Utils/UIUtil.h"
 
 #include "Platform/UserDefaults.h"
@@ -40,7 +41,7 @@ PasswordChangeViewController::PasswordChangeViewController(QWidget* parent)
     connect(m_ui->hintTextField, &QLineEdit::returnPressed, this, &PasswordChangeViewController::okButtonAction);
     connect(m_ui->okButton, &QAbstractButton::clicked, this, &PasswordChangeViewController::okButtonAction);
     connect(m_ui->cancelButton, &QAbstractButton::clicked, this, &PasswordChangeViewController::cancelButtonAction);
-    m_ui->okButton->setAutoDefault(true);
+    PasscodeScreen::setDefaultButton(this, m_ui->okButton);
 }
 
 PasswordChangeViewController::~PasswordChangeViewController() = default;
@@ -75,11 +76,16 @@ void PasswordChangeViewController::setView()
     const QString fresh = SettingInfo::valueOf(QStringLiteral("Please enter the new password"));
     const QString again = SettingInfo::valueOf(QStringLiteral("Please enter again"));
     const QString hint = SettingInfo::valueOf(QStringLiteral("Password hint."));
-    setTip(m_ui->oldPasswordLabel, old);
-    setTip(m_ui->newPasswordLabel, fresh);
-    setTip(m_ui->confirmPasswordLabel, again);
-    setTip(m_ui->hintLabel,
-           QStringLiteral("%1 (%2)").arg(hint, SettingInfo::valueOf(QStringLiteral("Cannot exceed 20 characters"))));
+    m_ui->oldPasswordLabel->setText(old);
+    m_ui->newPasswordLabel->setText(fresh);
+    m_ui->confirmPasswordLabel->setText(again);
+    m_ui->hintLabel->setText(
+        QStringLiteral("%1 (%2)").arg(hint, SettingInfo::valueOf(QStringLiteral("Cannot exceed 20 characters"))));
+    // The captions in the fields' own look.
+    const MyUI captionLook = UIInfo::nsMyUI(QStringLiteral("hide_set_password_textfield_font"));
+    for (QLabel* caption :
+         {m_ui->oldPasswordLabel, m_ui->newPasswordLabel, m_ui->confirmPasswordLabel, m_ui->hintLabel})
+        UIUtil::setTextAttribute(caption, captionLook, Qt::AlignLeft);
 
     m_oldPair->setUp();
     m_newPair->setUp();
@@ -90,9 +96,9 @@ void PasswordChangeViewController::setView()
     m_confirmPair->setAccessibleName(again);
     m_ui->hintTextField->setAccessibleName(hint);
 
-    PasscodeScreen::setFramedButton(m_ui->cancelButton, SettingInfo::valueOf(QStringLiteral("Close")));
+    PasscodeScreen::setPlainButton(m_ui->cancelButton, SettingInfo::valueOf(QStringLiteral("Close")));
     // Shown as it stands in every language.
-    PasscodeScreen::setFramedButton(m_ui->okButton, QStringLiteral("OK"));
+    PasscodeScreen::setPlainButton(m_ui->okButton, QStringLiteral("OK"));
 
     m_ui->hintTextField->setText(m_hint.value_or(QString()));
 }
@@ -212,12 +218,12 @@ void PasswordChangeViewController::changeHint(const QString& hint, const Zovo::S
     EngineBridge::run(
         this, [hint] { return PasscodeService::updateHint(hint); },
         [this, hint, newPasscode](const Zovo::Result& result) {
+            qCInfo(lcTolvex, "%s: %s", result.ok ? "true" : "false", qPrintable(result.message));
             if (result.ok) {
                 m_hint = hint;
                 m_ui->hintTextField->setText(hint);
                 AppDelegate::setGlobalHint(hint);
             } else {
-                qCWarning(lcTolvex, "The hint was not stored: %s", qPrintable(result.message));
                 PasscodeScreen::alertError(QStringLiteral("Hint not stored"));
             }
             refreshKeychain(newPasscode);

@@ -36,7 +36,7 @@ PasswordFirstSetViewController::PasswordFirstSetViewController(QWidget* parent)
     connect(m_pair2, &PasswordFieldPair::returnPressed, this, &PasswordFirstSetViewController::confirmAction);
     connect(m_ui->enterTextField3, &QLineEdit::returnPressed, this, &PasswordFirstSetViewController::confirmAction);
     connect(m_ui->confirmBtn, &QAbstractButton::clicked, this, &PasswordFirstSetViewController::confirmAction);
-    m_ui->confirmBtn->setAutoDefault(true);
+    PasscodeScreen::setDefaultButton(this, m_ui->confirmBtn);
 }
 
 PasswordFirstSetViewController::~PasswordFirstSetViewController() = default;

@@ -4,6 +4,7 @@
 #include "Model/HideTable.h"
 #include "Service/HideService.h"
 #include "Utils/BusyCount.h"
+#include "Utils/ListProblem.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/UIInfo.h"
@@ -146,7 +147,7 @@ FileChooser* RootAddViewController::chooser() const
 
 void RootAddViewController::handleURL(const QList<QUrl>& urls)
 {
-    if (BusyCount::refuseIfBusy())
+    if (BusyCount::refuseIfBusy() || ListProblem::refuse(m_hideTable))
         return;
     QList<HideBatch::Item> batch = HideBatch::hideItems(m_hideTable, urls, m_currentCateogry);
     if (batch.isEmpty())

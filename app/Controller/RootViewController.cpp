@@ -9,12 +9,14 @@
 #include "Controller/RootTabViewController.h"
 #include "Controller/RootWatchViewController.h"
 #include "Controller/RootWindowViewController.h"
+#include "Controller/labelDeleteDelegate.h"
 #include "DataSource/DetailCategoryDD.h"
 #include "Utils/AppLog.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/HideBatch.h"
 #include "Utils/LibraryLock.h"
+#include "Utils/ListProblem.h"
 #include "Utils/NamedImage.h"
 #include "Utils/NotificationService.h"
 #include "Utils/SettingInfo.h"
@@ -30,11 +32,13 @@
 #include "Model/HideTable.h"
 #include "Service/CategoryService.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 #include "Service/PasscodeService.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -56,11 +60,6 @@ void fill(QWidget* widget, const char* colorKey)
 
 using Categories = QList<std::shared_ptr<Zovo::CategoryInfo>>;
 
-Categories loadCategories(const std::shared_ptr<Zovo::HideTable>& table)
-{
-    return table ? Zovo::CategoryService::getCatgory(*table, HideService::password()) : Categories();
-}
-
 // Files the label's items under the new title, then renames the label; as a whole or not at all.
 Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
                          const std::shared_ptr<Zovo::CategoryInfo>& category, const QString& oldTitle,
@@ -78,6 +77,19 @@ Zovo::Result renameLabel(const std::shared_ptr<Zovo::HideTable>& table,
 }
 
 } // namespace
+
+// A load of the category pane, and why the library's table can't be used (empty while it can).
+struct RootViewController::Loaded {
+    Categories categories;
+    QString problem;
+};
+
+RootViewController::Loaded RootViewController::loadCategories(const std::shared_ptr<Zovo::HideTable>& table)
+{
+    if (!table)
+        return {};
+    return {Zovo::CategoryService::getCatgory(*table, HideService::password()), ListProblem::messageOf(table.get())};
+}
 
 RootViewController::RootViewController(QWidget* parent)
     : SuperViewController(parent), m_ui(std::make_unique<Ui::RootViewController>()), m_hideTable(SupportFolder::table())
@@ -205,9 +217,14 @@ void RootViewController::viewWillAppear()
         return;
     }
     // The label list is encrypted with the data password: a key derivation, off the UI thread.
-    // A list that can't be made shows as no labels of the user's.
+    // A list that can't be made shows as no labels of the user's. A library whose table can't be
+    // used gets nothing written.
     EngineBridge::run(
-        this, [password = HideService::password()] { (void)HideService::createLabelPlist(password); },
+        this,
+        [table = m_hideTable, password = HideService::password()] {
+            if (ListProblem::messageOf(table.get()).isEmpty())
+                (void)HideService::createLabelPlist(password);
+        },
         [this] { reloadData(true); });
 }
 
@@ -261,7 +278,7 @@ void RootViewController::resetView()
     // The rows look their texts up as they are drawn.
     m_cateDD->filterCategory(m_cateDD->keyword());
     if (!m_ui->rootTabViewController->notice().isEmpty())
-        m_ui->rootTabViewController->showNotice(SettingInfo::valueOf(QStringLiteral("Category list unreadable")));
+        m_ui->rootTabViewController->showNotice(noticeText());
     m_ui->leftCategoryTableView->viewport()->update();
 }
 
@@ -270,11 +287,11 @@ void RootViewController::reloadData(bool isClickEvent)
     const quint64 generation = ++m_reloadGeneration;
     EngineBridge::run(
         this, [table = m_hideTable] { return loadCategories(table); },
-        [this, generation, isClickEvent, loading = showLoading()](const Categories& categories) {
+        [this, generation, isClickEvent, loading = showLoading()](const Loaded& loaded) {
             // A newer reload shows its own list.
             if (generation != m_reloadGeneration)
                 return;
-            showCategories(categories);
+            showCategories(loaded);
             if (!isClickEvent || m_pendingRow >= 0)
                 return;
             const auto current = m_cateDD->categoryAt(m_currentCategoryIndex);
@@ -284,16 +301,32 @@ void RootViewController::reloadData(bool isClickEvent)
         });
 }
 
-void RootViewController::showCategories(const Categories& categories)
+void RootViewController::showCategories(const Loaded& loaded)
 {
-    m_cateDD->categories = categories;
+    m_cateDD->categories = loaded.categories;
     m_cateDD->filterCategory(m_cateDD->keyword());
-    m_ui->leftCategoryTableView->setMaxRow(int(categories.size()));
-    // Without "All Files" the labels could not be read: only the add entry came.
-    const bool readable = m_cateDD->rowOfLabel(0) >= 0;
-    m_ui->rootTabViewController->showNotice(readable ? QString()
-                                                     : SettingInfo::valueOf(QStringLiteral("Category list unreadable")));
+    m_ui->leftCategoryTableView->setMaxRow(int(loaded.categories.size()));
+    m_listProblem = loaded.problem;
+    m_ui->rootTabViewController->showNotice(noticeText());
     highlightRow(m_pendingRow >= 0 ? m_pendingRow : m_currentCategoryIndex);
+}
+
+bool RootViewController::showsPages() const
+{
+    // Without "All Files" the labels could not be read: only the add entry came.
+    return m_listProblem.isEmpty() && m_cateDD->rowOfLabel(0) >= 0;
+}
+
+QString RootViewController::noticeText() const
+{
+    if (!m_listProblem.isEmpty())
+        return listProblem();
+    return showsPages() ? QString() : SettingInfo::valueOf(QStringLiteral("Category list unreadable"));
+}
+
+QString RootViewController::listProblem() const
+{
+    return ListProblem::text(m_listProblem);
 }
 
 void RootViewController::highlightRow(int row)
@@ -322,11 +355,12 @@ void RootViewController::clickEvent(int row)
     const qsizetype labelId = category->labelInfo->id;
     EngineBridge::run(
         this, [table = m_hideTable] { return loadCategories(table); },
-        [this, generation, labelId, option, loading = showLoading()](const Categories& categories) {
+        [this, generation, labelId, option, loading = showLoading()](const Loaded& loaded) {
             // Only the latest click shows its page, so the page matches the highlighted row.
             if (generation != m_clickGeneration)
                 return;
             m_pendingRow = -1;
+            const Categories& categories = loaded.categories;
             // The row of the clicked label in the fresh list; "All Files" when it has gone.
             const int shown = std::max(0, [&] {
                 for (int i = 0; i < categories.size(); ++i) {
@@ -336,9 +370,9 @@ void RootViewController::clickEvent(int row)
                 return -1;
             }());
             m_currentCategoryIndex = shown;
-            showCategories(categories);
+            showCategories(loaded);
             const auto fresh = m_cateDD->categoryAt(shown);
-            if (!fresh || m_cateDD->rowOfLabel(0) < 0)
+            if (!fresh || !showsPages())
                 return;
             if (fresh->detailInfos.isEmpty())
                 showAddPage(fresh, option);
@@ -386,7 +420,7 @@ void RootViewController::showHiddenItems(qsizetype labelId)
 
 bool RootViewController::refuseLabelWork()
 {
-    if (BusyCount::refuseIfBusy())
+    if (BusyCount::refuseIfBusy() || ListProblem::refuse(m_hideTable))
         return true;
     if (HideService::password().isEmpty()) {
         unlockAction();
@@ -465,27 +499,50 @@ void RootViewController::deleteCategory(const std::shared_ptr<Zovo::CategoryInfo
     // Work may have started from elsewhere while the question was open.
     if (refuseLabelWork())
         return;
-    HideBatch::start(this, {HideBatch::deleteLabelItem(m_hideTable, category)}, [this](const HideBatch::Report& report) {
-        if (report.ok()) {
-            m_currentCategoryIndex = 0;
-            // A preview's decrypted copy may belong to an item that is back in its place now.
-            if (auto* items = qobject_cast<RootWatchViewController*>(m_ui->rootTabViewController->itemPage()))
-                items->removeTemp();
-            else
-                SupportFolder::removeScratch();
-        } else {
-            const QString reason = HideBatch::failureText(report);
-            const bool itemsStep = report.failures.front().message.startsWith(QStringLiteral("remove"));
-            UIUtil::dialogAlert(QStringLiteral("Error"),
-                                itemsStep || reason.isEmpty()
-                                    ? SettingInfo::valueOf(QStringLiteral("Delete Label Fail")) + QStringLiteral("\n\n") + reason
-                                    : reason);
-        }
-        if (report.locked)
-            unlockAction();
-        else
+    auto* delegate = dynamic_cast<labelDeleteDelegate*>(m_ui->rootTabViewController->itemPage());
+    if (!delegate) {
+        qCWarning(lcTolvex) << "Error :" << "no page takes the label's items off the list";
+        return;
+    }
+    // The label goes only once its items have; busy from the first step to the last.
+    auto running = std::make_shared<BusyCount::Token>(BusyCount::raise());
+    delegate->deleteItem(category->labelInfo->title, m_hideTable,
+                         [this, guard = QPointer<RootViewController>(this), category, running](bool ok,
+                                                                                               const QString& message) {
+                             if (!guard)
+                                 return;
+                             if (ok) {
+                                 removeLabel(category, running);
+                                 return;
+                             }
+                             // The item page has said what failed; the label stays.
+                             qCWarning(lcTolvex) << "Error :" << message;
+                             running->release();
+                             if (message == Zovo::MessageKey::passwordEmpty)
+                                 unlockAction();
+                             else
+                                 reloadData(true);
+                         });
+}
+
+void RootViewController::removeLabel(const std::shared_ptr<Zovo::CategoryInfo>& category,
+                                     const std::shared_ptr<BusyCount::Token>& running)
+{
+    EngineBridge::run(
+        this, [category] { return HideService::deleteLabel(*category); },
+        [this, running](const Zovo::Result& removed) {
+            running->release();
+            if (removed.ok) {
+                m_currentCategoryIndex = 0;
+            } else {
+                const QString reason = HideBatch::reasonText(removed.message);
+                UIUtil::dialogAlert(QStringLiteral("Error"),
+                                    reason.isEmpty() ? SettingInfo::valueOf(QStringLiteral("Delete Label Fail"))
+                                                           + QStringLiteral("\n\n")
+                                                     : reason);
+            }
             reloadData(true);
-    });
+        });
 }
 
 void RootViewController::menuNeedsUpdate(QMenu* menu)

@@ -2,6 +2,7 @@
 
 #include "Controller/ChangeLanguage.h"
 #include "Controller/SuperViewController.h"
+#include "Utils/BusyCount.h"
 
 #include <QList>
 
@@ -49,6 +50,10 @@ class UnlockBtn;
 // counts as busy. A rename files the label's items under the new title first; a deletion takes
 // the label's items off the list first (restoring the hidden ones) and keeps the label when
 // that fails. When the list can't be read the pages say so.
+//
+// A library whose table can't be used (ListProblem) shows that in place of the pages, never as
+// an empty library; the label actions refuse, and nothing is written to it, not even the label
+// list a first showing would otherwise make.
 // Thread-safety: main thread only.
 class RootViewController : public SuperViewController, public ChangeLanguage {
     Q_OBJECT
@@ -75,6 +80,9 @@ public:
     bool isProgressShown() const;
     // The refusal note beside the indicator; empty while none shows.
     QString refusalNote() const;
+    // The text shown in place of the pages because the library's table can't be used; empty
+    // while it can (as of the last load of the category list).
+    QString listProblem() const;
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -120,14 +128,24 @@ protected:
 
 private:
     void updateProgress();
-    // A fresh list into the pane: the rows, the highlight, the notice when it can't be read.
-    void showCategories(const QList<std::shared_ptr<Zovo::CategoryInfo>>& categories);
+    struct Loaded;
+    static Loaded loadCategories(const std::shared_ptr<Zovo::HideTable>& table);
+    // A fresh list into the pane: the rows, the highlight, the notice when it can't be read or
+    // the library can't be used.
+    void showCategories(const Loaded& loaded);
+    // Whether a category's page may show: the library can be used and its labels were read.
+    bool showsPages() const;
+    // What covers the pages instead; empty when they show.
+    QString noticeText() const;
     void highlightRow(int row);
     void showAddPage(const std::shared_ptr<Zovo::CategoryInfo>& category, int option);
     void showItemPage(const std::shared_ptr<Zovo::CategoryInfo>& category, int option);
     // Items were hidden into the label from the add page.
     void showHiddenItems(qsizetype labelId);
+    // The label's items go through the item page (labelDeleteDelegate), then the label itself.
     void deleteCategory(const std::shared_ptr<Zovo::CategoryInfo>& category);
+    void removeLabel(const std::shared_ptr<Zovo::CategoryInfo>& category,
+                     const std::shared_ptr<BusyCount::Token>& running);
     // Label work refuses while operations run and locks instead of working without the password.
     bool refuseLabelWork();
     void showRefusal();
@@ -139,6 +157,8 @@ private:
     const std::unique_ptr<Ui::RootViewController> m_ui;
     const std::shared_ptr<Zovo::HideTable> m_hideTable;
     int m_currentCategoryIndex = 0;
+    // Why the library's table can't be used (a message key); empty while it can.
+    QString m_listProblem;
     // Whether the current or last showing is counted among the unlocked views.
     bool m_counted = false;
     // Whether it went while operations ran and waits for them to end to be counted out.

@@ -5,7 +5,9 @@
 #include "DataSource/WatchDetailContentDD.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/Graphemes.h"
 #include "Utils/LibraryLock.h"
+#include "Utils/ListProblem.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SupportFolder.h"
@@ -22,6 +24,7 @@
 #include "Model/CategoryInfo.h"
 #include "Model/HideTable.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -30,6 +33,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -41,6 +45,7 @@ const QString kMenuFont = QStringLiteral("hide_main_sortby_itemarray_font");
 // A pop-up button's arrow, centred on its right.
 const QString kMenuIndicator = QStringLiteral(
     "QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; right: 8px; }");
+constexpr int kWorkingAlertDelayMs = 1000;
 // The name or path a preview line shows before it is fitted to the pane.
 constexpr char kShownText[] = "shownText";
 
@@ -293,10 +298,17 @@ void RootWatchViewController::viewWillAppear()
     if (m_temp.path && !m_paneFromScratch)
         setConectView(*m_temp.path, m_temp.title, m_temp.pathString, m_temp.isShowContent);
     // While work runs the list would show items half moved: the old one stays, with the window's
-    // busy indicator, and the new one loads once the work has ended.
+    // busy indicator, and the new one loads once the work has ended. Work still running a second
+    // later is said in an alert.
+    const quint64 showing = ++m_showing;
     m_reloadWhenIdle = BusyCount::isBusy();
-    if (m_reloadWhenIdle)
+    if (m_reloadWhenIdle) {
+        QTimer::singleShot(kWorkingAlertDelayMs, this, [this, showing] {
+            if (showing == m_showing && m_reloadWhenIdle && isVisible())
+                UIUtil::dialogAlert(QStringLiteral("Working"), QString());
+        });
         return;
+    }
     removeTemp();
     initData(true);
 }
@@ -304,6 +316,7 @@ void RootWatchViewController::viewWillAppear()
 void RootWatchViewController::viewWillDisappear()
 {
     SuperViewController::viewWillDisappear();
+    ++m_showing;
     m_reloadWhenIdle = false;
     removeTemp();
     deSetContentView();
@@ -499,17 +512,34 @@ void RootWatchViewController::handleURL(const QList<QUrl>& urls)
 void RootWatchViewController::recoverAction(const QModelIndex& index)
 {
     ItemEntry* entry = m_detailDD->entry(index);
-    if (!entry || entry->isChild() || m_detailDD->isProcessing(entry->info.get()) || BusyCount::refuseIfBusy())
+    if (!entry || entry->isChild() || m_detailDD->isProcessing(entry->info.get()))
         return;
-    // What the click asks for is what the switch showed: off (or partly) turns on.
+    recoverAction(entry->info);
+}
+
+void RootWatchViewController::recoverAction(const std::shared_ptr<Zovo::DetailInfo>& row,
+                                            const Zovo::HideService::Finish& finishFun)
+{
+    const auto tell = [&finishFun](bool ok, const QString& text) {
+        if (finishFun)
+            finishFun(ok, text);
+    };
+    // Only a top-level entry of this list has a switch, and its rows can be brought up to date.
+    ItemEntry* entry = row ? m_detailDD->entry(m_detailDD->indexOf(row.get())) : nullptr;
+    if (!entry || entry->isChild())
+        return tell(false, QString());
+    if (BusyCount::refuseIfBusy())
+        return tell(false, SettingInfo::valueOf(QStringLiteral("Working")));
+    // What is asked for is what the switch shows: off (or partly) turns on.
     const bool hide = entry->hiddenState() != 1;
     untickAll();
-    if (!m_hideTable || !entry->syncWith(m_hideTable->tableData(), hide) || entry->hiddenState() == (hide ? 1 : 0)) {
+    const bool listed = m_hideTable && entry->syncWith(m_hideTable->tableData(), hide);
+    if (!listed || entry->hiddenState() == (hide ? 1 : 0)) {
         // Gone from the list or switched elsewhere already: the list shows how things are.
         initData(true);
-        return;
+        return tell(listed, QString());
     }
-    changeEntries({entry});
+    startBatch({HideBatch::changeStatusItem(m_hideTable, entry->info, entry->shownName)}, {entry}, finishFun);
 }
 
 void RootWatchViewController::convertAction()
@@ -619,9 +649,14 @@ void RootWatchViewController::removeTicked()
     startBatch({item}, ticked);
 }
 
-bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries)
+bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries,
+                                         const Zovo::HideService::Finish& finishFun)
 {
+    if (ListProblem::refuse(m_hideTable))
+        return false;
     if (Zovo::HideService::password().isEmpty()) {
+        if (finishFun)
+            finishFun(false, HideBatch::reasonText(Zovo::MessageKey::passwordEmpty));
         emit lockRequested();
         return false;
     }
@@ -629,10 +664,12 @@ bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std
     for (const ItemEntry* entry : entries)
         moving.insert(entry->info.get());
     m_detailDD->setProcessing(std::move(moving));
-    m_batch = HideBatch::start(this, std::move(items), [this](const HideBatch::Report& report) {
+    m_batch = HideBatch::start(this, std::move(items), [this, finishFun](const HideBatch::Report& report) {
         initData(true);
         // What changed is shown first; what failed is told over it.
-        if (!report.ok())
+        if (finishFun)
+            finishFun(report.ok(), HideBatch::failureText(report));
+        else if (!report.ok())
             UIUtil::dialogAlert(QStringLiteral("Fail"), HideBatch::failureText(report));
         if (report.locked)
             emit lockRequested();
@@ -640,6 +677,24 @@ bool RootWatchViewController::startBatch(QList<HideBatch::Item> items, const std
     });
     m_progressView->follow(m_batch);
     return true;
+}
+
+void RootWatchViewController::deleteLabelFilesAction(const QString& label,
+                                                     const std::shared_ptr<Zovo::HideTable>& table,
+                                                     labelDeleteDelegate::AfterFinish afterFinish)
+{
+    const auto done = [this, afterFinish = std::move(afterFinish)](const HideBatch::Report& report) {
+        if (report.ok()) {
+            // The preview's copy may be of one of the items now back in their places.
+            removeTemp();
+        } else {
+            UIUtil::dialogAlert(QStringLiteral("Error"), SettingInfo::valueOf(QStringLiteral("Delete Label Fail"))
+                                                             + QStringLiteral("\n\n") + HideBatch::failureText(report));
+        }
+        if (afterFinish)
+            afterFinish(report.ok(), report.ok() ? QString() : report.failures.front().message);
+    };
+    HideBatch::start(this, {HideBatch::deleteLabelFilesItem(table, label)}, done);
 }
 
 QString RootWatchViewController::documentPath()
@@ -822,12 +877,9 @@ bool RootWatchViewController::eventFilter(QObject* watched, QEvent* event)
 
 QString RootWatchViewController::abbreviated(const QString& text, int whole, int head, int tail)
 {
-    // Counted in characters, so a cut never splits one written as two UTF-16 units.
-    const QList<uint> characters = text.toUcs4();
-    if (characters.size() <= whole)
+    if (Graphemes::count(text) <= whole)
         return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), head) + QStringLiteral("...")
-        + QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData() + characters.size() - tail), tail);
+    return Graphemes::left(text, head) + QStringLiteral("...") + Graphemes::right(text, tail);
 }
 
 OutlineView* RootWatchViewController::detailTableView() const { return m_ui->detailTableView; }

@@ -2,6 +2,7 @@
 
 #include "Controller/CategoryPage.h"
 #include "Controller/SuperViewController.h"
+#include "Controller/labelDeleteDelegate.h"
 #include "DataSource/ItemEntry.h"
 #include "Utils/HideBatch.h"
 #include "Utils/PreviewScratch.h"
@@ -53,9 +54,9 @@ class WatchDetailContentDD;
 // Loads: each load reads the list and decrypts every shown name and path off the UI thread; a
 // load that arrives after a newer one was started is dropped, so the list shown always belongs
 // to the last request. A page shown while work runs keeps its list until the work has ended, then
-// loads. Every load unticks everything and turns select-all off. Loads show the
-// window's progress indicator (loadingChanged) but never count as work: they don't hold quit or
-// close back.
+// loads; when the work still runs a second after the showing, a "Working" alert says so. Every
+// load unticks everything and turns select-all off. Loads show the window's progress indicator
+// (loadingChanged) but never count as work: they don't hold quit or close back.
 //
 // The page doesn't follow language changes by itself: the library window reruns viewDidLoad of
 // the page it shows, which sets every text and look again.
@@ -67,7 +68,8 @@ class WatchDetailContentDD;
 // of what failed. Items are chosen by their state now, not as the list was loaded: rows are brought
 // up to what the table holds first, so an item hidden or restored elsewhere since is left alone.
 // Every action unticks everything. The page never calls the engine while the library is locked: it
-// asks for the lock screen instead (lockRequested).
+// asks for the lock screen instead (lockRequested). For the category pane it also takes a deleted
+// label's items off the list (labelDeleteDelegate).
 //
 // Preview: a click on a row shows its entry in the pane beside the list, with its name and path
 // above and its file information below. An item in its place (and a folder entry) is shown where
@@ -78,7 +80,10 @@ class WatchDetailContentDD;
 // or is larger than previewSizeLimit(), shows its icon and name and says why.
 //
 // Thread-safety: main thread only.
-class RootWatchViewController : public SuperViewController, public DestinationViewDelegate, public CategoryPage {
+class RootWatchViewController : public SuperViewController,
+                                public DestinationViewDelegate,
+                                public CategoryPage,
+                                public labelDeleteDelegate {
     Q_OBJECT
 
 public:
@@ -119,10 +124,26 @@ public:
     void handleURL(const QList<QUrl>& urls);
     // A row's switch was clicked: hides its item again or restores it.
     void recoverAction(const QModelIndex& index);
+    // Hides the entry again when it is back in its place, restores it when it is hidden. Without
+    // finishFun the page reports a failure itself; with it, finishFun is told instead, once, with
+    // the outcome and the failure's text (looked up), also when the change is refused. The list
+    // reloads either way.
+    void recoverAction(const std::shared_ptr<Zovo::DetailInfo>& row, const Zovo::HideService::Finish& finishFun = {});
     // The hide button: hides every ticked shown entry that is not hidden.
     void convertAction();
     // An item of the action pull-down was chosen (its data is its tag).
     void converPopAction(QAction* chosen);
+    // Takes every item filed under the label off the list, restoring the hidden ones; runs
+    // whether or not other work runs (the caller decides). A failure is shown here; afterFinish is
+    // told either way, with the engine's message as it came. A success removes the preview's
+    // decrypted copy, which may be one of those items.
+    void deleteLabelFilesAction(const QString& label, const std::shared_ptr<Zovo::HideTable>& table,
+                                labelDeleteDelegate::AfterFinish afterFinish);
+    void deleteItem(const QString& label, const std::shared_ptr<Zovo::HideTable>& table,
+                    AfterFinish afterFinish) override
+    {
+        deleteLabelFilesAction(label, table, std::move(afterFinish));
+    }
     // The running batch of this page; null when none runs.
     HideBatch* batch() const { return m_batch; }
     BatchProgressView* progressView() const { return m_progressView; }
@@ -226,8 +247,10 @@ private:
     // ticked ones only when tickedOnly.
     std::vector<ItemEntry*> entriesToChange(bool hide, bool tickedOnly);
     void untickAll();
-    // Starts the batch unless the library is locked; reloads and reports when it ends.
-    bool startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries);
+    // Starts the batch unless the library is locked; reloads and reports when it ends, to
+    // finishFun instead of an alert when one is given (also when the batch can't start).
+    bool startBatch(QList<HideBatch::Item> items, const std::vector<ItemEntry*>& entries,
+                    const Zovo::HideService::Finish& finishFun = {});
     void changeEntries(const std::vector<ItemEntry*>& entries);
     void removeTicked();
     // Keys of the folders expanded now, so a new list opens them again.
@@ -258,6 +281,8 @@ private:
     quint64 m_loadGeneration = 0;
     // Shown while work ran: loads when it has ended.
     bool m_reloadWhenIdle = false;
+    // Counts showings and goings, so a late "Working" alert belongs to the showing still on.
+    quint64 m_showing = 0;
     int m_loadsRunning = 0;
 
     QHash<int, QString> m_sortDict;

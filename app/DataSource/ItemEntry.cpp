@@ -1,10 +1,10 @@
 #include "DataSource/ItemEntry.h"
 
 #include "Service/HideService.h"
+#include "Utils/Graphemes.h"
 
 #include <QHash>
 #include <QMimeDatabase>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -89,15 +89,7 @@ QString ItemEntry::shortened(const QString& name)
 {
     if (name.size() <= kLongName)
         return name;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
-    characters.setPosition(int(kHeadUnits));
-    if (!characters.isAtBoundary())
-        characters.toPreviousBoundary();
-    const QString head = name.left(std::max(0, int(characters.position())));
-    characters.toEnd();
-    for (int i = 0; i < kTailCharacters && characters.position() > 0; ++i)
-        characters.toPreviousBoundary();
-    return head + kCut + name.mid(std::max(0, int(characters.position())));
+    return Graphemes::leftWithinUnits(name, kHeadUnits) + kCut + Graphemes::right(name, kTailCharacters);
 }
 
 QString ItemEntry::lastComponent(const QString& path)

@@ -1,6 +1,7 @@
 #include "DataSource/StatusDetailCateogryDD.h"
 
 #include "DataSource/WatchDetailCategoryDD.h"
+#include "Utils/Graphemes.h"
 #include "View/ListRole.h"
 
 StatusDetailCateogryDD::StatusDetailCateogryDD(QObject* parent)
@@ -25,10 +26,7 @@ QString StatusDetailCateogryDD::shortened(const QString& name)
 {
     if (name.size() <= kShortName)
         return name;
-    qsizetype cut = kShortName;
-    if (name.at(cut - 1).isHighSurrogate())
-        --cut;
-    return name.left(cut) + QStringLiteral("...");
+    return Graphemes::leftWithinUnits(name, kShortName) + QStringLiteral("...");
 }
 
 QVariant StatusDetailCateogryDD::data(const QModelIndex& index, int role) const

@@ -68,11 +68,22 @@ public:
     static void waitForDone();
 
 private:
+    // Qt hands work to a worker and results back under its own locks, which ThreadSanitizer can't
+    // see (Qt is built without it): these say the same hand-offs to it, keyed by the queue the
+    // work goes through. Nothing in other builds.
+    static void handOff(const void* queue);
+    static void takeOver(const void* queue);
+
     template<class F>
     class Task final : public QRunnable {
     public:
         explicit Task(F f) : m_f(std::move(f)) {}
-        void run() override { m_f(); }
+        void run() override
+        {
+            takeOver(&pool());
+            m_f();
+            handOff(&pool());
+        }
 
     private:
         F m_f;
@@ -82,6 +93,7 @@ private:
     static void start(F f)
     {
         auto task = std::make_unique<Task<F>>(std::move(f));
+        handOff(&pool());
         // The pool owns and deletes the task once it has run.
         pool().start(task.release());
     }
@@ -90,7 +102,16 @@ private:
     static void deliver(F f)
     {
         // The application object lives on the UI thread for as long as anything can be delivered.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        handOff(app);
+        QMetaObject::invokeMethod(
+            app,
+            [app, f = std::move(f)]() mutable {
+                takeOver(app);
+                f();
+            },
+            Qt::QueuedConnection);
     }
 };

@@ -4,8 +4,10 @@
 #include "Model/DetailInfo.h"
 #include "Model/HideTable.h"
 #include "Service/MessageKey.h"
+#include "Service/TreeReport.h"
 #include "Utils/AppLog.h"
 #include "Utils/EngineBridge.h"
+#include "Utils/ListProblem.h"
 #include "Utils/SettingInfo.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
-#include <latch>
+#include <optional>
 #include <utility>
 
 using Zovo::HideService;
@@ -26,10 +28,56 @@ const QString kNoTable = QStringLiteral("get table fail");
 // Names listed under one reason in a report; more would make the alert taller than a screen.
 constexpr int kNamesPerReason = 5;
 
+// Why an item can't start on the table: none, or a table that can't be used (its message).
+// Checked when the item starts, as the table may have stopped working since the batch began.
+std::optional<QString> refusalOf(const std::shared_ptr<Zovo::HideTable>& table)
+{
+    if (!table)
+        return kNoTable;
+    if (QString problem = ListProblem::messageOf(table.get()); !problem.isEmpty())
+        return problem;
+    return std::nullopt;
+}
+
 QString nameOf(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.isEmpty() ? path : name;
+}
+
+// Names listed under one reason, the first few of them.
+QString namesLine(const QStringList& names)
+{
+    QString line = names.mid(0, kNamesPerReason).join(QStringLiteral(", "));
+    if (names.size() > kNamesPerReason)
+        line += QStringLiteral(", …");
+    return line;
+}
+
+// A path below a folder, its middle cut when it would fill lines of its own (a tree too deep).
+QString shownPath(const QString& path)
+{
+    constexpr qsizetype kLongest = 80;
+    if (path.size() <= kLongest)
+        return path;
+    return path.left(kLongest / 2 - 1) + QStringLiteral("…") + path.right(kLongest / 2 - 1);
+}
+
+// What a folder's hide left where it was: the head, then each reason with the paths it concerns.
+QString treeReportText(const Zovo::TreeReport::Report& report)
+{
+    QString text = SettingInfo::valueOf(report.head);
+    QList<QString> reasons;
+    QHash<QString, QStringList> paths;
+    for (const Zovo::TreeReport::Entry& entry : report.entries) {
+        const QString& reason = Zovo::TreeReport::key(entry.reason);
+        if (!paths.contains(reason))
+            reasons.append(reason);
+        paths[reason].append(shownPath(entry.path));
+    }
+    for (const QString& reason : reasons)
+        text += QStringLiteral("\n\n") + SettingInfo::valueOf(reason) + QLatin1Char('\n') + namesLine(paths[reason]);
+    return text;
 }
 
 } // namespace
@@ -115,7 +163,8 @@ void HideBatch::itemFinished(int index, bool ok, const QString& message, bool lo
     ++m_finishedCount;
     if (ok)
         ++m_report.succeeded;
-    else
+    // A folder hidden in part is told too: what stayed must not go unsaid.
+    if (!ok || Zovo::TreeReport::read(message))
         m_report.failures.append({index, m_items->at(index).name, message});
     m_report.locked = m_report.locked || locked;
     emit progressChanged();
@@ -160,14 +209,16 @@ QString HideBatch::failureText(const Report& report)
         names[failure.message].append(failure.name);
     }
     for (const QString& reason : reasons) {
-        const QStringList& concerned = names[reason];
-        QString line = concerned.mid(0, kNamesPerReason).join(QStringLiteral(", "));
-        if (concerned.size() > kNamesPerReason)
-            line += QStringLiteral(", …");
         text += QStringLiteral("\n\n");
-        if (const QString shown = reasonText(reason); !shown.isEmpty())
+        const QString shown = reasonText(reason);
+        // A folder's report names what stayed in it: the folder comes first.
+        if (Zovo::TreeReport::read(reason)) {
+            text += namesLine(names[reason]) + QLatin1Char('\n') + shown;
+            continue;
+        }
+        if (!shown.isEmpty())
             text += shown + QLatin1Char('\n');
-        text += line;
+        text += namesLine(names[reason]);
     }
     return text;
 }
@@ -180,8 +231,8 @@ HideBatch::Item HideBatch::hideItem(const std::shared_ptr<Zovo::HideTable>& tabl
     item.name = nameOf(path.isEmpty() ? url.toString() : path);
     item.start = [table, url, path, labelName](const QString& password, const Progress& progress,
                                                const Finish& finish) {
-        if (!table)
-            return finish(false, kNoTable);
+        if (const std::optional<QString> refusal = refusalOf(table))
+            return finish(false, *refusal);
         const QFileInfo info(path);
         // A link is hidden as the link itself, whatever it points to (or fails to).
         if (path.isEmpty() || !(info.isSymLink() || info.exists()))
@@ -222,8 +273,8 @@ HideBatch::Item HideBatch::changeStatusItem(const std::shared_ptr<Zovo::HideTabl
     Item item;
     item.name = name;
     item.start = [table, entry](const QString& password, const Progress& progress, const Finish& finish) {
-        if (!table)
-            return finish(false, kNoTable);
+        if (const std::optional<QString> refusal = refusalOf(table))
+            return finish(false, *refusal);
         if (entry && entry->isFolder)
             HideService::changeFolderStatus(table, entry, password, progress, finish);
         else
@@ -232,29 +283,14 @@ HideBatch::Item HideBatch::changeStatusItem(const std::shared_ptr<Zovo::HideTabl
     return item;
 }
 
-HideBatch::Item HideBatch::deleteLabelItem(const std::shared_ptr<Zovo::HideTable>& table,
-                                           const std::shared_ptr<Zovo::CategoryInfo>& category)
+HideBatch::Item HideBatch::deleteLabelFilesItem(const std::shared_ptr<Zovo::HideTable>& table, const QString& label)
 {
     Item item;
-    item.name = category && category->labelInfo ? category->labelInfo->title : QString();
-    item.start = [table, category](const QString& password, const Progress& progress, const Finish& finish) {
-        if (!table)
-            return finish(false, kNoTable);
-        if (!category || !category->labelInfo || !category->labelInfo->canModify)
-            return finish(false, QString());
-        // The removal finishes before it returns; the latch only guards against it not doing so.
-        auto outcome = std::make_shared<Zovo::Result>();
-        auto ended = std::make_shared<std::latch>(1);
-        HideService::deleteLabelFiles(category->labelInfo->title, table, password, progress,
-                                      [outcome, ended](bool ok, const QString& message) {
-                                          *outcome = {ok, message};
-                                          ended->count_down();
-                                      });
-        ended->wait();
-        if (!outcome->ok)
-            return finish(false, outcome->message);
-        const Zovo::Result removed = HideService::deleteLabel(*category);
-        finish(removed.ok, removed.message);
+    item.name = label;
+    item.start = [table, label](const QString& password, const Progress& progress, const Finish& finish) {
+        if (const std::optional<QString> refusal = refusalOf(table))
+            return finish(false, *refusal);
+        HideService::deleteLabelFiles(label, table, password, progress, finish);
     };
     return item;
 }
@@ -266,5 +302,7 @@ QString HideBatch::reasonText(const QString& message)
         if (message.startsWith(step) && !SettingInfo::AllSettings().contains(message))
             return message.size() > step.size() ? SettingInfo::valueOf(message.mid(step.size())) : QString();
     }
+    if (const std::optional<Zovo::TreeReport::Report> report = Zovo::TreeReport::read(message))
+        return treeReportText(*report);
     return message.isEmpty() ? QString() : SettingInfo::valueOf(message);
 }

@@ -36,6 +36,8 @@ class HideTable;
 // - done(report) runs once, on the UI thread, when every item has finished, even when the
 //   receiver given to start() is gone by then (the report is then dropped, the count still
 //   lowered). An empty batch reports in a later turn of the event loop.
+// - An item on no table, or on one that can't be used (ListProblem), fails as it starts, with
+//   "get table fail" or the table's own message, and nothing is done for it.
 // - The batch object deletes itself after its report.
 //
 // Thread-safety: start(), the accessors and the signals belong to the UI thread. The callbacks
@@ -64,7 +66,9 @@ public:
     struct Report {
         int total = 0;
         int succeeded = 0;
-        QList<Failure> failures; // in the order they finished
+        // In the order they finished: the items that failed, and the folders hidden only in part
+        // (counted as succeeded too; their message names what stayed).
+        QList<Failure> failures;
         bool locked = false;     // the data password was gone before every item had started
 
         bool ok() const { return failures.isEmpty(); }
@@ -92,12 +96,10 @@ public:
     // Restores a hidden entry (file or folder) or hides it again.
     static Item changeStatusItem(const std::shared_ptr<Zovo::HideTable>& table,
                                  const std::shared_ptr<Zovo::DetailInfo>& entry, const QString& name);
-    // Deletes a user label: takes every item filed under it off the list first, restoring the
-    // hidden ones, and removes the label from the label list only when that succeeded; when it
-    // didn't, the label stays with what is left under it.
-    static Item deleteLabelItem(const std::shared_ptr<Zovo::HideTable>& table,
-                                const std::shared_ptr<Zovo::CategoryInfo>& category);
-    // The text of a failure message: the engine's step prefix taken off, looked up.
+    // Takes every item filed under a label off the list, restoring the hidden ones first.
+    static Item deleteLabelFilesItem(const std::shared_ptr<Zovo::HideTable>& table, const QString& label);
+    // The text of a failure message: the engine's step prefix taken off, looked up; a folder's
+    // report of what stayed as its head and each reason with the paths it concerns.
     static QString reasonText(const QString& message);
 
     int total() const { return m_total; }

@@ -1,14 +1,10 @@
 #include "Utils/PasscodeRules.h"
 
-#include <QTextBoundaryFinder>
+#include "Utils/Graphemes.h"
 
 int PasscodeRules::userPerceivedLength(const QString& text)
 {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (graphemes.toNextBoundary() > 0)
-        ++count;
-    return count;
+    return Graphemes::count(text);
 }
 
 bool PasscodeRules::isHintTooLong(const QString& hint)

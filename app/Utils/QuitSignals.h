@@ -6,8 +6,8 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a quit request on the UI thread, so they take the same refusable
-// path as the Quit menu item instead of ending the process mid-operation. The handler only
+// Turns SIGTERM and SIGINT into a quit request on the UI thread, so the application ends when no
+// operation runs (AppDelegate::quitWhenIdle) instead of mid-operation. The handler only
 // writes the signal's number into a socket pair (nothing else is safe inside a handler); the
 // event loop reads it and emits quitRequested().
 // At most one object exists at a time; its destruction restores the previous handlers. Where

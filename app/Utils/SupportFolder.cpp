@@ -3,6 +3,7 @@
 #include "Utils/EngineBridge.h"
 
 #include "Model/HideTable.h"
+#include "Platform/FileSystem.h"
 #include "Service/HideService.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,10 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
+
+using Zovo::FileSystem;
 
 namespace {
 
@@ -83,27 +87,22 @@ void SupportFolder::removeScratch()
     const QString folder = scratchPath();
     if (folder.isEmpty())
         return;
-    const QFileInfo info(folder);
-    // A link is removed as itself: following it could delete a user's own folder.
-    if (info.isSymLink() || (info.exists() && !info.isDir())) {
-        QFile::remove(folder);
-    } else if (info.isDir()) {
-        // Freeing a large decrypted copy takes the file system a while: the folder is moved aside
-        // at once, its name free for the next preview, and deleted on a worker.
-        const QString aside = folder + kAside + ownAside() + QString::number(scratch().generation.load());
-        if (QDir().rename(folder, aside))
-            EngineBridge::pool().start([aside] { QDir(aside).removeRecursively(); });
-        else
-            QDir(folder).removeRecursively();
-    }
-    // What an earlier run moved aside and had no time to delete.
-    const QString own = QFileInfo(folder).fileName() + kAside + ownAside();
-    const QStringList left = QDir(path()).entryList({QFileInfo(folder).fileName() + kAside + u'*'},
-                                                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : left) {
-        if (!name.startsWith(own))
-            EngineBridge::pool().start([leftover = path() + u'/' + name] { QDir(leftover).removeRecursively(); });
-    }
+    // Freeing a large decrypted copy takes the file system a while: whatever has the scratch
+    // folder's name is moved aside at once, the name free for the next preview, and deleted on a
+    // worker. Neither step follows a link: one in the folder's place is moved and removed itself.
+    const QString aside = folder + kAside + ownAside() + QString::number(scratch().generation.load());
+    const int moved = FileSystem::renameNoReplace(folder, aside);
+    if (moved == 0)
+        EngineBridge::pool().start([aside] { (void)FileSystem::removeTree(aside); });
+    else if (moved != ENOENT)
+        (void)FileSystem::removeTree(folder);
+    // What an earlier run moved aside and had no time to delete; this run's own are being deleted.
+    const QString name = QFileInfo(folder).fileName() + kAside;
+    EngineBridge::pool().start([support = path(), name, own = name + ownAside()] {
+        (void)FileSystem::sweepEntries(support, [&](const QString& entry) {
+            return entry.startsWith(name) && !entry.startsWith(own);
+        });
+    });
 }
 
 quint64 SupportFolder::scratchGeneration()

@@ -38,10 +38,11 @@ public:
     // Where previews put their decrypted scratch copy.
     static QString scratchPath();
     // Removes the scratch folder and everything in it, ignoring errors (it is often absent).
-    // Never follows a link: a link in its place is removed, not what it points to. Counts one
-    // removal, ending every scratch file being made for an earlier count. The folder's name is
-    // free when it returns; its contents are deleted on a worker (EngineBridge::pool), as is what
-    // an earlier run left to delete.
+    // Never follows a link (FileSystem::removeTree): a link in its place, or among what earlier
+    // runs left, is removed, not what it points to. Counts one removal, ending every scratch file
+    // being made for an earlier count. The folder's name is free when it returns; its contents
+    // are deleted on a worker (EngineBridge::pool), as are the folders an earlier run moved aside
+    // and left to delete.
     static void removeScratch();
     // How many removals there have been.
     static quint64 scratchGeneration();

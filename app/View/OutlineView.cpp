@@ -3,6 +3,7 @@
 #include "View/ItemRowDelegate.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,6 +23,17 @@ bool OutlineView::overRowButton(const QPoint& point) const
     const QModelIndex index = indexAt(point);
     const auto* rows = qobject_cast<const ItemRowDelegate*>(itemDelegateForIndex(index));
     return rows && rows->partAt(visualRect(index), index, point) != ItemRowDelegate::Part::None;
+}
+
+void OutlineView::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && currentIndex().isValid() && state() != EditingState) {
+        emit rowClicked(currentIndex());
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void OutlineView::mousePressEvent(QMouseEvent* event)

@@ -5,8 +5,9 @@
 // The outline of the item page and of the tray popover: one row height for all rows (so long lists
 // scroll smoothly), no header, and the pointing hand over the buttons a row's delegate draws. A
 // click on such a button is the button's: it still emits clicked(), but not rowClicked(), the
-// signal for a click on the row itself. A row's background fills the whole row, its
-// indentation included. Thread-safety: main thread only.
+// signal for a click on the row itself. Return on the row with the focus is such a click too
+// (Space stays the row's own key, for its check box or switch). A row's background fills the
+// whole row, its indentation included. Thread-safety: main thread only.
 class OutlineView : public QTreeView {
     Q_OBJECT
 
@@ -17,6 +18,7 @@ signals:
     void rowClicked(const QModelIndex& index);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

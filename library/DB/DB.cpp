@@ -70,9 +70,14 @@ DB::Connection DB::open(const QUrl& path, const QString& documentPath)
     } catch (const std::exception&) {
         return nullptr;
     }
+    // SQLite falls back to reading alone when the file can't be written (a read-only file or file
+    // system, a file of another user): such a list would look whole while every change fails.
+    if (sqlite3_db_readonly(connection->getHandle(), "main") != 0)
+        return nullptr;
     sqlite3_busy_handler(connection->getHandle(), retryBusy, nullptr);
-    // Failures here (a file that is not a database) surface when the table is first read.
-    connection->tryExec("PRAGMA journal_mode=WAL");
+    // Failures here (a file that is not a database) surface when the table is first read. The
+    // journal mode is set when the table is made (HideTableStore::createTable): setting it writes
+    // to the file, which an emptied list beside hidden copies must never be.
     connection->tryExec("PRAGMA synchronous=FULL");
     // What a write replaces is zeroed, not left in free space, so nothing taken out of the clear
     // lingers in the file.

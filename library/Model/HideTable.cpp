@@ -3,12 +3,15 @@
 #include "Model/CategoryInfo.h"
 #include "Platform/Cipher.h"
 #include "Platform/DataPassword.h"
+#include "Platform/FolderLock.h"
 #include "Platform/LibraryFolder.h"
 #include "Platform/TransferQueue.h"
+#include "Service/MessageKey.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace Zovo {
@@ -83,7 +86,20 @@ std::shared_ptr<HideTable> HideTable::main(const QUrl& DBPath, const QString& do
         std::shared_ptr<HideTable>& table = instanceSlot();
         if (table)
             return table;
-        table = std::make_shared<HideTable>(Connected(), DB::main(DBPath, documentPath), documentPath);
+        // Before the database opens: a second process on the library would write the list
+        // under this one's cache.
+        const FolderLock::Outcome folder = DBPath.isLocalFile()
+            ? FolderLock::acquire(DBPath.toLocalFile())
+            : FolderLock::Outcome{FolderLock::Status::Failed, {}, EINVAL};
+        if (folder.status == FolderLock::Status::Held) {
+            table = std::make_shared<HideTable>(Connected(), DB::main(DBPath, documentPath), documentPath);
+            table->m_folderLock = folder.lock;
+        } else {
+            table = std::make_shared<HideTable>(Connected(), nullptr, documentPath);
+            table->m_stateMessage = folder.status == FolderLock::Status::Busy
+                ? lockedMessage
+                : lockFailedMessage + qt_error_string(folder.error);
+        }
         made = table;
     }
     // Opening the library: what interrupted transfers left goes (outside the lock, which no
@@ -125,6 +141,23 @@ HideTable::State HideTable::state() const
     if (m_listMissing)
         return State::ListMissing;
     return m_table ? State::WithoutConnection : State::Disabled;
+}
+
+QString HideTable::stateMessage() const
+{
+    if (!m_stateMessage.isEmpty())
+        return m_stateMessage;
+    switch (state()) {
+    case State::Working:
+        return QString();
+    case State::WithoutConnection:
+        return MessageKey::listUnopened;
+    case State::Disabled:
+        return MessageKey::listUnreadable;
+    case State::ListMissing:
+        return MessageKey::listMissing;
+    }
+    return MessageKey::listUnreadable;
 }
 
 HideTable::TableData HideTable::tableData() const
@@ -431,6 +464,23 @@ std::optional<HideTable::Rows> HideTable::trySearchKey(const QString& searchStr,
     if (!m_store)
         return std::nullopt;
     return m_store->query(searchStr, values);
+}
+
+std::optional<HideTable::TableData> HideTable::storedRows(const QList<qint64>& ids)
+{
+    static const QString byId = columns().selectStatement(tableName, columns().id.quotedName() + QLatin1String(" = ?"));
+    std::lock_guard lock(m_mutex);
+    if (!m_store)
+        return std::nullopt;
+    TableData stored;
+    for (const qint64 id : ids) {
+        const std::optional<Rows> rows = m_store->query(byId, {id});
+        if (!rows)
+            return std::nullopt;
+        for (const auto& row : *rows)
+            stored.insert(row->id(), row);
+    }
+    return stored;
 }
 
 std::optional<HideTable::Rows> HideTable::listedRows()

@@ -25,6 +25,8 @@
 
 namespace Zovo {
 
+class FolderLock;
+
 // The item table "Zovo" of the database and a cache of all its rows by id.
 //
 // Four states (see State): working, and three final ones in which writes give (false, "Empty")
@@ -53,7 +55,7 @@ public:
 
     enum class State {
         Working,
-        WithoutConnection, // the database could not be opened
+        WithoutConnection, // the database could not be opened, or only for reading
         Disabled,          // a refill of the cache failed
         // The database held no item table while the library folder holds encrypted copies (an
         // emptied or replaced database file): no new list is started, since it could never reach
@@ -62,8 +64,9 @@ public:
     };
 
     // DBPath: file URL of the folder that holds "db.sqlite3"; documentPath: the library folder.
-    // Opens a connection of its own; the application uses main() instead. Both sweep the
-    // temporary files of interrupted transfers out of the library folder once it is open.
+    // Opens a connection of its own, taking no lock; the application uses main() instead. Both
+    // sweep the temporary files of interrupted transfers out of the library folder once it is
+    // open.
     HideTable(const QUrl& DBPath, const QString& documentPath);
     HideTable(Connected, DB::Connection db, const QString& documentPath);
     virtual ~HideTable();
@@ -72,11 +75,21 @@ public:
     HideTable& operator=(const HideTable&) = delete;
 
     // The process's one table object on the process's one connection; the first call makes it,
-    // every later call returns it and ignores its arguments.
+    // every later call returns it and ignores its arguments. The first call takes the lock of
+    // DBPath's folder (FolderLock) before anything there is opened, and the table holds it for
+    // the rest of the process; the application's own hold of it is the same lock. While another
+    // process holds it, or when it can't be taken, nothing is opened or created: the table is
+    // WithoutConnection and stateMessage() says why.
     static std::shared_ptr<HideTable> main(const QUrl& DBPath, const QString& documentPath);
     static std::shared_ptr<HideTable> instance();
 
     virtual State state() const;
+    // Why the table isn't working: lockedMessage, or lockFailedMessage followed by the system's
+    // reason, when the folder's lock decided; otherwise a key of the message table (MessageKey).
+    // "" while working.
+    virtual QString stateMessage() const;
+    static inline const QString lockedMessage = QStringLiteral("The library is open in another process");
+    static inline const QString lockFailedMessage = QStringLiteral("The library's lock file can't be opened: ");
     [[nodiscard]] virtual std::optional<QString> table() const;
     virtual std::shared_ptr<const HideTableRow> tableRow() const;
     // A snapshot of the cache; later writes don't change it.
@@ -136,6 +149,11 @@ public:
     virtual Rows searchKey(const QString& searchStr, const QVariantList& values = QVariantList());
     [[nodiscard]] virtual std::optional<Rows> trySearchKey(const QString& searchStr,
                                                            const QVariantList& values = QVariantList());
+
+    // The rows with these ids as the database holds them now, read from it rather than the
+    // cache (which another writer of the file may have passed by), as new objects; an id no row
+    // has is left out. None when the table can't answer.
+    [[nodiscard]] std::optional<TableData> storedRows(const QList<qint64>& ids);
 
     // The listed rows (isShow), as new objects in row order: all of them, those filed under a
     // label digest, or those with a path digest. None when the table can't answer.
@@ -199,6 +217,9 @@ private:
     const QString m_libraryPath;
     std::optional<KeySalt> m_salt; // once read or made; never replaced
     bool m_listMissing = false;
+    // Set by main() before the object is shared, then only read.
+    std::shared_ptr<const FolderLock> m_folderLock;
+    QString m_stateMessage;
 };
 
 } // namespace Zovo

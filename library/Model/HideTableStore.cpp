@@ -69,6 +69,8 @@ std::optional<bool> HideTableStore::isTableMissing()
 bool HideTableStore::createTable()
 {
     try {
+        // Once a file is in WAL mode it stays so: this changes only a new one.
+        m_db->tryExec("PRAGMA journal_mode=WAL");
         m_db->exec(m_columns->createStatement(m_table).toStdString());
         return true;
     } catch (const std::exception&) {

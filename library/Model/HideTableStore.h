@@ -50,7 +50,7 @@ public:
 
     // Whether the database holds no item table; none when that can't be told.
     [[nodiscard]] std::optional<bool> isTableMissing();
-    // Creates the table unless it exists.
+    // Creates the table unless it exists, in a file put in WAL mode first.
     [[nodiscard]] bool createTable();
 
     // See HideTable::trySearchKey; none on any failure.

@@ -63,6 +63,8 @@ public:
     // `meta` (at most 64 KiB) is sealed ahead of the contents and handed back by decryptFile.
     // decryptFile writes only authenticated plaintext; callers still discard the output
     // on failure, since earlier chunks may have been written before the damage was found.
+    // Into a regular file written at its end, it leaves whole blocks of zeros as holes
+    // (SparseOutput).
     [[nodiscard]] static StreamResult encryptFile(int inFd, int outFd, const QString& password,
                                                   const QByteArray& meta = {}, const Progress& progress = {});
     [[nodiscard]] static StreamResult decryptFile(int inFd, int outFd, const QString& password,

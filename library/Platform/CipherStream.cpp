@@ -6,6 +6,7 @@
 #include "Platform/File.h"
 #include "Platform/FileSystem.h"
 #include "Platform/KeyStore.h"
+#include "Platform/SparseOutput.h"
 #include "Platform/TempFile.h"
 
 #include <cerrno>
@@ -245,6 +246,8 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
         return {};
     };
     WritebackHint writeback(outFd);
+    // Runs of zeros come back as holes, so a file that had them needs no more room than it took.
+    SparseOutput out(outFd);
     auto write = [&](Chunk& chunk) -> StreamResult {
         const unsigned char* data = chunk.buffer.get();
         std::int64_t length = chunk.length;
@@ -256,7 +259,7 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
             if (!takeMeta(data, length, result.meta))
                 return failure(Status::BadInput);
         }
-        if (int error = FileSystem::writeAll(outFd, data, length))
+        if (int error = out.write(data, length))
             return failure(Status::WriteFailed, error);
         writeback.wrote(length);
         processed += length;
@@ -267,6 +270,8 @@ Cipher::StreamResult Cipher::decryptFile(int inFd, int outFd, const QString& pas
     const StreamResult outcome = ChunkPipeline::run(openChunk, &keys, read, write);
     if (!outcome.ok())
         return outcome;
+    if (int error = out.finish())
+        return failure(Status::WriteFailed, error);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace Zovo {
 
@@ -14,14 +15,22 @@ struct Fault {
     QByteArray path; // when set: only calls on this path match, and each of them fails
 };
 
+struct Hook {
+    FaultInjection::Call call;
+    QByteArray path;
+    int remaining; // matching calls still to let by, then act
+    std::function<void()> action;
+};
+
 struct SeamState {
     std::atomic<bool> active{false};
     std::mutex mutex;
     std::vector<Fault> faults;
+    std::vector<Hook> hooks;
     bool recording = false;
     std::vector<FaultInjection::Record> records;
 
-    void updateActive() { active.store(recording || !faults.empty(), std::memory_order_release); }
+    void updateActive() { active.store(recording || !faults.empty() || !hooks.empty(), std::memory_order_release); }
 };
 
 SeamState& seam()
@@ -45,6 +54,14 @@ void FaultInjection::failCallOn(Call call, const QByteArray& path, int error)
     SeamState& s = seam();
     std::lock_guard lock(s.mutex);
     s.faults.push_back({call, 0, error, path});
+    s.updateActive();
+}
+
+void FaultInjection::beforeCall(Call call, const QByteArray& path, int nth, std::function<void()> action)
+{
+    SeamState& s = seam();
+    std::lock_guard lock(s.mutex);
+    s.hooks.push_back({call, path, nth > 0 ? nth - 1 : 0, std::move(action)});
     s.updateActive();
 }
 
@@ -79,6 +96,7 @@ void FaultInjection::reset()
     SeamState& s = seam();
     std::lock_guard lock(s.mutex);
     s.faults.clear();
+    s.hooks.clear();
     s.recording = false;
     s.records.clear();
     s.updateActive();
@@ -89,7 +107,19 @@ int FaultInjection::check(Call call, const char* path)
     SeamState& s = seam();
     if (!s.active.load(std::memory_order_acquire))
         return 0;
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
+    for (auto it = s.hooks.begin(); it != s.hooks.end(); ++it) {
+        if (it->call != call || !path || it->path != path || it->remaining-- > 0)
+            continue;
+        // Run unlocked: the action may go through the seam itself.
+        const std::function<void()> action = std::move(it->action);
+        s.hooks.erase(it);
+        s.updateActive();
+        lock.unlock();
+        action();
+        lock.lock();
+        break;
+    }
     // Each armed fault counts the calls it matches on its own; the first one due decides.
     int error = 0;
     for (auto it = s.faults.begin(); it != s.faults.end();) {

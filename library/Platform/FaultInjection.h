@@ -2,11 +2,12 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <vector>
 
 namespace Zovo {
 
-// The seam through which tests make file-layer calls fail. Every call of FileSystem, File and
+// The seam through which tests make file-layer calls fail, or act just before one. Every call of FileSystem, File and
 // TempFile that touches the disk asks check() first; while nothing is armed or recorded that
 // costs one atomic load.
 // Thread-safety: safe from any thread; one mutex guards what is armed and recorded.
@@ -43,6 +44,10 @@ public:
     static void failCall(Call call, int nth, int error);
     // Every call of `call` on exactly this path fails with `error`, until reset().
     static void failCallOn(Call call, const QByteArray& path, int error);
+    // Runs `action` once, on the calling thread, just before the nth call of `call` (counted from
+    // 1, from now on) on exactly this path goes ahead: how a test changes a file at a chosen
+    // moment of an operation. The action may use the file layer itself.
+    static void beforeCall(Call call, const QByteArray& path, int nth, std::function<void()> action);
     // Keeps a record of every call from now on.
     static void startRecording();
     static std::vector<Record> records();

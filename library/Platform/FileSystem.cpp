@@ -106,12 +106,18 @@ bool FileSystem::isDirectory(const QString&)
 {
     return false;
 }
+bool FileSystem::isSymbolicLink(const QString&)
+{
+    return false;
+}
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString&)
 {
     return std::nullopt;
 }
-std::optional<FileIdentity> FileSystem::identity(const QString&)
+std::optional<FileIdentity> FileSystem::identity(const QString&, int* error)
 {
+    if (error)
+        *error = ENOSYS;
     return std::nullopt;
 }
 std::optional<FileIdentity> FileSystem::resolvedIdentity(const QString&)
@@ -162,6 +168,10 @@ int FileSystem::sweepTemporaryFiles(const QString&, int*)
 {
     return ENOSYS;
 }
+int FileSystem::sweepEntries(const QString&, const std::function<bool(const QString&)>&)
+{
+    return ENOSYS;
+}
 int FileSystem::openForRead(const QString&, int& fd, FileIdentity*)
 {
     fd = -1;
@@ -187,6 +197,19 @@ int FileSystem::readFully(int, void*, std::int64_t, std::int64_t& got)
     return ENOSYS;
 }
 int FileSystem::writeAll(int, const void*, std::int64_t)
+{
+    return ENOSYS;
+}
+std::int64_t FileSystem::holeBlockSize(int, std::int64_t& offset)
+{
+    offset = 0;
+    return 0;
+}
+int FileSystem::skipAhead(int, std::int64_t, std::int64_t&)
+{
+    return ENOSYS;
+}
+int FileSystem::setSize(int, std::int64_t)
 {
     return ENOSYS;
 }

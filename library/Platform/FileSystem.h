@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
     std::uint32_t mode = 0; // type and permission bits, as lstat gives them
+    // The inode's change time: moved by every write, link and attribute change, and unlike the
+    // modification time never set back by a program.
+    std::int64_t ctimeNs = 0;
+    std::uint64_t links = 0; // names the file has
     bool operator==(const FileIdentity&) const = default;
     bool sameInode(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
@@ -51,7 +56,9 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> regularFileSize(const QString& path);
     // A folder itself, not a link to one.
     static bool isDirectory(const QString& path);
-    [[nodiscard]] static std::optional<FileIdentity> identity(const QString& path);
+    static bool isSymbolicLink(const QString& path);
+    // `error`, when given, receives the errno when there is none.
+    [[nodiscard]] static std::optional<FileIdentity> identity(const QString& path, int* error = nullptr);
     // The identity of what the path leads to, links followed all the way.
     [[nodiscard]] static std::optional<FileIdentity> resolvedIdentity(const QString& path);
 
@@ -64,9 +71,16 @@ public:
     // The entries of a folder (not "." and ".."), their types as lstat sees them; the order is the
     // file system's.
     [[nodiscard]] static int listDirectory(const QString& path, std::vector<DirectoryEntry>& entries);
-    // Removes a file, link or whole folder tree without following links; carries on past
-    // failures and returns the first one.
+    // Removes a file, link or whole folder tree; carries on past failures and returns the first
+    // one. The folder holding `path` is reached as the path says; from there on nothing is
+    // followed: each folder below is opened from its parent with O_NOFOLLOW and each entry
+    // removed with unlinkat in it, so a link (there before, or put in a folder's place while
+    // this runs) is removed as itself and what it points to is never touched.
     [[nodiscard]] static int removeTree(const QString& path);
+    // Removes, as removeTree does, each entry of `folder` whose name `isOurs` accepts and that is
+    // a folder or a symbolic link; any other entry of such a name stays. Returns the first failure.
+    [[nodiscard]] static int sweepEntries(const QString& folder,
+                                          const std::function<bool(const QString& name)>& isOurs);
 
     // Moves `from` to `to` and fails with EEXIST when anything is at `to`; never replaces.
     [[nodiscard]] static int renameNoReplace(const QString& from, const QString& to);
@@ -96,8 +110,9 @@ public:
     [[nodiscard]] static std::optional<QByteArray> readFile(const QString& path, std::int64_t maxBytes,
                                                             int* error = nullptr);
 
-    // Removes every leftover temporary file below `root`, without following links.
-    // Returns the first failure; `removed` counts what was removed.
+    // Removes every leftover temporary file below `root`: the regular files and links named with
+    // temporaryPrefix, in `root` and the folders below it, reached as removeTree reaches them
+    // (never through a link). Returns the first failure; `removed` counts what was removed.
     [[nodiscard]] static int sweepTemporaryFiles(const QString& root, int* removed = nullptr);
 
     static QString parentPath(const QString& path);
@@ -123,6 +138,14 @@ public:
     [[nodiscard]] static int readFullyAt(int fd, std::int64_t offset, void* buffer, std::int64_t size,
                                          std::int64_t& got);
     [[nodiscard]] static int writeAll(int fd, const void* buffer, std::int64_t size);
+    // Where the descriptor writes a regular file at its end (its offset is its size, as in a new
+    // file, and not in append mode), the file system's block size, with that offset in `offset`:
+    // blocks skipped there read as zeros and take no room. 0 for anything else.
+    [[nodiscard]] static std::int64_t holeBlockSize(int fd, std::int64_t& offset);
+    // Moves the descriptor's offset `bytes` on without writing; `offset` receives where it is then.
+    [[nodiscard]] static int skipAhead(int fd, std::int64_t bytes, std::int64_t& offset);
+    // Sets the file's size, cutting it or making it longer with zeros that take no room.
+    [[nodiscard]] static int setSize(int fd, std::int64_t size);
     [[nodiscard]] static int syncFile(int fd);
     // Starts writing the file's dirty pages back without waiting, so a later syncFile has less
     // to wait for; a hint (no-op where the system has no such call).

@@ -154,6 +154,47 @@ int FileSystem::writeAll(int fd, const void* buffer, std::int64_t size)
     return 0;
 }
 
+std::int64_t FileSystem::holeBlockSize(int fd, std::int64_t& offset)
+{
+    offset = 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_APPEND) != 0)
+        return 0;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0 || at != st.st_size)
+        return 0;
+    offset = std::int64_t(at);
+    // A size that no file system gives would only make blocks that are never whole.
+    const std::int64_t block = std::int64_t(st.st_blksize);
+    return block >= 512 && block <= (std::int64_t(1) << 20) ? block : 4096;
+}
+
+int FileSystem::skipAhead(int fd, std::int64_t bytes, std::int64_t& offset)
+{
+    if (int error = FaultInjection::check(Call::Write))
+        return error;
+    const off_t at = ::lseek(fd, off_t(bytes), SEEK_CUR);
+    if (at < 0)
+        return errno;
+    offset = std::int64_t(at);
+    return 0;
+}
+
+int FileSystem::setSize(int fd, std::int64_t size)
+{
+    if (int error = FaultInjection::check(Call::Write))
+        return error;
+    for (;;) {
+        if (::ftruncate(fd, off_t(size)) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
 int FileSystem::syncFile(int fd)
 {
     if (int error = FaultInjection::check(Call::Sync))

@@ -37,34 +37,46 @@ namespace {
 {
     if (int error = FaultInjection::check(Call::ListDir, path.constData()))
         return error;
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return errno;
-    int error = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            error = errno;
-            break;
-        }
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        names.emplace_back(name);
-        types.push_back(entry->d_type);
-    }
-    ::closedir(dir);
-    return error;
+    return readFolder(fd, names, types);
+}
+
+// Whether a call failed because the file system has no such call, not because of this file.
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The standard form where a file system can neither rename without replacing nor link (FAT through
+// FUSE, phones, some network shares): a look that the name is free, then a plain rename. A name
+// taken in between is replaced; such file systems leave no way to close that gap.
+[[nodiscard]] int renameIfFree(int folderFd, const QByteArray& from, const QByteArray& to)
+{
+    if (int error = FaultInjection::check(Call::Stat, to.constData()))
+        return error;
+    struct stat st;
+    if (::fstatat(folderFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    if (int error = FaultInjection::check(Call::Rename, from.constData()))
+        return error;
+    return ::renameat(folderFd, from.constData(), folderFd, to.constData()) == 0 ? 0 : errno;
 }
 
 [[nodiscard]] int linkThenUnlink(int folderFd, const QByteArray& from, const QByteArray& to)
 {
-    if (int error = FaultInjection::check(Call::Link, to.constData()))
+    int error = FaultInjection::check(Call::Link, to.constData());
+    if (error == 0 && ::linkat(folderFd, from.constData(), folderFd, to.constData(), 0) != 0)
+        error = errno;
+    // EPERM from a link of our own file: the file system makes no hard links.
+    if (error == EPERM || unsupported(error))
+        return renameIfFree(folderFd, from, to);
+    if (error != 0)
         return error;
-    if (::linkat(folderFd, from.constData(), folderFd, to.constData(), 0) != 0)
-        return errno;
-    int error = FaultInjection::check(Call::Unlink, from.constData());
+    error = FaultInjection::check(Call::Unlink, from.constData());
     if (error == 0 && ::unlinkat(folderFd, from.constData(), 0) != 0)
         error = errno;
     if (error != 0)
@@ -91,6 +103,32 @@ namespace {
 
 } // namespace
 
+int FileSystemPosix::readFolder(int fd, std::vector<QByteArray>& names, std::vector<unsigned char>& types)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names.emplace_back(name);
+        types.push_back(entry->d_type);
+    }
+    ::closedir(dir);
+    return error;
+}
+
 int FileSystemPosix::renameNoReplaceAt(int folderFd, const QByteArray& source, const QByteArray& target)
 {
     int error = FaultInjection::check(Call::Rename, source.constData());
@@ -108,7 +146,7 @@ int FileSystemPosix::renameNoReplaceAt(int folderFd, const QByteArray& source, c
 #endif
     }
     // File systems that can't refuse to replace: a hard link can, and never replaces either.
-    if (error == EINVAL || error == ENOSYS)
+    if (unsupported(error))
         return linkThenUnlink(folderFd, source, target);
     return error;
 }
@@ -125,6 +163,12 @@ bool FileSystem::isDirectory(const QString& path)
     return lstatPath(native(path), st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FileSystem::isSymbolicLink(const QString& path)
+{
+    struct stat st;
+    return lstatPath(native(path), st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::optional<std::int64_t> FileSystem::regularFileSize(const QString& path)
 {
     struct stat st;
@@ -133,11 +177,14 @@ std::optional<std::int64_t> FileSystem::regularFileSize(const QString& path)
     return std::int64_t(st.st_size);
 }
 
-std::optional<FileIdentity> FileSystem::identity(const QString& path)
+std::optional<FileIdentity> FileSystem::identity(const QString& path, int* error)
 {
     struct stat st;
-    if (lstatPath(native(path), st) != 0)
+    if (const int failed = lstatPath(native(path), st)) {
+        if (error)
+            *error = failed;
         return std::nullopt;
+    }
     return toIdentity(st);
 }
 
@@ -220,25 +267,6 @@ int FileSystem::listDirectory(const QString& path, std::vector<DirectoryEntry>& 
     return 0;
 }
 
-int FileSystem::removeTree(const QString& path)
-{
-    struct stat st;
-    if (int error = lstatPath(native(path), st))
-        return error;
-    if (!S_ISDIR(st.st_mode))
-        return removeFile(path);
-    std::vector<QByteArray> names;
-    std::vector<unsigned char> types;
-    int first = readDirectory(native(path), names, types);
-    for (const QByteArray& name : names) {
-        const int error = removeTree(path + QLatin1Char('/') + QFile::decodeName(name));
-        if (first == 0)
-            first = error;
-    }
-    const int error = removeDirectory(path);
-    return first ? first : error;
-}
-
 int FileSystem::renameNoReplace(const QString& from, const QString& to)
 {
     return renameNoReplaceAt(AT_FDCWD, native(from), native(to));
@@ -275,38 +303,6 @@ int FileSystem::syncFileSystem(const QString& path)
     ::sync();
     return 0;
 #endif
-}
-
-int FileSystem::sweepTemporaryFiles(const QString& root, int* removed)
-{
-    std::vector<QByteArray> names;
-    std::vector<unsigned char> types;
-    int first = readDirectory(native(root), names, types);
-    const QByteArray prefix(temporaryPrefix);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const QString path = root + QLatin1Char('/') + QFile::decodeName(names[i]);
-        bool isDirectory = types[i] == DT_DIR;
-        if (types[i] == DT_UNKNOWN) {
-            struct stat st;
-            if (int error = lstatPath(native(path), st)) {
-                if (first == 0)
-                    first = error;
-                continue;
-            }
-            isDirectory = S_ISDIR(st.st_mode);
-        }
-        int error = 0;
-        if (isDirectory) {
-            error = sweepTemporaryFiles(path, removed);
-        } else if (names[i].startsWith(prefix)) {
-            error = removeFile(path);
-            if (error == 0 && removed)
-                ++*removed;
-        }
-        if (first == 0)
-            first = error;
-    }
-    return first;
 }
 
 } // namespace Zovo

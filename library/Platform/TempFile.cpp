@@ -23,8 +23,7 @@ int TempFile::create(const QString& folder, int folderFd, unsigned mode)
     discard();
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-        const QString name = QLatin1String(FileSystem::temporaryPrefix)
-            + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+        const QString name = temporaryName();
         const QString path = folderFd >= 0 ? name : folder + QLatin1Char('/') + name;
         int fd = -1;
         error = folderFd >= 0 ? FileSystem::createExclusiveIn(folderFd, path, mode, fd)
@@ -36,6 +35,27 @@ int TempFile::create(const QString& folder, int folderFd, unsigned mode)
         }
     }
     return error;
+}
+
+QString TempFile::temporaryName()
+{
+    return QLatin1String(FileSystem::temporaryPrefix)
+        + QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
+}
+
+int TempFile::probeIn(int folderFd)
+{
+    TempFile probe;
+    if (int error = probe.createAnonymousIn(folderFd))
+        return error;
+    if (probe.m_anonymous)
+        return 0;
+    // Put in place under a second temporary name, then gone: a crash leaves only what a
+    // commit here could leave too, a name the temporary prefix marks.
+    const QString name = temporaryName();
+    if (int error = probe.commitUnsynced(name))
+        return error;
+    return FileSystem::removeFileIn(folderFd, name);
 }
 
 int TempFile::createAnonymous(const QString& folder, unsigned mode)

@@ -48,11 +48,19 @@ public:
     // Closes and removes the temporary file now.
     void discard();
 
+    // Whether a file can be made in the open folder and put in place there as createAnonymousIn()
+    // and commit() do it: 0, else the errno that stops them. Leaves nothing behind. Where the
+    // file system makes nameless files it is not given a name: a crash would leave that name in
+    // the folder, and every file system that makes nameless files names them by linking, as
+    // commit() does.
+    [[nodiscard]] static int probeIn(int folderFd);
+
 private:
     [[nodiscard]] int finish(const QString& finalPath, bool replace, bool sync);
     [[nodiscard]] int place(const QString& finalPath, bool replace);
 
     [[nodiscard]] int create(const QString& folder, int folderFd, unsigned mode);
+    static QString temporaryName();
 
     File m_file;
     QString m_path; // empty for an anonymous file; a name in m_folderFd when that is open

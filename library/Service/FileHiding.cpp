@@ -48,6 +48,28 @@ void discardCopy(const QString& copy, const std::optional<Slot>& slot)
         (void)FileSystem::removeDirectory(slot->folder); // only when nothing else is in it
 }
 
+// The message for an original that was not removed, all but "removed".
+QString notRemoved(HidingSteps::Removal removal)
+{
+    switch (removal) {
+    case HidingSteps::Removal::Changed:
+        return originChanged;
+    case HidingSteps::Removal::Unreadable:
+        return noSourceSize;
+    default:
+        return HidingSteps::removeOriginFail;
+    }
+}
+
+// Why a file there can't be hidden, since no restore could bring it back; "" when it can. What is
+// not a regular file is left to the transfer, which says what it is.
+QString restoreRefusal(const QString& origin)
+{
+    if (!FileSystem::regularFileSize(origin))
+        return QString();
+    return HidingSteps::restorable({FileSystem::parentPath(origin)}, copyFail);
+}
+
 void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin, const QString& originText,
                   const Slot& slot, const QString& type, const QString& label, bool status, const QString& password,
                   const Finish& finish, const Outcome& outcome)
@@ -68,9 +90,9 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         discardCopy(slot.file, slot);
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
     }
-    const HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode),
-                               originText, *copyText, *title, type, *labelDigest, status, QString(), QString(), true,
-                               *pathDigest, QString());
+    HideTableRowInfo row(table->nextId(), FileHiding::fileID(outcome.source.device, outcome.source.inode), originText,
+                         *copyText, *title, type, *labelDigest, status, QString(), QString(), true, *pathDigest,
+                         QString());
     if (!table->insert(row).ok) {
         discardCopy(slot.file, slot);
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
@@ -81,8 +103,17 @@ void completeHide(const std::shared_ptr<HideTable>& table, const QString& origin
         (void)FileSystem::removeFile(slot.file);
         return HidingSteps::report(finish, true, QString());
     }
-    if (!HidingSteps::removeOriginal(origin, outcome.source))
-        return HidingSteps::report(finish, false, HidingSteps::removeOriginFail);
+    const HidingSteps::Removal removal = HidingSteps::removeOriginal(origin, outcome.source);
+    if (HidingSteps::undoneFor(removal)) {
+        // Off the list before the copy goes, so no listed row ever points at nothing; a row that
+        // stays listed keeps its copy.
+        row.setState(false);
+        row.setIsShow(false);
+        if (table->updateOrDelete(row).ok)
+            discardCopy(slot.file, slot);
+    }
+    if (removal != HidingSteps::Removal::Removed)
+        return HidingSteps::report(finish, false, notRemoved(removal));
     HidingSteps::report(finish, true, QString());
 }
 
@@ -127,6 +158,8 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
     const std::optional<QString> origin = HideService::decryptString(row->originPath(), password);
     if (!origin)
         return HidingSteps::report(finish, false, originUnreadable);
+    if (const QString refusal = restoreRefusal(*origin); !refusal.isEmpty())
+        return HidingSteps::report(finish, false, refusal);
 
     // The old place is taken (say by a copy a restore could not remove): a new slot then.
     std::optional<Slot> slot;
@@ -155,6 +188,7 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                         return HidingSteps::report(finish, false, HidingSteps::insertFail);
                     }
                 }
+                const QString shownPath = row->encryptPath();
                 row->setState(true);
                 if (movedPath)
                     row->setEncryptPath(*movedPath);
@@ -162,8 +196,21 @@ void hideAgain(const std::shared_ptr<HideTable>& table, const std::shared_ptr<Hi
                     discardCopy(target, slot);
                     return HidingSteps::report(finish, false, HidingSteps::insertFail);
                 }
-                if (!HidingSteps::removeOriginal(origin, outcome.source))
-                    return HidingSteps::report(finish, false, HidingSteps::removeOriginFail);
+                const HidingSteps::Removal removal = HidingSteps::removeOriginal(origin, outcome.source);
+                if (HidingSteps::undoneFor(removal)) {
+                    // Shown again, as before this call, before the new copy goes.
+                    const QString hiddenPath = row->encryptPath();
+                    row->setState(false);
+                    row->setEncryptPath(shownPath);
+                    if (table->updateOrDelete(*row).ok) {
+                        discardCopy(target, slot);
+                    } else { // as the table still has it, with its copy
+                        row->setState(true);
+                        row->setEncryptPath(hiddenPath);
+                    }
+                }
+                if (removal != HidingSteps::Removal::Removed)
+                    return HidingSteps::report(finish, false, notRemoved(removal));
                 HidingSteps::report(finish, true, QString());
             });
         },
@@ -199,6 +246,9 @@ void FileHiding::hideNewFile(const std::shared_ptr<HideTable>& hideTable, const 
         return HidingSteps::report(finish, false, HidingSteps::pathNotUtf8);
     if (HidingSteps::inSupportFolder(file))
         return HidingSteps::report(finish, false, HidingSteps::supportFolderRefused);
+    // Only files are hidden: the link would go, and what it leads to stay readable.
+    if (FileSystem::isSymbolicLink(file))
+        return HidingSteps::report(finish, false, linkRefused);
     const std::optional<bool> listed = isListed(hideTable, file, password);
     if (!listed)
         return HidingSteps::report(finish, false, HidingSteps::insertFail);
@@ -216,6 +266,8 @@ void FileHiding::hideNFile(const std::shared_ptr<HideTable>& hideTable, const QS
                            const QString& label, bool status, const QString& password, const Progress& progress,
                            const Finish& finish)
 {
+    if (const QString refusal = restoreRefusal(origin); !refusal.isEmpty())
+        return HidingSteps::report(finish, false, refusal);
     // Sealed first: the copy is bound to the row through it.
     const std::optional<QString> originText = HideService::encryptString(origin, password);
     if (!originText)

@@ -30,6 +30,11 @@ using Outcome = FileTransfer::Outcome;
 
 using namespace MessageKey;
 
+Outcome failure(const QString& message, std::optional<TreeReport::Reason> sourceStays = std::nullopt)
+{
+    return Outcome{false, message, {}, sourceStays};
+}
+
 QString writeFail(Direction direction)
 {
     return direction == Direction::Hide ? writeEncryptedFail : writeDecryptedFail;
@@ -94,7 +99,7 @@ void tick(Running& transfer, Timer& self)
             ++transfer.unreadableTicks;
             return;
         }
-        outcome = Outcome{false, targetSizeFail, {}};
+        outcome = failure(targetSizeFail);
     }
     self.stop();
     if (transfer.finish)
@@ -139,6 +144,8 @@ TargetFolder openTargetFolder(const QString& target, const FileTransfer::Attribu
     const int error = FileSystem::openFolder(recorded, makeFolders, fd);
     if (error == ELOOP || error == ENOTDIR)
         return {File(), folderChanged};
+    if (error == ENOENT)
+        return {File(), originFolderGone};
     if (error != 0)
         return {File(), copyFail};
     File folder(fd);
@@ -162,7 +169,7 @@ template <typename StartTicks>
                                        StartTicks startTicks, bool& failedCopy)
 {
     failedCopy = true;
-    const Outcome copyFailed{false, copyFail, {}};
+    const Outcome copyFailed = failure(copyFail);
     const bool restoring = transfer.direction == Direction::Restore;
 
     // A restore learns from the copy which item it is and where it came from before it writes
@@ -174,10 +181,13 @@ template <typename StartTicks>
         auto refused = [&](const QString& message) {
             failedCopy = false;
             startTicks();
-            return Outcome{false, message, {}};
+            return failure(message);
         };
-        if (!options.makeFolders && !FileSystem::resolvedIdentity(FileSystem::parentPath(transfer.target)))
-            return copyFailed;
+        if (!options.makeFolders && !FileSystem::resolvedIdentity(FileSystem::parentPath(transfer.target))) {
+            // Told apart from a failed look: the path leads nowhere now.
+            const bool gone = !QFileInfo::exists(FileSystem::parentPath(transfer.target));
+            return gone ? failure(originFolderGone) : copyFailed;
+        }
         const Cipher::StreamResult head = Cipher::decryptMeta(in.fd(), password);
         if (!head.ok())
             return head.status == Cipher::Status::BadInput ? refused(decryptFail) : copyFailed;
@@ -191,9 +201,13 @@ template <typename StartTicks>
         if (target.failure == folderChanged)
             return refused(folderChanged);
         if (!target.failure.isEmpty())
-            return copyFailed;
+            return Outcome{false, target.failure, {}, std::nullopt};
         folder = std::move(target.folder);
     }
+
+    // Hidden, such a file would still be readable under its other names.
+    if (!restoring && before.links > 1)
+        return failure(hardLinked, TreeReport::Reason::Linked);
 
     // Beside the target: the plain text of a restore only ever lands in the origin's folder, and
     // a hide writes nothing but ciphertext into the library. Nameless until committed, so even a
@@ -217,18 +231,21 @@ template <typename StartTicks>
                               counter);
 
     // A source that changed while it was read gives a copy of no version of it.
+    const Outcome changed = restoring ? failure(copyFail) : failure(sourceChanged, TreeReport::Reason::Changed);
     FileIdentity after;
-    if (FileSystem::identity(in.fd(), after) != 0 || !HidingSteps::sameFile(before, after))
+    if (FileSystem::identity(in.fd(), after) != 0)
         return copyFailed;
+    if (!HidingSteps::sameFile(before, after))
+        return changed;
     if (!streamed.ok()) {
         if (restoring && streamed.status == Cipher::Status::BadInput) {
             failedCopy = false;
-            return Outcome{false, decryptFail, {}};
+            return failure(decryptFail);
         }
         return copyFailed;
     }
     if (!restoring && plainBytes != before.size)
-        return copyFailed;
+        return changed;
 
     if (restoring && attributes) {
         // Best effort: a folder whose file system keeps no permissions or times (or refuses to
@@ -241,8 +258,8 @@ template <typename StartTicks>
     const QString name = restoring ? FileSystem::lastComponent(transfer.target) : transfer.target;
     const int error = options.sync == FileTransfer::Sync::PerFile ? out.commit(name) : out.commitUnsynced(name);
     if (error != 0)
-        return Outcome{false, error == EEXIST ? hadTarget : writeFail(transfer.direction), {}};
-    return Outcome{true, QString(), before};
+        return failure(error == EEXIST ? hadTarget : writeFail(transfer.direction));
+    return Outcome{true, QString(), before, std::nullopt};
 }
 
 void putBigEndian(QByteArray& bytes, std::uint64_t value, int size)
@@ -267,7 +284,7 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
     HideService::progressQueue().sync([&] {
         auto refuse = [&finish](const QString& message) {
             if (finish)
-                finish(Outcome{false, message, {}});
+                finish(failure(message));
         };
         if (password.isEmpty())
             return refuse(HidingSteps::passwordEmpty);
@@ -288,10 +305,14 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
             timer = Timer::start(tickInterval, [transfer](Timer& self) { tick(*transfer, self); });
         };
         bool failedCopy = true;
-        Outcome outcome{false, copyFail, {}};
+        Outcome outcome = failure(copyFail);
         File in;
         FileIdentity before;
-        if (in.openForRead(source, &before) == 0 && before.size == *size)
+        if (const int error = in.openForRead(source, &before); error != 0 && sourceUnfit(error))
+            outcome = failure(noSourceSize);
+        else if (error == 0 && before.size != *size)
+            outcome = direction == Direction::Hide ? failure(sourceChanged, TreeReport::Reason::Changed) : failure(copyFail);
+        else if (error == 0)
             outcome = copyAndTransform(*transfer, in, before, source, password, options, startTicks, failedCopy);
         if (failedCopy) {
             timer.stop(); // waits for a running tick, so nothing is reported after finish
@@ -309,16 +330,19 @@ Outcome FileTransfer::runNow(Direction direction, const QString& target, const Q
                              const Progress& progress, const Options& options)
 {
     if (password.isEmpty())
-        return Outcome{false, HidingSteps::passwordEmpty, {}};
+        return failure(HidingSteps::passwordEmpty);
     if (!QDir::isAbsolutePath(source))
-        return Outcome{false, noSourceSize, {}};
+        return failure(noSourceSize);
     if (!QDir::isAbsolutePath(target) || target.endsWith(QLatin1Char('/')))
-        return Outcome{false, copyFail, {}};
+        return failure(copyFail);
     // Opened first: its size decides the queue, and is the size the copy must have.
     File in;
     FileIdentity before;
-    if (const int error = in.openForRead(source, &before))
-        return Outcome{false, sourceUnfit(error) ? noSourceSize : copyFail, {}};
+    if (const int error = in.openForRead(source, &before)) {
+        if (error == EACCES || error == EPERM)
+            return failure(copyFail, TreeReport::Reason::Unreadable);
+        return failure(sourceUnfit(error) ? noSourceSize : copyFail);
+    }
 
     auto copy = [&](Progress ticked) {
         Running transfer(direction, target, before.size, std::move(ticked), nullptr);
@@ -341,6 +365,18 @@ void FileTransfer::run(Direction direction, const QString& target, const QString
                        Progress progress, Finish finish)
 {
     run(direction, target, source, password, std::move(progress), std::move(finish), Options());
+}
+
+int FileTransfer::probeRestore(const QString& folder)
+{
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (resolved.isEmpty())
+        return ENOENT;
+    int fd = -1;
+    if (int error = FileSystem::openFolder(resolved, false, fd))
+        return error;
+    const File opened(fd);
+    return TempFile::probeIn(opened.fd());
 }
 
 QByteArray FileTransfer::itemID(const QString& sealedOrigin)

@@ -2,6 +2,7 @@
 
 #include "Platform/FileSystem.h"
 #include "Service/EngineCallbacks.h"
+#include "Service/TreeReport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,9 +19,11 @@ namespace Zovo {
 //
 // Contract (the engine's callers rely on it):
 // - finish is called exactly once.
-// - Refusals ("password empty", "had gobalURL", "can't get origin file size") and a failed
-//   copy ("copy fail") call finish on the caller's thread, inside HideService::progressQueue(),
-//   before run() returns.
+// - Refusals ("password empty", "had gobalURL", "can't get origin file size", "origin folder
+//   gone" for a restore whose folder is no longer there) and a failed copy ("copy fail", or
+//   "origin changed while copied" for a hide whose file changed while it was read), and when
+//   hiding a file with other names, "file has other names", call finish
+//   on the caller's thread, inside HideService::progressQueue(), before run() returns.
 // - Otherwise the copy, transform and commit are done when run() returns, and finish comes from
 //   a tick of the transfer's 0.1 s timer asked for as soon as they are (off the timer's grid, on
 //   the timer's thread, never the caller's): success, "decrypt file fail" (also for a copy of
@@ -48,6 +51,10 @@ public:
         QString message;
         // The source as it was read (device, inode, size, mtime); set when the copy was made.
         FileIdentity source;
+        // Set when the hide failed for what the source itself is: not allowed to be read, changed
+        // while it was read, or with other names (refused at once with "file has other names").
+        // A tree leaves such a file where it is and names it.
+        std::optional<TreeReport::Reason> sourceStays;
     };
     using Finish = std::function<void(const Outcome&)>;
 
@@ -87,6 +94,11 @@ public:
     // it is copied and none after this returns.
     static Outcome runNow(Direction direction, const QString& target, const QString& source, const QString& password,
                           const Progress& progress, const Options& options);
+
+    // Whether a restore could write a file into this folder: the folder opened as a restore opens
+    // it (links resolved, then none followed) and a file made and put in place there as a restore
+    // does (TempFile::probeIn). 0, else the errno that stops it.
+    [[nodiscard]] static int probeRestore(const QString& folder);
 
     // The id that binds a copy to its row: a digest of the row's sealed origin path, a text that
     // is drawn afresh (its nonce is random) for every item and never changes.

@@ -11,6 +11,7 @@
 #include "Service/HideService.h"
 #include "Service/HidingSteps.h"
 #include "Service/MessageKey.h"
+#include "Service/TreeReport.h"
 
 #include <QSet>
 
@@ -52,7 +53,8 @@ struct TreeChange {
     Finish finish;
     std::shared_ptr<HideTableRowInfo> firstRow; // of the folder entry's first child
 
-    bool success = true; // every child that was to move did
+    bool success = true;             // every child that was to move did, or stays for what it is
+    QList<TreeReport::Entry> stayed; // hiding again: the children left where they are, with why
     struct Changed {
         std::shared_ptr<HideTableRowInfo> row;
         QString origin;
@@ -125,7 +127,41 @@ void rollBackHideAgain(TreeChange& op, bool rowsTried)
     HidingSteps::report(op.finish, false, changeFail);
 }
 
+// The folder the tree was hidden from, as its first child's row has it.
+std::optional<QString> treeRoot(const TreeChange& op)
+{
+    const std::optional<QString> root = op.firstRow
+        ? HideService::decryptString(op.firstRow->rootFolderPath(), op.password)
+        : std::nullopt;
+    if (!root || root->isEmpty())
+        return std::nullopt;
+    return FileSystem::withoutTrailingSlash(*root);
+}
+
+// The children whose originals were found changed, or could not be looked at, when they were to
+// be removed: shown again, their originals left as they are, their new copies gone once the rows
+// durably say so.
+void undoChildren(TreeChange& op, const std::vector<std::size_t>& undone)
+{
+    if (undone.empty())
+        return;
+    HideTable::Rows rows;
+    for (const std::size_t i : undone) {
+        op.changed[i].row->setState(false);
+        rows << op.changed[i].row;
+    }
+    if (!HideService::writeQueue().sync([&] { return op.table->updateRows(rows).ok; })) {
+        for (const auto& row : rows)
+            row->setState(true); // as the table still has it, with its copy
+        return;
+    }
+    for (const std::size_t i : undone)
+        (void)FileSystem::removeFile(op.changed[i].copy);
+}
+
 // The copies are durable before the rows say hidden, and both before any user's file goes.
+// Children that can't be hidden for what they are stay shown where they are, and the report
+// names them.
 void completeHideAgain(TreeChange& op)
 {
     QStringList copies;
@@ -133,6 +169,9 @@ void completeHideAgain(TreeChange& op)
         copies << changed.copy;
     if (!op.success)
         return rollBackHideAgain(op, false);
+    if (op.changed.empty())
+        return HidingSteps::report(op.finish, false,
+                                   TreeReport::message(treeNotHidden, treeRoot(op).value_or(QString()), op.stayed));
     bool synced = false;
     bool written = false;
     {
@@ -145,25 +184,34 @@ void completeHideAgain(TreeChange& op)
         return rollBackHideAgain(op, false); // no commit was tried
     if (!written)
         return rollBackHideAgain(op, true);
-    std::atomic<bool> removedAll{true};
+    std::vector<HidingSteps::Removal> removals(op.changed.size());
     ParallelLoop::run(op.changed.size(), HidingSteps::removalThreads(), [&](std::size_t i) {
         const TreeChange::Changed& changed = op.changed[i];
-        if (!HidingSteps::removeOriginal(changed.origin, changed.source, FolderSync::Later))
-            removedAll = false;
+        removals[i] = HidingSteps::removeOriginal(changed.origin, changed.source, FolderSync::Later);
     });
+    bool removedAll = true;
+    std::vector<std::size_t> undone;
+    for (std::size_t i = 0; i < removals.size(); ++i) {
+        removedAll = removedAll && removals[i] != HidingSteps::Removal::Failed;
+        if (const auto why = HidingSteps::undoneFor(removals[i])) {
+            undone.push_back(i);
+            op.stayed.append({*why, op.changed[i].origin});
+        }
+    }
+    undoChildren(op, undone);
     if (!removedAll)
         return HidingSteps::report(op.finish, false, removeFileFail);
-    const std::optional<QString> root = op.firstRow
-        ? HideService::decryptString(op.firstRow->rootFolderPath(), op.password)
-        : std::nullopt;
-    if (!root || root->isEmpty())
+    const std::optional<QString> root = treeRoot(op);
+    if (!root)
         return HidingSteps::report(op.finish, false, rootPathFail);
-    const FolderTree tree = FolderTree::list(FileSystem::withoutTrailingSlash(*root));
+    const FolderTree tree = FolderTree::list(*root);
     const bool leftoversGone = tree.removeLeftovers();
     // A removal lost to a crash brings the file back beside its copy: nothing is lost.
     (void)FileSystem::syncFileSystem(FileSystem::parentPath(tree.root));
     if (!leftoversGone)
         return HidingSteps::report(op.finish, false, HidingSteps::removeFolderFail);
+    if (!op.stayed.isEmpty())
+        return HidingSteps::report(op.finish, true, TreeReport::message(treeHiddenInPart, *root, op.stayed));
     HidingSteps::report(op.finish, true, QString());
 }
 
@@ -227,6 +275,16 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
         move.started = move.origin && move.copy && (restoring || placeFree(*move.copy));
         op.success = op.success && move.started;
     }
+    if (!restoring) {
+        QStringList folders;
+        for (const Move& move : moves) {
+            if (move.started)
+                folders << FileSystem::parentPath(*move.origin);
+        }
+        folders.removeDuplicates();
+        if (const QString refusal = HidingSteps::restorable(folders, changeFail); !refusal.isEmpty())
+            return HidingSteps::report(finish, false, refusal);
+    }
 
     ParallelLoop::run(moves.size(), HidingSteps::treeThreads(), [&](std::size_t i) {
         Move& move = moves[i];
@@ -245,6 +303,8 @@ void FolderChange::changeTree(const std::shared_ptr<HideTable>& table, const Fol
         for (const Move& move : moves) {
             if (move.started && move.outcome.ok)
                 op.changed.push_back({move.row, *move.origin, *move.copy, move.outcome.source});
+            else if (!restoring && move.started && move.outcome.sourceStays)
+                op.stayed.append({*move.outcome.sourceStays, *move.origin});
             else
                 op.success = false;
         }

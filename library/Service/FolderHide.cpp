@@ -70,22 +70,27 @@ void copyFile(TreeHide& op, std::size_t i, const Progress& progress)
         {FileSystem::parentPath(source), copied.copy, op.tree.root, FileSystem::lastComponent(source)}, op.password);
 }
 
-bool copiedAll(const TreeHide& op)
+// What became of a file's copy: made, or not made for what the file itself is (it then stays
+// where it is, named), or failed (the whole tree then goes back).
+enum class CopyState { Made, Stays, Failed };
+
+CopyState copyState(const TreeHide::Copied& copied)
 {
-    return std::all_of(op.copied.begin(), op.copied.end(),
-                       [](const TreeHide::Copied& copied) { return copied.outcome.ok && copied.texts; });
+    if (copied.outcome.ok)
+        return copied.texts ? CopyState::Made : CopyState::Failed;
+    return copied.outcome.sourceStays ? CopyState::Stays : CopyState::Failed;
 }
 
-// Every file's row, ids counted on from firstId; once copiedAll().
-HideTable::Rows treeRows(const TreeHide& op, qint64 firstId)
+// The rows of the files whose copies were made, ids counted on from firstId.
+HideTable::Rows treeRows(const TreeHide& op, const std::vector<std::size_t>& made, qint64 firstId)
 {
     HideTable::Rows rows;
-    rows.reserve(qsizetype(op.copied.size()));
-    for (std::size_t i = 0; i < op.copied.size(); ++i) {
+    rows.reserve(qsizetype(made.size()));
+    for (const std::size_t i : made) {
         const TreeHide::Copied& copied = op.copied[i];
         const QStringList& texts = *copied.texts; // folder, copy, root, name
         rows << std::make_shared<HideTableRowInfo>(
-            firstId + qint64(i), FileHiding::fileID(copied.outcome.source.device, copied.outcome.source.inode),
+            firstId + rows.size(), FileHiding::fileID(copied.outcome.source.device, copied.outcome.source.inode),
             op.origins.at(qsizetype(i)), texts.at(1), texts.at(3), op.type, op.label, op.status, texts.at(2),
             texts.at(0), true, op.digests.at(qsizetype(i)), op.folderMD5);
     }
@@ -94,42 +99,91 @@ HideTable::Rows treeRows(const TreeHide& op, qint64 firstId)
 
 // Before any row is written, so the folder goes whole and no row points into it. The users' files
 // were not touched: a copy that stays only takes room.
-void rollBack(TreeHide& op)
+void rollBack(TreeHide& op, const QString& message = hideInterrupted)
 {
     (void)FileSystem::removeTree(op.copyRoot);
-    HidingSteps::report(op.finish, false, hideInterrupted);
+    HidingSteps::report(op.finish, false, message);
+}
+
+// The files whose originals were found changed, or could not be looked at, when they were to be
+// removed: their hide is undone, the originals left as they are. Their rows go off the list before
+// their copies go; copies whose rows can't be taken off stay with them.
+void undoFiles(TreeHide& op, const HideTable::Rows& rows, const std::vector<std::size_t>& made,
+               const std::vector<std::size_t>& undone)
+{
+    if (undone.empty())
+        return;
+    HideTable::Rows off;
+    for (const std::size_t k : undone) {
+        rows[qsizetype(k)]->setState(false);
+        rows[qsizetype(k)]->setIsShow(false);
+        off << rows[qsizetype(k)];
+    }
+    if (!HideService::writeQueue().sync([&] { return op.table->updateRows(off).ok; }))
+        return;
+    for (const std::size_t k : undone)
+        (void)FileSystem::removeFile(op.copied[made[k]].copy);
 }
 
 // Inside the sync queue, once every copy has been made. The copies are durable before the rows
 // that point to them are written, and both before any user's file goes; all of a tree's rows are
-// written in one transaction or none is.
+// written in one transaction or none is. Files that can't be hidden for what they are stay where
+// they are, and the report names them.
 void completeTree(TreeHide& op)
 {
-    if (!op.table || !copiedAll(op))
+    QList<TreeReport::Entry> stayed = op.tree.stayed;
+    std::vector<std::size_t> made;
+    for (std::size_t i = 0; i < op.copied.size(); ++i) {
+        switch (copyState(op.copied[i])) {
+        case CopyState::Made:
+            made.push_back(i);
+            break;
+        case CopyState::Stays:
+            stayed.append({*op.copied[i].outcome.sourceStays, op.tree.files.at(qsizetype(i))});
+            break;
+        case CopyState::Failed:
+            return rollBack(op);
+        }
+    }
+    if (!op.table)
         return rollBack(op);
+    if (made.empty())
+        return rollBack(op, TreeReport::message(treeNotHidden, op.tree.root, stayed));
+    HideTable::Rows rows;
     bool written = false;
     {
         // The copies are synced while their rows are bound; the rows commit only after the sync.
         SideJob copiesDurable([&] { return FileSystem::syncFileSystem(op.copyRoot) == 0; });
         written = HideService::writeQueue().sync([&] {
-            return op.table->insertRows(treeRows(op, op.table->nextId()), [&] { return copiesDurable.result(); }).ok;
+            rows = treeRows(op, made, op.table->nextId());
+            return op.table->insertRows(rows, [&] { return copiesDurable.result(); }).ok;
         });
     }
     if (!written)
         return rollBack(op);
     if (!op.status) {
         // Recorded as shown: the files stay where they are and the copies go, as after a restore.
-        ParallelLoop::run(op.copied.size(), HidingSteps::removalThreads(), [&](std::size_t i) {
-            (void)FileSystem::removeFile(op.copied[i].copy); // one that stays blocks a later hide of its file
+        ParallelLoop::run(made.size(), HidingSteps::removalThreads(), [&](std::size_t k) {
+            (void)FileSystem::removeFile(op.copied[made[k]].copy); // one that stays blocks a later hide of its file
         });
         return HidingSteps::report(op.finish, true, QString());
     }
-    std::atomic<bool> removedAll{true};
-    ParallelLoop::run(op.copied.size(), HidingSteps::removalThreads(), [&](std::size_t i) {
-        if (!HidingSteps::removeOriginal(op.tree.files.at(qsizetype(i)), op.copied[i].outcome.source,
-                                         FolderSync::Later))
-            removedAll = false;
+    std::vector<HidingSteps::Removal> removals(made.size());
+    ParallelLoop::run(made.size(), HidingSteps::removalThreads(), [&](std::size_t k) {
+        const std::size_t i = made[k];
+        removals[k] = HidingSteps::removeOriginal(op.tree.files.at(qsizetype(i)), op.copied[i].outcome.source,
+                                                  FolderSync::Later);
     });
+    bool removedAll = true;
+    std::vector<std::size_t> undone;
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        removedAll = removedAll && removals[k] != HidingSteps::Removal::Failed;
+        if (const auto why = HidingSteps::undoneFor(removals[k])) {
+            undone.push_back(k);
+            stayed.append({*why, op.tree.files.at(qsizetype(made[k]))});
+        }
+    }
+    undoFiles(op, rows, made, undone);
     const bool leftoversGone = removedAll && op.tree.removeLeftovers();
     // A removal lost to a crash brings the file back beside its copy: nothing is lost.
     (void)FileSystem::syncFileSystem(FileSystem::parentPath(op.tree.root));
@@ -137,6 +191,8 @@ void completeTree(TreeHide& op)
         return HidingSteps::report(op.finish, false, HidingSteps::removeOriginFail);
     if (!leftoversGone)
         return HidingSteps::report(op.finish, false, HidingSteps::removeFolderFail);
+    if (!stayed.isEmpty())
+        return HidingSteps::report(op.finish, true, TreeReport::message(treeHiddenInPart, op.tree.root, stayed));
     HidingSteps::report(op.finish, true, QString());
 }
 
@@ -160,8 +216,15 @@ void FolderHide::hideTree(const std::shared_ptr<HideTable>& table, FolderTree tr
     const QString name = FileSystem::lastComponent(tree.root);
     if (tree.root.isEmpty() || name.isEmpty() || !encryptedName(name, password))
         return HidingSteps::report(finish, false, rootNameFail);
-    if (tree.files.isEmpty())
-        return HidingSteps::report(finish, false, HidingSteps::noFile);
+    if (tree.files.isEmpty()) {
+        if (!tree.stayed.isEmpty())
+            return HidingSteps::report(finish, false, TreeReport::message(treeNotHidden, tree.root, tree.stayed));
+        return HidingSteps::report(finish, false, tree.holdsLibrary ? libraryFolderRefused : HidingSteps::noFile);
+    }
+    // Restores make the folders again where they are now, on the same file systems.
+    if (const QString refusal = HidingSteps::restorable(QStringList{tree.root} + tree.folders, hideInterrupted);
+        !refusal.isEmpty())
+        return HidingSteps::report(finish, false, refusal);
     // Made before anything is copied: a tree whose rows can't be written is not touched.
     const std::optional<QString> labelDigest = table ? table->labelDigest(label, password) : std::nullopt;
     const std::optional<QString> folderDigest = table ? table->pathDigest(tree.root, password) : std::nullopt;

@@ -20,8 +20,10 @@ class HideTableRowInfo;
 // A tree's files, from every depth, lie side by side in its encrypted root folder (the folder's
 // encrypted name, made fit for a file name), each under a number; one row per file records where
 // it came from. Regular files are hidden. Files named ".DS_Store" are not, and go with the emptied
-// folders; links, other special files, names that are not UTF-8, what lies in folders that can't
-// be read and the folder that holds the library are not hidden either, and stay.
+// folders; links, other special files, names that are not UTF-8 and the folder that holds the
+// library are not hidden either, and stay. So do files and folders that can't be read, files with
+// other names (hard links), paths too long to use and files that change while they are hidden;
+// finish names those (TreeReport), with (true, report) when the rest was hidden.
 //
 // Folders and files are plain path texts (FileURL::path of the caller's URL; "" when that did not
 // decode). Every operation calls finish exactly once, also when it refuses or finds nothing to do,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 namespace Zovo {
@@ -15,11 +16,18 @@ namespace {
 
 const QString dsStore = QStringLiteral(".DS_Store");
 
-void walk(const QString& folder, FolderTree& tree)
+// Whether the path can be used as it is: the system takes none of PATH_MAX bytes or more.
+bool fitsPathMax(const QString& path)
+{
+    return path.toUtf8().size() < PATH_MAX;
+}
+
+// False when the folder can't be listed: what it holds is not hidden and stays.
+bool walk(const QString& folder, FolderTree& tree)
 {
     std::vector<DirectoryEntry> entries;
-    if (FileSystem::listDirectory(folder, entries) != 0)
-        return; // what it holds is not hidden and stays
+    if (!fitsPathMax(folder) || FileSystem::listDirectory(folder, entries) != 0)
+        return false;
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     for (const DirectoryEntry& entry : entries) {
@@ -35,15 +43,27 @@ void walk(const QString& folder, FolderTree& tree)
         if (FileURL::path(QUrl::fromLocalFile(path)) != path)
             continue;
         if (entry.type == DirectoryEntry::Type::Regular) {
-            tree.files << path;
+            if (fitsPathMax(path))
+                tree.files << path;
+            else
+                tree.stayed.append({TreeReport::Reason::TooDeep, path});
         } else if (entry.type == DirectoryEntry::Type::Directory) {
             const std::optional<FileIdentity> identity = tree.kept ? FileSystem::identity(path) : std::nullopt;
-            if (identity && identity->device == tree.kept->device && identity->inode == tree.kept->inode)
+            if (identity && identity->device == tree.kept->device && identity->inode == tree.kept->inode) {
+                tree.holdsLibrary = true;
                 continue;
+            }
+            const qsizetype at = tree.folders.size();
             tree.folders << path;
-            walk(path, tree);
+            if (!walk(path, tree)) {
+                // Kept out of the folders to remove: it stays, named, with whatever it holds.
+                tree.folders.removeAt(at);
+                tree.stayed.append(
+                    {fitsPathMax(path) ? TreeReport::Reason::Unreadable : TreeReport::Reason::TooDeep, path});
+            }
         }
     }
+    return true;
 }
 
 } // namespace
@@ -55,12 +75,14 @@ FolderTree FolderTree::list(const QString& root)
     if (!FileSystem::isDirectory(root))
         return tree;
     // Compared without links in the way: by canonical path here, by device and inode below.
-    if (HidingSteps::inSupportFolder(root))
+    if (HidingSteps::inSupportFolder(root)) {
+        tree.holdsLibrary = true;
         return tree;
+    }
     const QString kept = HidingSteps::supportFolder();
     if (!kept.isEmpty())
         tree.kept = FileSystem::identity(kept);
-    walk(root, tree);
+    (void)walk(root, tree);
     return tree;
 }
 
@@ -70,7 +92,12 @@ bool FolderTree::removeLeftovers() const
         (void)FileSystem::removeFile(file); // one that stays keeps its folder
     auto removed = [](const QString& folder) {
         const int error = FileSystem::removeDirectory(folder);
-        return error == 0 || error == ENOTEMPTY || error == EEXIST || error == ENOENT;
+        if (error == 0 || error == ENOTEMPTY || error == EEXIST || error == ENOENT)
+            return true;
+        // Whatever refused it (a folder above it not writable, say), a folder that holds anything,
+        // or can't be looked into, is no empty folder to offer for deletion.
+        std::vector<DirectoryEntry> entries;
+        return FileSystem::listDirectory(folder, entries) != 0 || !entries.empty();
     };
     bool ok = true;
     for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)

@@ -61,9 +61,26 @@ bool HidingSteps::inSupportFolder(const QString& path)
     return support == QLatin1String("/") || canonical == support || canonical.startsWith(support + QLatin1Char('/'));
 }
 
+QString HidingSteps::restorable(const QStringList& folders, const QString& otherwise)
+{
+    QSet<std::uint64_t> probed;
+    for (const QString& folder : folders) {
+        // Resolved as a restore resolves it. A folder that can't be looked at holds nothing that
+        // could be copied: its files fail on their own.
+        const std::optional<FileIdentity> identity = FileSystem::resolvedIdentity(folder);
+        if (!identity || probed.contains(identity->device))
+            continue;
+        if (const int error = FileTransfer::probeRestore(folder))
+            return error == ENOSPC || error == EIO ? otherwise : restoreUnwritable;
+        probed.insert(identity->device);
+    }
+    return QString();
+}
+
 bool HidingSteps::sameFile(const FileIdentity& a, const FileIdentity& b)
 {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs;
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtimeNs == b.mtimeNs
+        && a.ctimeNs == b.ctimeNs;
 }
 
 FileTransfer::Options HidingSteps::boundTransfer(const QString& sealedOrigin, FileTransfer::Sync sync, bool makeFolders)
@@ -188,17 +205,35 @@ std::optional<QString> HidingSteps::makeLibraryFolder(const std::function<QStrin
     return std::nullopt;
 }
 
-bool HidingSteps::removeOriginal(const QString& origin, const FileIdentity& copied, FolderSync folderSync)
+HidingSteps::Removal HidingSteps::removeOriginal(const QString& origin, const FileIdentity& copied,
+                                                 FolderSync folderSync)
 {
-    const std::optional<FileIdentity> now = FileSystem::identity(origin);
-    if (!now || !sameFile(*now, copied))
-        return false;
+    int error = 0;
+    const std::optional<FileIdentity> now = FileSystem::identity(origin, &error);
+    if (!now)
+        return error == ENOENT || error == ENOTDIR ? Removal::Changed : Removal::Unreadable;
+    if (!sameFile(*now, copied))
+        return Removal::Changed;
     if (FileSystem::removeFile(origin) != 0)
-        return false;
+        return Removal::Failed;
     // A removal lost to a crash brings the file back beside its copy: nothing is lost.
     if (folderSync == FolderSync::Now)
         (void)FileSystem::syncDirectory(FileSystem::parentPath(origin));
-    return true;
+    return Removal::Removed;
+}
+
+std::optional<TreeReport::Reason> HidingSteps::undoneFor(Removal removal)
+{
+    switch (removal) {
+    case Removal::Changed:
+        return TreeReport::Reason::Changed;
+    case Removal::Unreadable:
+        return TreeReport::Reason::Unreadable;
+    case Removal::Removed:
+    case Removal::Failed:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace Zovo

@@ -4,6 +4,7 @@
 #include "Service/EngineCallbacks.h"
 #include "Service/FileTransfer.h"
 #include "Service/MessageKey.h"
+#include "Service/TreeReport.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,7 @@ public:
     static constexpr const QString& removeOriginFail = MessageKey::removeOriginFail;
     static constexpr const QString& noFile = MessageKey::noFile;
     static constexpr const QString& removeFolderFail = MessageKey::removeFolderFail;
+    static constexpr const QString& restoreUnwritable = MessageKey::restoreUnwritable;
 
     // Calls finish when there is one.
     static void report(const Finish& finish, bool ok, const QString& message);
@@ -52,7 +54,15 @@ public:
     // there would take away what every hidden item needs to come back.
     static bool inSupportFolder(const QString& path);
 
-    // Whether a file is still the one that was copied: same device, inode, size and mtime.
+    // Before anything is hidden from these folders: whether a restore could write files back into
+    // each of them (FileTransfer::probeRestore), tried in one folder of each file system they are
+    // on, since a file hidden from a folder that can't take a restore could never come back.
+    // "" when it could; else the message to refuse with: `otherwise` for a full disk or an I/O
+    // error, which tell nothing of the folder, restoreUnwritable for any other failure.
+    [[nodiscard]] static QString restorable(const QStringList& folders, const QString& otherwise);
+
+    // Whether a file is still the one that was copied: same device, inode, size, modification
+    // and change time.
     static bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
     // Options of a transfer whose copy is bound to its row by the row's sealed origin.
@@ -79,12 +89,21 @@ public:
     [[nodiscard]] static std::optional<QString> makeLibraryFolder(const std::function<QString()>& nextName,
                                                                   FolderSync folderSync);
 
+    enum class Removal {
+        Removed,
+        Changed,    // no longer the file that was copied (written to, replaced, moved or deleted): kept
+        Unreadable, // could not be looked at, so not known to be the file that was copied: kept
+        Failed,     // the very file that was copied, but removing it failed
+    };
     // Removes the user's file, but only while it is still the file that was copied: one that was
     // changed or replaced since would be lost. With FolderSync::Later the caller syncs the file
     // system afterwards (should the removal not reach the disk, a crash brings the file back
     // beside its hidden copy, which loses nothing).
-    [[nodiscard]] static bool removeOriginal(const QString& origin, const FileIdentity& copied,
-                                             FolderSync folderSync = FolderSync::Now);
+    [[nodiscard]] static Removal removeOriginal(const QString& origin, const FileIdentity& copied,
+                                                FolderSync folderSync = FolderSync::Now);
+    // Why an original that was not removed is to be left as it is, its hide undone: it is not
+    // known to hold only what its copy holds. None when it was removed, or only removing it failed.
+    static std::optional<TreeReport::Reason> undoneFor(Removal removal);
 };
 
 } // namespace Zovo

@@ -40,10 +40,23 @@ decltype(auto) inSyncQueue(F&& fn)
     return queue.sync(std::forward<F>(fn));
 }
 
+// The rows as committed in the database when the writes start, not as cached: the cache and the
+// objects may be older than a hide that came since (one the cache never saw, from another
+// writer of the file).
+[[nodiscard]] std::optional<HideTable::TableData> storedRows(HideTable& table, const Rows& rows)
+{
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    for (const auto& row : rows) {
+        if (row)
+            ids << row->id();
+    }
+    return table.storedRows(ids);
+}
+
 // Takes one row off the list; inside the sync queue. Refused for a missing row and for a row
-// hidden by its object or by the table (`stored`: the table's rows as the write starts): the
-// object may be older than a hide that came since, and writing it would unlist a hidden file.
-// A refused write leaves the object as it was.
+// hidden by its object or by the table (`stored`: storedRows as the write starts): writing it
+// would unlist a hidden file. A refused write leaves the object as it was.
 [[nodiscard]] bool unlist(HideTable& table, const HideTable::TableData& stored,
                           const std::shared_ptr<HideTableRowInfo>& row)
 {
@@ -62,10 +75,12 @@ decltype(auto) inSyncQueue(F&& fn)
 [[nodiscard]] bool unlistAll(HideTable& table, const Rows& rows)
 {
     return inSyncQueue([&] {
-        const HideTable::TableData stored = table.tableData();
+        const std::optional<HideTable::TableData> stored = storedRows(table, rows);
+        if (!stored)
+            return false;
         bool all = true;
         for (const auto& row : rows)
-            all = unlist(table, stored, row) && all;
+            all = unlist(table, *stored, row) && all;
         return all;
     });
 }
@@ -134,7 +149,17 @@ Result ItemRemoval::removeNoHideItem(const std::shared_ptr<HideTable>& table,
         return {false, QString()};
     }
     const qsizetype handled = inSyncQueue([&] {
-        const HideTable::TableData stored = table->tableData();
+        Rows rows;
+        for (const auto& entry : detailModel) {
+            if (entry)
+                rows << entry->hideInfo;
+            for (const auto& child : entry ? entry->children : QList<std::shared_ptr<DetailInfo>>())
+                rows << (child ? child->hideInfo : nullptr);
+        }
+        const std::optional<HideTable::TableData> read = storedRows(*table, rows);
+        if (!read)
+            return qsizetype(0);
+        const HideTable::TableData& stored = *read;
         qsizetype count = 0;
         for (const auto& entry : detailModel) {
             if (!entry || entry->status)

@@ -18,8 +18,9 @@ class HideTable;
 // names forward here.
 //
 // An item leaves the lists when its row's isShow is cleared, on the very row object the caller
-// holds; rows are never deleted. A row that says hidden is never taken off the list: its
-// encrypted copy would be out of reach for good. Hidden items are first restored to where they
+// holds; rows are never deleted. A row that says hidden, in the object or in the database as
+// committed when the write starts (read from it, not from the table's cache), is never taken off
+// the list: its encrypted copy would be out of reach for good. Hidden items are first restored to where they
 // came from, through the engine's own restore (FileHiding, FolderHiding), and taken off only
 // once that succeeded; an item that fails stays listed, its state telling where its file is.
 // Thread-safety: as HideService's threading contract; removeNoHideItem writes inside

@@ -175,6 +175,11 @@ private slots:
         m_delegate->applicationDidFinishLaunching();
         emit m_delegate->statusItem()->activated(QSystemTrayIcon::Trigger);
         QCOMPARE(m_opened.last(), QStringLiteral("popover"));
+        // A quick second click, which closes the panel, arrives as a double click.
+        emit m_delegate->statusItem()->activated(QSystemTrayIcon::DoubleClick);
+        QCOMPARE(m_opened.count(QStringLiteral("popover")), 2);
+        emit m_delegate->statusItem()->activated(QSystemTrayIcon::Context);
+        QCOMPARE(m_opened.count(QStringLiteral("popover")), 2);
         // For trays that never report a click, the tray menu shows the panel.
         QVERIFY(m_delegate->menu()->actions().contains(m_delegate->showPanelItem()));
         QVERIFY(m_delegate->showPanelItem()->isVisible());
@@ -239,7 +244,7 @@ private slots:
         QVERIFY(m_alerts.isEmpty());
 
         // One alert for refusals close together, about a second later.
-        QTRY_COMPARE_WITH_TIMEOUT(m_alerts.size(), 1, 5000);
+        QTRY_COMPARE(m_alerts.size(), 1);
         QVERIFY(clock.elapsed() >= 900);
         QCOMPARE(m_alerts.front(), SettingInfo::valueOf(QStringLiteral("Working")));
         QTest::qWait(300);
@@ -303,7 +308,7 @@ private slots:
             operation->release();
             m_delegate->quitItem()->trigger();
         });
-        QTimer::singleShot(15000, [] { QCoreApplication::exit(1); }); // never hang the suite
+        QTimer::singleShot(TestBudget::step(), [] { QCoreApplication::exit(1); }); // never hang the suite
         QElapsedTimer clock;
         clock.start();
 

@@ -10,6 +10,7 @@
 #include "Controller/RootAddViewController.h"
 #include "Controller/RootTabViewController.h"
 #include "Controller/RootViewController.h"
+#include "Controller/RootWatchViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "DataSource/DetailCategoryDD.h"
 #include "Model/CategoryInfo.h"
@@ -42,12 +43,24 @@ QString text(const char* key)
     return SettingInfo::valueOf(QString::fromUtf8(key));
 }
 
-// Stands in for the item page: records the categories it is handed and each showing.
-class FakeItemPage : public SuperViewController, public CategoryPage {
+// Stands in for the item page: records the categories it is handed, each showing and each label
+// whose items it is asked to delete, which a real item page, never shown, then deletes.
+class FakeItemPage : public SuperViewController, public CategoryPage, public labelDeleteDelegate {
 public:
     std::shared_ptr<CategoryInfo> category;
     QList<qsizetype> handed;
     int appearances = 0;
+    QStringList deleted;
+    std::shared_ptr<Zovo::HideTable> deletedFrom;
+    RootWatchViewController remover;
+
+    void deleteItem(const QString& label, const std::shared_ptr<Zovo::HideTable>& table,
+                    AfterFinish afterFinish) override
+    {
+        deleted.append(label);
+        deletedFrom = table;
+        remover.deleteItem(label, table, std::move(afterFinish));
+    }
 
     const std::shared_ptr<CategoryInfo>& currentCateogry() const override { return category; }
     void setCurrentCateogry(std::shared_ptr<CategoryInfo> c) override
@@ -106,6 +119,7 @@ private slots:
         m_confirm = true;
         m_itemPage->handed.clear();
         m_itemPage->appearances = 0;
+        m_itemPage->deleted.clear();
     }
 
     void cleanup()
@@ -256,6 +270,8 @@ private slots:
         triggerMenu(rowOf("Travel"), text("Delete Folder"));
         QTRY_VERIFY(!titles().contains("Travel"));
         settle();
+        QCOMPARE(m_itemPage->deleted, QStringList{QStringLiteral("Travel")});
+        QCOMPARE(m_itemPage->deletedFrom, m_library->hideTable());
         QCOMPARE(TestFiles::readFile(path), contents("itinerary.txt"));
         QCOMPARE(listed("Travel"), 0);
         QCOMPARE(m_library->currentCategoryIndex(), 0);
@@ -362,7 +378,7 @@ private:
     // Waits until no list load, slide or operation runs.
     void settle()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_library->isProgressShown() && !m_tab->isSliding() && !BusyCount::isBusy(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_library->isProgressShown() && !m_tab->isSliding() && !BusyCount::isBusy(), TestBudget::work());
         EngineBridge::waitForDone();
         QCoreApplication::processEvents();
         QTRY_VERIFY(!m_library->isProgressShown());

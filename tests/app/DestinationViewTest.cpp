@@ -65,7 +65,7 @@ bool selectInChooser(FileChooser& chooser, const QString& folder, const QStringL
         return false;
     chooser.setDirectory(folder);
     const QModelIndex root = model->index(folder);
-    if (!QTest::qWaitFor([&] { return model->rowCount(root) >= names.size(); }))
+    if (!QTest::qWaitFor([&] { return model->rowCount(root) >= names.size(); }, TestBudget::step()))
         return false;
     list->selectionModel()->clearSelection();
     for (const QString& name : names) {

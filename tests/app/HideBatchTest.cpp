@@ -2,6 +2,8 @@
 #include "PrivateBus.h"
 
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
+#include "Service/TreeReport.h"
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/HideBatch.h"
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -32,6 +35,8 @@ struct Pending {
     std::vector<HideBatch::Progress> progress;
     std::vector<HideBatch::Finish> finish;
     std::vector<QString> passwords;
+    // Published after each item is recorded: what started() counts may be read without the lock.
+    std::atomic<size_t> recorded = 0;
 
     HideBatch::Item item(const QString& name)
     {
@@ -40,13 +45,10 @@ struct Pending {
                     passwords.push_back(password);
                     progress.push_back(p);
                     finish.push_back(f);
+                    recorded = finish.size();
                 }};
     }
-    size_t started()
-    {
-        std::lock_guard lock(mutex);
-        return finish.size();
-    }
+    size_t started() const { return recorded; }
 };
 
 HideBatch::Failure failure(const QString& name, const QString& message)
@@ -109,7 +111,7 @@ private slots:
         });
         QVERIFY(BusyCount::isBusy());
         QSignalSpy finished(batch, &HideBatch::finished);
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(TestBudget::work()));
         QTest::qWait(100); // room for late duplicates to arrive
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reportedOn, QThread::currentThread());
@@ -212,7 +214,7 @@ private slots:
         QTest::qWait(20);
         QVERIFY(BusyCount::isBusy());
         pending.finish[0](true, QString());
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(TestBudget::step()));
         QVERIFY(!reported);
         QVERIFY(!BusyCount::isBusy());
     }
@@ -226,6 +228,30 @@ private slots:
         QTRY_VERIFY(report.has_value());
         QCOMPARE(report->total, 0);
         QVERIFY(report->ok());
+    }
+
+    // A folder hidden in part counts as done and is told all the same, with what stayed.
+    void aFolderHiddenInPartIsCountedAndTold()
+    {
+        const QString stayed = Zovo::TreeReport::message(Zovo::MessageKey::treeHiddenInPart, "/home/u/Photos",
+                                                         {{Zovo::TreeReport::Reason::Linked, "/home/u/Photos/b"}});
+        QList<HideBatch::Item> items;
+        for (const QString& message : {stayed, QString()}) {
+            items.append({message.isEmpty() ? "Notes" : "Photos",
+                          [message](const QString&, const HideBatch::Progress&, const HideBatch::Finish& finish) {
+                              finish(true, message);
+                          }});
+        }
+        QObject receiver;
+        std::optional<HideBatch::Report> report;
+        HideBatch::start(&receiver, items, [&report](const HideBatch::Report& r) { report = r; });
+        QTRY_VERIFY(report.has_value());
+        QCOMPARE(report->succeeded, 2);
+        QCOMPARE(report->failures.size(), 1);
+        QCOMPARE(report->failures.front().name, QStringLiteral("Photos"));
+        QVERIFY(!report->ok());
+        QVERIFY(HideBatch::failureText(*report).contains(
+            "\n\nPhotos\n" + SettingInfo::valueOf(Zovo::MessageKey::treeHiddenInPart) + "\n\n"));
     }
 
     void failureTextCountsAndExplains_data()
@@ -252,6 +278,21 @@ private slots:
         QTest::newRow("no reason given") << 2 << QList{failure("a", "")} << count.arg(1).arg(2) + "\n\na";
         QTest::newRow("step name taken off") << 1 << QList{failure("Trips", "removeHideItem: origan path had file")}
                                              << SettingInfo::valueOf("origan path had file");
+        const QString photos = QStringLiteral("/home/u/Photos");
+        const QString deep = photos + '/' + QString(200, 'd') + "/x";
+        using Reason = Zovo::TreeReport::Reason;
+        const QString stayed = Zovo::TreeReport::message(Zovo::MessageKey::treeHiddenInPart, photos,
+                                                         {{Reason::Changed, photos + "/a.log"},
+                                                          {Reason::Linked, photos + "/b"},
+                                                          {Reason::Changed, photos + "/s/c.log"},
+                                                          {Reason::TooDeep, deep}});
+        QTest::newRow("what stayed of a folder, by reason")
+            << 1 << QList{failure("Photos", stayed)}
+            << SettingInfo::valueOf(Zovo::MessageKey::treeHiddenInPart) + "\n\n"
+                   + SettingInfo::valueOf(Zovo::MessageKey::stayedChanged) + "\na.log, s/c.log\n\n"
+                   + SettingInfo::valueOf(Zovo::MessageKey::stayedLinked) + "\nb\n\n"
+                   + SettingInfo::valueOf(Zovo::MessageKey::stayedTooDeep) + "\n" + QString(39, 'd') + "…"
+                   + QString(37, 'd') + "/x";
         QTest::newRow("step with a text of its own")
             << 1 << QList{failure("Trips", "removeNoHideItem: ")} << SettingInfo::valueOf("removeNoHideItem: ");
     }

@@ -5,12 +5,15 @@
 // The library holds hidden files, restored ones, a long name, a hidden folder (shown expanded) and
 // a restored one; two rows are ticked, so select-all is mixed. --sort-menu opens the sort menu;
 // --preview=NAME clicks the row of that name, so the pane beside the list previews it; --busy
-// hides a large video too and clicks it, showing the pane while it is decrypted.
+// hides a large video too and clicks it, showing the pane while it is decrypted; --working shows
+// the page again while work runs and renders the "Working" alert that follows a second later.
 #include "EngineCalls.h"
 #include "TestFiles.h"
 #include "TestTable.h"
 
 #include "Controller/RootWatchViewController.h"
+#include "Utils/BusyCount.h"
+#include "Utils/UIUtil.h"
 #include "DataSource/WatchDetailCategoryDD.h"
 #include "Utils/SwitchLanguageUtil.h"
 #include "View/HideBtn.h"
@@ -29,6 +32,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QBuffer>
 #include <QSignalSpy>
@@ -145,6 +149,22 @@ int main(int argc, char* argv[])
     // A decryption under way shows at once; a finished preview (an image decoded, a folder listed
     // and summed) a moment later.
     const int settle = busy ? 40 : 800;
+    std::unique_ptr<BusyCount::Token> working;
+    if (args.contains(QStringLiteral("--working"))) {
+        UIUtil::setAlertRunner([output](QMessageBox& alert) {
+            alert.show();
+            QTimer::singleShot(300, &alert, [&alert, output] {
+                const bool saved = alert.grab().save(output);
+                alert.close();
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+            alert.exec();
+        });
+        working = std::make_unique<BusyCount::Token>(BusyCount::raise());
+        page.hide();
+        page.show();
+        return app.exec();
+    }
     if (args.contains(QStringLiteral("--sort-menu")))
         QTimer::singleShot(300, &page, [&page] { page.sortByBtn()->showMenu(); });
     if (!output.isEmpty()) {

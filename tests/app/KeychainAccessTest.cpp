@@ -81,7 +81,7 @@ private:
                 answer = result;
         });
         returned = true;
-        [[maybe_unused]] const bool arrived = QTest::qWaitFor([&] { return answer.has_value(); }, 15000);
+        [[maybe_unused]] const bool arrived = QTest::qWaitFor([&] { return answer.has_value(); }, TestBudget::step());
         return answer;
     }
 

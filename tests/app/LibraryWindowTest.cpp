@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(HideService::password(), dataPassword);
         // Said in the window, not only in a desktop notice that may never show.
         QCOMPARE(library->refusalNote(), SettingInfo::valueOf(QStringLiteral("Working")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_alerts.size(), 1, 5000);
+        QTRY_COMPARE(m_alerts.size(), 1);
         QVERIFY(clock.elapsed() >= 900);
         QCOMPARE(m_alerts.front(), SettingInfo::valueOf(QStringLiteral("Working")));
 

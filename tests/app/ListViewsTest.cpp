@@ -167,8 +167,15 @@ private slots:
         QCOMPARE(rowClicks.size(), 1);
         QCOMPARE(checks.size(), 1);
 
+        // From the keyboard: Return is a click on the row, Space the row's check box.
         view.setCurrentIndex(index);
         QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(checks.size(), 2);
+        QCOMPARE(rowClicks.size(), 1);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(rowClicks.size(), 3);
+        QCOMPARE(rowClicks.back().front().value<QModelIndex>(), index);
         QCOMPARE(checks.size(), 2);
     }
 

@@ -110,9 +110,9 @@ private slots:
         QTRY_COMPARE(m_server.notified.size(), 3);
         QCOMPARE(m_server.notified[2].replacesId, first.id);
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.open.isEmpty(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.open.isEmpty(), 5000 + TestBudget::step());
         const qint64 after = m_server.closedAt.value(first.id) - first.at;
-        QVERIFY2(after >= 4950 && after < 6500, qPrintable(QString::number(after)));
+        QVERIFY2(after >= 4950 && after < 5000 + TestBudget::step(), qPrintable(QString::number(after)));
         QTest::qWait(300); // let the second delivery's removal pass before the next test
     }
 
@@ -121,17 +121,22 @@ private slots:
         m_server.reset();
         NotificationService::showNotification(QStringLiteral("Show"), QStringLiteral("first"), QString());
         QTRY_COMPARE(m_server.notified.size(), 1);
-        QTest::qWait(4000);
+        QTest::qWait(2500);
         NotificationService::showNotification(QStringLiteral("Other"), QStringLiteral("second"), QString());
         QTRY_COMPARE(m_server.notified.size(), 2);
         QCOMPARE(m_server.open.size(), 2);
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.open.isEmpty(), 4000);
-        const qint64 start = m_server.notified[0].at;
-        for (const auto& notice : std::as_const(m_server.notified)) {
-            const qint64 after = m_server.closedAt.value(notice.id) - start;
-            QVERIFY2(after >= 4950 && after < 6500, qPrintable(notice.summary + u' ' + QString::number(after)));
+        QTRY_VERIFY(m_server.open.isEmpty());
+        // Both go with the first one's removal: not before it is due, and the second well before
+        // its own would be.
+        const FakeNotificationServer::Notice& first = m_server.notified[0];
+        const FakeNotificationServer::Notice& second = m_server.notified[1];
+        for (const FakeNotificationServer::Notice& notice : {first, second}) {
+            const qint64 after = m_server.closedAt.value(notice.id) - first.at;
+            QVERIFY2(after >= 4950, qPrintable(notice.summary + u' ' + QString::number(after)));
         }
+        const qint64 secondAfter = m_server.closedAt.value(second.id) - second.at;
+        QVERIFY2(secondAfter < 4950, qPrintable(QString::number(secondAfter)));
     }
 
     void withoutServerNothingHappens()

@@ -15,6 +15,7 @@
 #include "Controller/PasswordChangeWindowController.h"
 #include "Controller/PasswordFirstSetViewController.h"
 #include "Controller/PasswordFirstSetWindowController.h"
+#include "Controller/RootTabViewController.h"
 #include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
 #include "Utils/BusyCount.h"
@@ -41,6 +42,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,7 +59,6 @@ const QString storedHint = QStringLiteral("stored hint");
 const QString kStoredInKeychain = QStringLiteral("isStoredInKeychain");
 const QString account = QStringLiteral("Password");
 
-constexpr int kWorkTimeoutMs = 30000;
 
 // One alert as the user would read it: title and text, looked up.
 QString alert(const char* title, const char* text)
@@ -125,10 +126,19 @@ private slots:
         HideService::setPassword(oldPasscode);
         RootWindowViewController::openWindow();
         QCOMPARE(PasscodeService::passNumber(), 1);
+        // The window has shown its first page before a change makes the app busy (a page shown
+        // while work runs says so in an alert).
+        RootViewController* library = RootWindowViewController::window()->contentController();
+        QTRY_VERIFY(!library->isProgressShown() && !library->tabViewController()->isSliding());
+        EngineBridge::waitForDone();
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!library->isProgressShown());
     }
 
     void cleanup()
     {
+        // A test that failed early leaves work running whose alert must not reach its locals.
+        m_onAlert = nullptr;
         for (SuperWindowController* controller : std::initializer_list<SuperWindowController*>{
                  PasswordChangeWindowController::window(), PasswordAdvancedSettingWindowController::window(),
                  RootWindowViewController::window(), PasswordAuthenticationWindowController::window(),
@@ -178,7 +188,7 @@ private slots:
         fill(screen, old, fresh, repeated, hint);
 
         QTest::keyClick(visibleField(screen, QStringLiteral("confirmNewPassword")), Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs));
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work()));
 
         QCOMPARE(m_alerts, QStringList{alert("Error", refusal.toUtf8().constData())});
         QVERIFY(shows(PasswordChangeWindowController::window()));
@@ -284,10 +294,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         AppDelegate::setGlobalHint(known);
+        Console console;
         PasswordChangeViewController* screen = openChange();
         fill(screen, oldPasscode, newPasscode, newPasscode, typed);
         QVERIFY(confirm(screen));
 
+        // A hint written says so on the console, and nothing else of it.
+        QCOMPARE(console.lines().contains(QStringLiteral("true: ")), typed != known.value_or(QString()));
         QCOMPARE(m_alerts, QStringList{alert("Success", "Modify successfully")});
         QVERIFY(lockedBehindUnlock());
         QCOMPARE(PasscodeService::getHint(), std::optional<QString>(stored));
@@ -313,7 +326,10 @@ private slots:
                  (QStringList{alert("Success", "Modify successfully"), alert("Error", "Hint not stored")}));
         QVERIFY(lockedBehindUnlock());
         QCOMPARE(AppDelegate::globalHint(), std::optional<QString>(storedHint));
-        for (const QString& line : console.lines()) {
+        const QStringList printed = console.lines();
+        QVERIFY(std::any_of(printed.cbegin(), printed.cend(),
+                            [](const QString& line) { return line.startsWith(QStringLiteral("false: ")); }));
+        for (const QString& line : printed) {
             for (const char* secret : {"horse", "new hint"})
                 QVERIFY2(!line.contains(QLatin1String(secret)), qPrintable(line));
         }
@@ -342,7 +358,7 @@ private slots:
             QVERIFY(screen->isWorking());
             busy = BusyCount::raise();
         }
-        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs));
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work()));
         EngineBridge::waitForDone();
 
         QCOMPARE(refusals.count(), 1);
@@ -488,7 +504,7 @@ private slots:
         if (box != before)
             check->click();
         screen->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
-        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs));
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work()));
 
         QCOMPARE(Zovo::UserDefaults::boolValue(kStoredInKeychain), after);
         QCOMPARE(m_keychain.state().items.contains(account), item.isValid());
@@ -542,7 +558,7 @@ private slots:
         if ((check->state() == 1) != box)
             check->click();
         setUp->confirmAction();
-        QVERIFY(QTest::qWaitFor([setUp] { return !setUp->isWorking(); }, kWorkTimeoutMs));
+        QVERIFY(QTest::qWaitFor([setUp] { return !setUp->isWorking(); }, TestBudget::work()));
 
         QVERIFY(PasscodeService::checkPasscode(oldPasscode));
         QVERIFY(shows(RootWindowViewController::window()));
@@ -644,7 +660,7 @@ private:
     PasswordChangeViewController* openChange()
     {
         m_delegate->changePasswordAction();
-        if (!QTest::qWaitFor([] { return shows(PasswordChangeWindowController::window()); }, kWorkTimeoutMs))
+        if (!QTest::qWaitFor([] { return shows(PasswordChangeWindowController::window()); }, TestBudget::work()))
             QTest::qFail("the change screen did not open", __FILE__, __LINE__);
         PasswordChangeViewController* screen = PasswordChangeWindowController::window()->contentController();
         // One screen serves the whole run; as a new one would, it takes the hint in memory.
@@ -655,7 +671,7 @@ private:
     PasswordAdvancedSettingViewController* openOption()
     {
         m_delegate->advancedPasswordAction();
-        if (!QTest::qWaitFor([] { return shows(PasswordAdvancedSettingWindowController::window()); }, kWorkTimeoutMs))
+        if (!QTest::qWaitFor([] { return shows(PasswordAdvancedSettingWindowController::window()); }, TestBudget::work()))
             QTest::qFail("the keychain option did not open", __FILE__, __LINE__);
         return PasswordAdvancedSettingWindowController::window()->contentController();
     }
@@ -673,7 +689,7 @@ private:
     static bool confirm(PasswordChangeViewController* screen)
     {
         screen->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-        return QTest::qWaitFor([screen] { return !screen->isWorking(); }, kWorkTimeoutMs);
+        return QTest::qWaitFor([screen] { return !screen->isWorking(); }, TestBudget::work());
     }
 
     // Types the passcode into the unlock screen and confirms; false when the check never ended.
@@ -690,7 +706,7 @@ private:
         }
         type(field, typed);
         screen->confirmAction();
-        return QTest::qWaitFor([screen] { return !screen->isChecking(); }, kWorkTimeoutMs);
+        return QTest::qWaitFor([screen] { return !screen->isChecking(); }, TestBudget::work());
     }
 
     PrivateHome m_home;

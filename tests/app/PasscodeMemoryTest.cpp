@@ -115,7 +115,7 @@ private slots:
         if ((box->state() == 1) != keyring)
             box->click();
         setUp->findChild<QPushButton*>(QStringLiteral("confirmBtn"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!setUp->isWorking() && shows(RootWindowViewController::window()), 30000);
+        QTRY_VERIFY(!setUp->isWorking() && shows(RootWindowViewController::window()));
         QCOMPARE(m_alerts, QStringList());
         QCOMPARE(m_writes, keyring ? 1 : 0);
         lock();
@@ -125,7 +125,7 @@ private slots:
                 PasswordAuthenticationWindowController::window()->contentController();
             typePasscode(visibleField(unlock, 1));
             unlock->findChild<QPushButton*>(QStringLiteral("confirmBtn"))->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!unlock->isChecking() && shows(RootWindowViewController::window()), 30000);
+            QTRY_VERIFY(!unlock->isChecking() && shows(RootWindowViewController::window()));
             QCOMPARE(m_alerts, QStringList());
             lock();
         }

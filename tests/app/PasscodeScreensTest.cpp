@@ -174,7 +174,7 @@ private slots:
         // Ignored while the first confirm is carried out.
         screen->confirmAction();
 
-        QTRY_VERIFY_WITH_TIMEOUT(shows(RootWindowViewController::window()), 15000);
+        QTRY_VERIFY(shows(RootWindowViewController::window()));
         QCOMPARE(m_alerts, QStringList{SettingInfo::valueOf(QStringLiteral("Keychain not available"))});
         QVERIFY(PasscodeService::checkPasscode(passcode));
         QCOMPARE(HideService::password(), passcode);
@@ -415,7 +415,7 @@ private:
         PasswordAuthenticationViewController* screen = openUnlock();
         type(visibleField(screen, 1), typed);
         screen->confirmAction();
-        return QTest::qWaitFor([screen] { return !screen->isChecking(); }, 15000);
+        return QTest::qWaitFor([screen] { return !screen->isChecking(); }, TestBudget::step());
     }
 
     enum class Damage { KeptSealedElsewhere, KeptSealedElsewhereInBoth, EmptiedWithoutCopy, KeptRemovedFromBoth };

@@ -206,7 +206,7 @@ private slots:
         connect(m_page->batch(), &HideBatch::progressChanged, this, [&] {
             sawProgress = sawProgress || m_page->progressView->text().contains(QStringLiteral(" 20"));
         });
-        QVERIFY(ended.wait(60000));
+        QVERIFY(ended.wait(TestBudget::work()));
         QVERIFY(sawProgress);
         QVERIFY(m_page->progressView->isHidden());
         QCOMPARE(listed("All Files").size(), 20);
@@ -233,7 +233,7 @@ private:
                                             ended = true;
                                         });
         m_page->processURL(urls);
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(ended, 60000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(ended, TestBudget::work()); }();
         disconnect(connection);
         return report;
     }

@@ -74,7 +74,7 @@ private slots:
 
     void cleanup()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!BusyCount::isBusy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!BusyCount::isBusy(), TestBudget::work());
         m_page.reset();
         EngineBridge::waitForDone();
         m_lib.reset();
@@ -132,7 +132,7 @@ private slots:
         QSignalSpy batches(m_page.get(), &RootWatchViewController::batchEnded);
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         m_page->convertAction();
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(batches.size(), 0);
     }
 
@@ -162,7 +162,7 @@ private slots:
         tick(QStringLiteral("b.txt"));
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         choose(RootWatchViewController::RemoveTag);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(m_alerts.size(), 1);
         QCOMPARE(m_alerts.front().title, SettingInfo::valueOf(QStringLiteral("Error")));
         QCOMPARE(m_alerts.front().text, SettingInfo::valueOf(QStringLiteral("Please unhide selected items")));
@@ -205,7 +205,7 @@ private slots:
         QSignalSpy batches(m_page.get(), &RootWatchViewController::batchEnded);
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         choose(RootWatchViewController::HideSelectedTag);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(batches.size(), 0);
         QCOMPARE(EngineCalls::rowOf(m_lib->table, m_lib->user(QStringLiteral("a.txt")))->encryptPath(), copyOfA);
         QVERIFY(!QFile::exists(m_lib->user(QStringLiteral("a.txt"))));
@@ -216,7 +216,7 @@ private slots:
         switchElsewhere(QStringLiteral("b.txt"));
         QCOMPARE(row(QStringLiteral("b.txt")).data(SwitchStateRole).toInt(), 0);
         m_page->recoverAction(row(QStringLiteral("b.txt")));
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(batches.size(), 0);
         QCOMPARE(row(QStringLiteral("b.txt")).data(SwitchStateRole).toInt(), 1);
         QVERIFY(m_alerts.isEmpty());
@@ -247,10 +247,62 @@ private slots:
         m_page->recoverAction(row(QStringLiteral("a.txt")));
         QVERIFY(!(row(QStringLiteral("a.txt")).flags() & Qt::ItemIsEnabled));
         m_page->recoverAction(row(QStringLiteral("a.txt")));
-        QVERIFY(ended.wait(30000));
+        QVERIFY(ended.wait(TestBudget::work()));
         QTest::qWait(200);
         QCOMPARE(ended.size(), 1);
         QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("a.txt"))), QByteArray("a"));
+    }
+
+    // The operations other screens call: a row's change told to the caller instead of an alert,
+    // once, also when refused; and the items of a label taken off the list, the hidden ones
+    // restored, the caller told once.
+    void theNamedOperationsTellTheirCaller()
+    {
+        QVERIFY(hide(QStringLiteral("a.txt"), "a"));
+        QVERIFY(hide(QStringLiteral("b.txt"), "b"));
+        m_lib->write(QStringLiteral("c.txt"), "c");
+        m_lib->write(QStringLiteral("d.txt"), "d");
+        for (const char* name : {"c.txt", "d.txt"})
+            QCOMPARE(EngineCalls::hide(m_lib->table, m_lib->user(QLatin1String(name)), TempLibrary::password,
+                                       QStringLiteral("Trip"))
+                         .ok,
+                     true);
+        switchElsewhere(QStringLiteral("d.txt"));
+        load();
+        using Told = QList<std::pair<bool, QString>>;
+        Told told;
+        const auto tell = [&told](bool ok, const QString& text) { told.append({ok, text}); };
+        const auto entry = [this](const char* name) { return m_page->detailDD()->detailAt(row(QLatin1String(name))); };
+
+        act([&] { m_page->recoverAction(entry("a.txt"), tell); });
+        QCOMPARE(told, (Told{{true, QString()}}));
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("a.txt"))), QByteArray("a"));
+
+        // b's place is taken meanwhile: it stays hidden, and only the caller hears of it.
+        m_lib->write(QStringLiteral("b.txt"), "someone else's");
+        told.clear();
+        act([&] { m_page->recoverAction(entry("b.txt"), tell); });
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!told.front().first);
+        QVERIFY(m_alerts.isEmpty());
+        QCOMPARE(row(QStringLiteral("b.txt")).data(SwitchStateRole).toInt(), 1);
+
+        told.clear();
+        {
+            BusyCount::Token work = BusyCount::raise();
+            m_page->recoverAction(entry("a.txt"), tell);
+        }
+        QCOMPARE(told, (Told{{false, SettingInfo::valueOf(QStringLiteral("Working"))}}));
+
+        told.clear();
+        m_page->deleteLabelFilesAction(QStringLiteral("Trip"), m_lib->table, tell);
+        QVERIFY(BusyCount::isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(told, (Told{{true, QString()}}), 30000);
+        QVERIFY(m_alerts.isEmpty());
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("c.txt"))), QByteArray("c"));
+        QCOMPARE(TestFiles::readFile(m_lib->user(QStringLiteral("d.txt"))), QByteArray("d"));
+        load();
+        QCOMPARE(names(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     }
 
     void dropsHideIntoTheCategoryAndReportWhatDoesNotFit()
@@ -294,7 +346,7 @@ private:
     {
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         m_page->initData(true);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
     }
 
     // Runs an action to its end: its batch reported and the list reloaded.
@@ -304,8 +356,8 @@ private:
         QSignalSpy ended(m_page.get(), &RootWatchViewController::batchEnded);
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         action();
-        QVERIFY(ended.wait(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QVERIFY(ended.wait(TestBudget::work()));
+        QTRY_VERIFY(!loaded.isEmpty());
     }
 
     void choose(int tag)

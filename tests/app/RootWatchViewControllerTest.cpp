@@ -24,6 +24,7 @@
 #include "Service/HideService.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,10 @@ private slots:
     {
         QVERIFY(m_defaults.isValid());
         SwitchLanguageUtil::setUserLanguage(QStringLiteral("en"));
-        UIUtil::setAlertRunner([this](QMessageBox& alert) { m_alerts << alert.text(); });
+        UIUtil::setAlertRunner([this](QMessageBox& alert) {
+            m_alerts << alert.text();
+            m_alertTexts << alert.informativeText();
+        });
         HideService::setHidePath(QUrl::fromLocalFile(m_folder.library));
         HideService::setPassword(kPassword);
         m_table = std::make_shared<Zovo::HideTable>(m_folder.url(), m_folder.library);
@@ -98,7 +102,11 @@ private slots:
         HideService::setPassword(QString());
     }
 
-    void init() { m_alerts.clear(); }
+    void init()
+    {
+        m_alerts.clear();
+        m_alertTexts.clear();
+    }
 
     void showsTheCategoryItLoadedOffTheUiThread()
     {
@@ -106,14 +114,14 @@ private slots:
         QSignalSpy loaded(&page, &RootWatchViewController::listLoaded);
         QSignalSpy loading(&page, &RootWatchViewController::loadingChanged);
         page.show(); // no table, no category: an empty list
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(page.detailDD()->rowCount(), 0);
 
         const auto all = category(0, QStringLiteral("All Files"));
         page.setHideTable(m_table);
         page.setCurrentCateogry(all);
         page.initData(true);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(shownNames(page), (QStringList{QStringLiteral("Trip"), QStringLiteral("b.txt"),
                                                 QStringLiteral("A movie.mp4"), QStringLiteral("c.txt")}));
         QCOMPARE(all->detailInfos, page.detailInfo());
@@ -124,7 +132,7 @@ private slots:
         // Without isReload the list is kept until the page rebuilds it.
         page.setCurrentCateogry(category(1, QStringLiteral("Documents")));
         page.initData(false);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(page.detailDD()->rowCount(), 4);
         page.reloadData();
         QCOMPARE(shownNames(page), (QStringList{QStringLiteral("Trip"), QStringLiteral("b.txt")}));
@@ -282,32 +290,50 @@ private slots:
         page.findChild<FileChooser*>()->reject();
     }
 
+    // A page shown while work runs keeps its old list; a second later, the work still running, the
+    // "Working" alert says so; the list loads once the work has ended.
     void aPageShownWhileWorkLoadsWhenTheWorkHasEnded()
     {
         RootWatchViewController page;
         page.setHideTable(m_table);
         page.setCurrentCateogry(category(0, QStringLiteral("All Files")));
         QSignalSpy loaded(&page, &RootWatchViewController::listLoaded);
+        const QString working = SettingInfo::valueOf(QStringLiteral("Working"));
         {
             BusyCount::Token work = BusyCount::raise();
+            QElapsedTimer shown;
+            shown.start();
             page.show();
-            QTest::qWait(100);
+            QCoreApplication::processEvents();
+            QVERIFY(m_alerts.isEmpty());
+            QTRY_COMPARE(m_alerts, QStringList{working});
+            QVERIFY(shown.elapsed() >= 990);
+            QCOMPARE(m_alertTexts, QStringList{QString()});
             QCOMPARE(loaded.size(), 0);
             QCOMPARE(page.detailDD()->rowCount(), 0);
         }
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
         QCOMPARE(page.detailDD()->rowCount(), 4);
-        QVERIFY(m_alerts.isEmpty());
+        QCOMPARE(m_alerts.size(), 1);
 
-        // Gone meanwhile: nothing to load.
+        // Work that ends within the second, or a page gone meanwhile: no alert.
+        m_alerts.clear();
+        page.hide();
+        {
+            BusyCount::Token work = BusyCount::raise();
+            page.show();
+        }
+        QVERIFY(loaded.wait());
         {
             BusyCount::Token work = BusyCount::raise();
             page.hide();
             page.show();
             page.hide();
+            QTest::qWait(1200);
         }
         QTest::qWait(100);
-        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.size(), 2);
+        QVERIFY(m_alerts.isEmpty());
     }
 
 private:
@@ -315,13 +341,14 @@ private:
     {
         QSignalSpy loaded(&page, &RootWatchViewController::listLoaded);
         page.initData(true);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
     }
 
     ScratchDefaults m_defaults;
     TempSupportFolder m_folder;
     std::shared_ptr<Zovo::HideTable> m_table;
     QStringList m_alerts;
+    QStringList m_alertTexts;
 };
 
 QTEST_MAIN(RootWatchViewControllerTest)

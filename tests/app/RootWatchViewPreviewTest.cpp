@@ -113,7 +113,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row(QStringLiteral("notes.txt"))).center());
         QVERIFY(m_page->isPreparingPreview());
         QCOMPARE(m_page->pView()->content(), Content::Preparing);
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         QCOMPARE(m_page->pView()->content(), Content::Text);
         QCOMPARE(scratchFiles(), QStringList{QStringLiteral(".tmp.txt")});
         const QString copy = RootWatchViewController::documentPath() + QStringLiteral("/.tmp.txt");
@@ -125,8 +125,15 @@ private slots:
         QCOMPARE(m_page->detailContentTableView()->model()->rowCount(), 0);
 
         click(QStringLiteral("README"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         QCOMPARE(scratchFiles(), QStringList{QStringLiteral(".tmp.")});
+
+        // Return on the row with the focus previews it as a click does.
+        list->setCurrentIndex(row(QStringLiteral("notes.txt")));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(prepared.wait());
+        QCOMPARE(scratchFiles(), QStringList{QStringLiteral(".tmp.txt")});
+        QCOMPARE(m_page->rightCustomTitleTextField()->text(), QStringLiteral("notes.txt"));
 
         // Gone with the page; and nothing is left showing what was in it.
         m_page->hide();
@@ -138,7 +145,7 @@ private slots:
 
         // Gone with a lock.
         click(QStringLiteral("notes.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         QCOMPARE(scratchFiles().size(), 1);
         LibraryLock::lock();
         HideService::setPassword(TempLibrary::password);
@@ -148,7 +155,7 @@ private slots:
 
         // Shown again with its list: no preview of a removed copy is brought back.
         click(QStringLiteral("notes.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         m_page->viewWillAppear();
         QVERIFY(!QFileInfo::exists(RootWatchViewController::documentPath()));
         QCOMPARE(m_page->pView()->content(), Content::None);
@@ -169,7 +176,7 @@ private slots:
 
         QSignalSpy prepared(m_page.get(), &RootWatchViewController::previewPrepared);
         click(QStringLiteral("photo.png"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         QTRY_COMPARE(m_page->pView()->content(), Content::Image);
         QCOMPARE(scratchFiles(), QStringList{QStringLiteral(".tmp.png")});
 
@@ -222,7 +229,7 @@ private slots:
                     {QStringLiteral("Modified"), dateOf(QFileInfo(m_lib->user(QStringLiteral("Album"))).lastModified())},
                     {QStringLiteral("Size"), QStringLiteral("…")}};
         QCOMPARE(informationRows(), expected);
-        QVERIFY(sized.wait());
+        QVERIFY(sized.wait(TestBudget::step()));
         expected.last().second = WatchDetailContentDD::sizeText(4000);
         QCOMPARE(informationRows(), expected);
 
@@ -235,7 +242,7 @@ private slots:
 
         QSignalSpy prepared(m_page.get(), &RootWatchViewController::previewPrepared);
         click(QStringLiteral("hidden.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         QVERIFY(informationRows().isEmpty());
     }
 
@@ -318,7 +325,7 @@ private slots:
             QThread::msleep(1);
         QVERIFY(QFileInfo::exists(copy));
         click(QStringLiteral("small.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         EngineBridge::waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(prepared.size(), 1);
@@ -329,7 +336,7 @@ private slots:
         // Two clicks at once.
         click(QStringLiteral("other.txt"));
         click(QStringLiteral("small.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         EngineBridge::waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(prepared.size(), 2);
@@ -345,7 +352,7 @@ private slots:
         m_page->setPreviewSizeLimit(1 << 20);
         QSignalSpy prepared(m_page.get(), &RootWatchViewController::previewPrepared);
         click(QStringLiteral("film.mp4"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         QCOMPARE(m_page->pView()->content(), Content::Icon);
         const QString message = m_page->pView()->findChild<QLabel*>(QStringLiteral("previewMessage"))->text();
         QVERIFY2(message.startsWith(QStringLiteral("This file is too large to preview (2.")), qPrintable(message));
@@ -376,9 +383,9 @@ private slots:
 
         QSignalSpy prepared(m_page.get(), &RootWatchViewController::previewPrepared);
         click(QStringLiteral("good.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         click(QStringLiteral("damaged.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         const QString cantPreview = SettingInfo::valueOf(QStringLiteral("Cannot preview"));
         QCOMPARE(m_page->pView()->content(), Content::Icon);
         QCOMPARE(m_page->pView()->findChild<QLabel*>(QStringLiteral("previewMessage"))->text(), cantPreview);
@@ -387,7 +394,7 @@ private slots:
 
         HideService::setPassword(QStringLiteral("another password"));
         click(QStringLiteral("good.txt"));
-        QVERIFY(prepared.wait());
+        QVERIFY(prepared.wait(TestBudget::step()));
         QCOMPARE(m_page->pView()->findChild<QLabel*>(QStringLiteral("previewMessage"))->text(), cantPreview);
         QCOMPARE(m_page->rightCustomTitleTextField()->text(), QStringLiteral("good.txt"));
         QVERIFY(scratchFiles().isEmpty());
@@ -405,7 +412,7 @@ private:
     {
         QSignalSpy loaded(m_page.get(), &RootWatchViewController::listLoaded);
         m_page->initData(true);
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestBudget::step()));
     }
 
     QModelIndex row(const QString& name) const { return itemRow(*m_page->detailDD(), name); }

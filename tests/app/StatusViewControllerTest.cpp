@@ -97,7 +97,7 @@ private slots:
 
     void cleanup()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!BusyCount::isBusy(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!BusyCount::isBusy(), TestBudget::work());
         m_popover->hide();
         m_popover.reset();
         for (SuperWindowController* window : std::initializer_list<SuperWindowController*>{
@@ -200,7 +200,7 @@ private slots:
         QLineEdit* field = passcodeField();
         type(field, typed);
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!content()->isChecking(), 15000);
+        QTRY_VERIFY(!content()->isChecking());
 
         if (!refusal.isEmpty()) {
             QCOMPARE(m_alerts, (QList<Alert>{{SettingInfo::valueOf(QStringLiteral("Error")), SettingInfo::valueOf(refusal)}}));
@@ -398,7 +398,7 @@ private:
         m_popover->showAt(QRect());
         QVERIFY(m_popover->isVisible());
         if (!content()->isLoginViewShown() && !BusyCount::isBusy())
-            QVERIFY(loaded.wait());
+            QVERIFY(loaded.wait(TestBudget::step()));
     }
 
     QLineEdit* passcodeField() const
@@ -413,11 +413,11 @@ private:
         QSignalSpy loaded(content(), &StatusViewController::listLoaded);
         type(passcodeField(), kPasscode);
         content()->confirmAction();
-        QTRY_VERIFY_WITH_TIMEOUT(!content()->isChecking(), 15000);
+        QTRY_VERIFY(!content()->isChecking());
         QVERIFY2(m_alerts.isEmpty(), qPrintable(m_alerts.value(0).text));
         QVERIFY(!content()->isLoginViewShown());
         // The unlock keeps the key it checked, so the list may have come while the check ended.
-        QVERIFY(!loaded.isEmpty() || loaded.wait());
+        QVERIFY(!loaded.isEmpty() || loaded.wait(TestBudget::step()));
     }
 
     enum class Kept { Whole, UnreadableInStore, UnreadableInBoth, Lost };
@@ -436,7 +436,7 @@ private:
     QModelIndex waitForRow(const QString& name) const
     {
         // The caller checks what came.
-        [[maybe_unused]] const bool came = QTest::qWaitFor([&] { return popoverRow(name).isValid(); }, 10000);
+        [[maybe_unused]] const bool came = QTest::qWaitFor([&] { return popoverRow(name).isValid(); }, TestBudget::step());
         return popoverRow(name);
     }
 
@@ -447,8 +447,8 @@ private:
         QSignalSpy ended(content(), &StatusViewController::batchEnded);
         QSignalSpy loaded(content(), &StatusViewController::listLoaded);
         action();
-        QVERIFY(ended.wait(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QVERIFY(ended.wait(TestBudget::work()));
+        QTRY_VERIFY(!loaded.isEmpty());
     }
 
     PrivateHome m_home;

@@ -1,8 +1,11 @@
 // A window that drags the files named on its command line to wherever the pointer lets go,
 // as a file manager would: the end-to-end tests drop files on a window with it.
 // Usage: DragSource <path>...
-// Prints "accepted" or "refused" when the drop happens; after an accepted one it runs on until
-// the target has read the data (at most 10 s), then exits 0. Exits 1 when the drop was refused.
+// Prints "dragging" once the drag has begun, "over" when the target under the pointer comes to
+// take the drop (a release then drops it there) and "off" when it no longer does, and "accepted"
+// or "refused" when the drop
+// happens; after an accepted one it runs on until the target has read the data (at most 10 s),
+// then exits 0. Exits 1 when the drop was refused.
 
 #include <QApplication>
 #include <QDir>
@@ -48,9 +51,12 @@ protected:
         // the drag once the target says it has finished.
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        connect(drag, &QDrag::actionChanged, this,
+                [](Qt::DropAction action) { say(action == Qt::IgnoreAction ? "off" : "over"); });
+        // Posted: it runs inside exec(), once the drag holds the pointer.
+        QTimer::singleShot(0, this, [] { say("dragging"); });
         const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
-        std::puts(done == Qt::IgnoreAction ? "refused" : "accepted");
-        std::fflush(stdout);
+        say(done == Qt::IgnoreAction ? "refused" : "accepted");
         if (done == Qt::IgnoreAction) {
             QApplication::exit(1);
             return;
@@ -60,6 +66,12 @@ protected:
     }
 
 private:
+    static void say(const char* line)
+    {
+        std::puts(line);
+        std::fflush(stdout);
+    }
+
     QStringList m_paths;
 };
 

@@ -54,15 +54,18 @@ What Qt 6.4 shows over AT-SPI:
 Names and descriptions match exactly when given as str, by re.search when given as a compiled
 pattern.
 
-Every wait polls with a bounded timeout (DEFAULT_TIMEOUT seconds, scaled by the environment
-variable E2E_TIMEOUT_SCALE) and fails with DriverError naming what it waited for and dumping the
-program's accessibility tree.
+Every wait polls with a bounded timeout, a budget from this module (STEP unless told: WORK and
+LONG for files moving), all scaled by the environment variable TOLVEX_TIMEOUT_SCALE; it fails with
+DriverError naming what it waited for and dumping the program's accessibility tree, and a road's
+step then saves a screenshot.
 """
 
 import json
 import os
+import queue
 import re
 import subprocess
+import threading
 import time
 from contextlib import contextmanager
 
@@ -72,7 +75,23 @@ gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402  (needs the version chosen above)
 from gi.repository import GLib  # noqa: E402
 
-DEFAULT_TIMEOUT = 10.0 * float(os.environ.get("E2E_TIMEOUT_SCALE", "1"))
+# The budgets of every wait, in one place. A budget is what the slowest machine the suite runs on
+# may take, not what a step should take: a wait ends as soon as what it waits for is there, so a
+# generous budget costs nothing on a fast machine. A slower one scales them all at once.
+TIMEOUT_SCALE = float(os.environ.get("TOLVEX_TIMEOUT_SCALE") or "1")
+
+
+def budget(seconds):
+    return seconds * TIMEOUT_SCALE
+
+
+# What the screen shows after an input, a passcode's key derivation included.
+STEP = budget(30)
+# Files hidden, restored or listed.
+WORK = budget(120)
+# A large file or a whole folder moved.
+LONG = budget(600)
+DEFAULT_TIMEOUT = STEP
 POLL = 0.05
 
 # Roles a person operates: each needs a name a screen reader can say.
@@ -94,6 +113,10 @@ DRAG_SOURCE = os.environ.get("E2E_DRAG_SOURCE")
 
 class DriverError(AssertionError):
     pass
+
+
+# The programs started and not yet closed, newest last: a failed wait shows what the newest shows.
+_running = []
 
 
 def _pump():
@@ -135,6 +158,8 @@ def wait_until(predicate, what, timeout=None, dump=None):
     """Polls predicate until it returns a true value, which it returns; fails after timeout.
     what (text, or a function giving it at the time of failure) names what was awaited."""
     timeout = DEFAULT_TIMEOUT if timeout is None else timeout
+    if dump is None and _running:
+        dump = _running[-1].dump
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -153,6 +178,45 @@ def wait_until(predicate, what, timeout=None, dump=None):
                 message += "\n" + dump()
             raise DriverError(message)
         time.sleep(POLL)
+
+
+class _Lines:
+    """The lines a helper program prints, read as they come."""
+
+    def __init__(self, stream):
+        self._lines = queue.Queue()
+        self._seen = []
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for line in stream:
+            self._lines.put(line.strip())
+        self._lines.put(None)
+
+    def last_of(self, wanted):
+        """The latest line seen among wanted, or None."""
+        return next((line for line in reversed(self._seen) if line in wanted), None)
+
+    def wait_for(self, done, what, timeout=None):
+        """Reads lines until done(latest line) holds; returns that line. Fails at the end of the
+        output or after timeout."""
+        deadline = time.monotonic() + (DEFAULT_TIMEOUT if timeout is None else timeout)
+        block = False
+        while True:
+            try:
+                line = self._lines.get(block, max(0.0, deadline - time.monotonic()) if block else None)
+            except queue.Empty:
+                if block:
+                    raise DriverError(f"timed out waiting for {what} (the drag source said {self._seen})") from None
+                # Everything said so far is read: decide on it, or wait for more.
+                if self._seen and done(self._seen[-1]):
+                    return self._seen[-1]
+                block = True
+                continue
+            if line is None:
+                raise DriverError(f"the drag source ended before {what} (it said {self._seen})")
+            self._seen.append(line)
+            block = False
 
 
 class Control:
@@ -398,10 +462,14 @@ class App:
         self.step_number = 0
         self.helpers = []
         self._shown = []
+        self._focused = []
         self._listener = self._on_showing
+        self._focus_listener = self._on_focused
         pyatspi.Registry.registerEventListener(self._listener, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(self._focus_listener, "object:state-changed:focused")
         self.root = Control(self, wait_until(self._find_root, f"program {process.args[0]} on the accessibility bus",
-                                             3 * DEFAULT_TIMEOUT))
+                                             WORK))
+        _running.append(self)
 
     @classmethod
     def launch(cls, argv, shots=None, env=None, cwd=None):
@@ -422,8 +490,11 @@ class App:
 
     def close(self):
         """Ends the program if it still runs, and every helper started for it."""
+        if self in _running:
+            _running.remove(self)
         try:
             pyatspi.Registry.deregisterEventListener(self._listener, "object:state-changed:showing")
+            pyatspi.Registry.deregisterEventListener(self._focus_listener, "object:state-changed:focused")
         except GLib.Error:
             pass
         for process in [self.process, *self.helpers]:
@@ -456,6 +527,14 @@ class App:
                 if event.source.getRoleName() in ("popup menu", "menu") \
                         or (parent is not None and parent.getRoleName() == "application"):
                     self._shown.append(event.source)
+        except GLib.Error:
+            pass
+
+    def _on_focused(self, event):
+        # Keeps the controls of the program that take the focus, for focused_by().
+        try:
+            if event.detail1 and event.source.get_process_id() == self.pid:
+                self._focused.append(event.source)
         except GLib.Error:
             pass
 
@@ -508,6 +587,22 @@ class App:
                     return control
             return None
         return wait_until(shown, f"{_describe(role, name, None)} to open", timeout, self.dump)
+
+    def focused_by(self, act, role=None, timeout=None):
+        """Runs act and returns the control (of role) that takes the keyboard focus after it, once
+        it has: a field that opens inside a view, which is not among the view's children, is
+        only found this way."""
+        _pump()
+        self._focused.clear()
+        act()
+
+        def focused():
+            for acc in reversed(self._focused):
+                control = Control(self, acc)
+                if (role is None or control.role == role) and control.focused:
+                    return control
+            return None
+        return wait_until(focused, f"{role or 'a control'} to take the focus", timeout, self.dump)
 
     def popup_menu(self, open_it, timeout=None):
         """Runs open_it (a right click) and returns the context menu it opens."""
@@ -573,15 +668,21 @@ class App:
             return None
         start = wait_until(source_window, "the drag source window", timeout)._point(None, None)
         end = target._point(None, None)
-        # Moved in steps: Qt starts a drag only past a distance and tracks the target by motion.
+        said = _Lines(source.stdout)
+        xdotool("mousemove", *start, "mousedown", 1)
+        said.wait_for(lambda line: line == "dragging", "the drag to begin", timeout)
+        # Moved in steps: the target is tracked by motion. Let go only once the target under the
+        # pointer has said it takes the drop: it answers each move in its own time.
         moves = []
         for i in range(1, 13):
             moves += ["mousemove", start[0] + (end[0] - start[0]) * i // 12, start[1] + (end[1] - start[1]) * i // 12,
                       "sleep", 0.02]
-        xdotool("mousemove", *start, "mousedown", 1, *moves, "mouseup", 1)
-        outcome = source.stdout.readline().strip()
+        xdotool(*moves)
+        said.wait_for(lambda line: said.last_of(("over", "off")) == "over", f"{target!r} to take the drop", timeout)
+        xdotool("mouseup", 1)
+        outcome = said.wait_for(lambda line: line in ("accepted", "refused"), "the drop to end", timeout)
         if outcome != "accepted":
-            raise DriverError(f"the drop on {target!r} was {outcome or 'never finished'}\n{self.dump()}")
+            raise DriverError(f"the drop on {target!r} was {outcome}\n{self.dump()}")
         # The source leaves once the target has read what was dropped.
         wait_until(lambda: source.poll() is not None, "the drag source to see the drop finished", timeout)
 

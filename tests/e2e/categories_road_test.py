@@ -81,9 +81,8 @@ def drive(app, text, dropped):
 
     with app.step("label renamed"):
         menu = app.popup_menu(library.find("list item", text("Title")).right_click)
-        menu.choose(text("Rename Folder"))
-        # The rename field has the focus (an item view's editor is not among its children).
-        appdriver.xdotool("sleep", 0.3, "type", "--delay", 15, "--", "Trips")
+        app.focused_by(lambda: menu.choose(text("Rename Folder")), "text")
+        appdriver.xdotool("type", "--delay", 15, "--", "Trips")
         app.key("Return")
         library.find("list item", "Trips")
         library.find("list item", text("All Files"))
@@ -110,8 +109,8 @@ def drive(app, text, dropped):
         app.drop_files(dropped, drop_area)
         library.find("progress bar", PROGRESS)
     with app.step("items hidden"):
-        library.wait_gone("progress bar", PROGRESS, timeout=300)
-        appdriver.wait_until(lambda: not any(os.path.exists(p) for p in dropped), "the dropped files to be hidden")
+        library.wait_gone("progress bar", PROGRESS, timeout=appdriver.LONG)
+        appdriver.wait_until(lambda: not any(os.path.exists(p) for p in dropped), "the dropped files to be hidden", appdriver.WORK)
         library.find("push button", text("Lock Tolvex"))
 
     with app.step("delete asked"):
@@ -119,8 +118,8 @@ def drive(app, text, dropped):
         dialog = app.popup(lambda: menu.choose(text("Delete Folder")))
     with app.step("label deleted"):
         dialog.find("push button", text("Confirm")).press()
-        library.wait_gone("list item", "Trips", timeout=300)
-        appdriver.wait_until(lambda: all(os.path.exists(p) for p in dropped), "the files to be restored", timeout=300)
+        library.wait_gone("list item", "Trips", timeout=appdriver.LONG)
+        appdriver.wait_until(lambda: all(os.path.exists(p) for p in dropped), "the files to be restored", timeout=appdriver.LONG)
         assert {path: digest(path) for path in dropped} == sums
 
 

@@ -33,8 +33,8 @@ def drive(app, text, made):
     with app.step("item page"):
         library.find("list item", text("All Files")).click()
         app.drop_files(files + [os.path.dirname(trip[0])], library.find(name=text("Add file or folder")))
-        tree = library.find("tree", text("All Files"), timeout=120)
-        rows = {name: tree.find("table cell", name, timeout=60) for name in [os.path.basename(p) for p in files]}
+        tree = library.find("tree", text("All Files"), timeout=appdriver.WORK)
+        rows = {name: tree.find("table cell", name, timeout=appdriver.WORK) for name in [os.path.basename(p) for p in files]}
         folder = tree.find("table cell", "Trip")
         for cell in list(rows.values()) + [folder]:
             assert cell.checked, f"{cell.name} should be hidden"
@@ -44,9 +44,9 @@ def drive(app, text, made):
 
     with app.step("restored by its switch"):
         rows["notes.txt"].click(dx=SWITCH)
-        tree.find("table cell", "notes.txt").wait_checked(False, timeout=60)
-        appdriver.wait_until(lambda: os.path.exists(files[0]), "notes.txt back in its place")
-        library.wait_gone("progress bar", timeout=60)
+        tree.find("table cell", "notes.txt").wait_checked(False, timeout=appdriver.WORK)
+        appdriver.wait_until(lambda: os.path.exists(files[0]), "notes.txt back in its place", appdriver.WORK)
+        library.wait_gone("progress bar", timeout=appdriver.WORK)
         assert digest(files[0]) == sums[files[0]]
 
     with app.step("folder expanded"):
@@ -71,17 +71,17 @@ def drive(app, text, made):
     with app.step("everything hidden again"):
         menu = app.popup_menu(library.find("push button", text("Actions")).click)
         menu.choose(text("Hide All"))
-        tree.find("table cell", "notes.txt").wait_checked(True, timeout=60)
-        appdriver.wait_until(lambda: not os.path.exists(files[0]), "notes.txt hidden again")
-        library.wait_gone("progress bar", timeout=60)
+        tree.find("table cell", "notes.txt").wait_checked(True, timeout=appdriver.WORK)
+        appdriver.wait_until(lambda: not os.path.exists(files[0]), "notes.txt hidden again", appdriver.WORK)
+        library.wait_gone("progress bar", timeout=appdriver.WORK)
 
     with app.step("all restored"):
         for name in [os.path.basename(p) for p in files] + ["Trip"]:
             tree.find("table cell", name).click(dx=SWITCH)
-            tree.find("table cell", name).wait_checked(False, timeout=60)
+            tree.find("table cell", name).wait_checked(False, timeout=appdriver.WORK)
             # The row turns before its batch ends; the next switch would be refused as busy.
-            library.wait_gone("progress bar", timeout=60)
-        appdriver.wait_until(lambda: all(os.path.exists(p) for p in files + trip), "every file back")
+            library.wait_gone("progress bar", timeout=appdriver.WORK)
+        appdriver.wait_until(lambda: all(os.path.exists(p) for p in files + trip), "every file back", appdriver.WORK)
         assert {path: digest(path) for path in files + trip} == sums
 
 

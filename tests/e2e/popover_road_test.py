@@ -1,8 +1,9 @@
 """The tray popover through the real program: files hidden in the library window, the library
 locked, then the tray icon opens the popover's login view under the icon; its hint button shows the
 hint, the passcode unlocks it, and a row's switch restores a file. A click on another window hides
-the popover, a click on the icon while it shows hides it for good, and the next showing asks for
-the passcode again. A screenshot after every step; every control must have an accessible name.
+the popover, a click on the icon while it shows hides it for good (also one right after the click
+that opened it), and the next showing asks for the passcode again. A screenshot after every step;
+every control must have an accessible name.
 Usage (inside scripts/desktop-session, with E2E_DRAG_SOURCE naming the DragSource program):
     /usr/bin/python3 popover_road_test.py <Tolvex> <resources folder> <shots folder>"""
 
@@ -33,10 +34,10 @@ def drive(app, text, files):
     with app.step("files hidden in the library"):
         library.find("list item", text("All Files")).click()
         app.drop_files(files, library.find(name=text("Add file or folder")))
-        tree = library.find("tree", text("All Files"), timeout=120)
+        tree = library.find("tree", text("All Files"), timeout=appdriver.WORK)
         for path in files:
-            tree.find("table cell", os.path.basename(path), timeout=60)
-        appdriver.wait_until(lambda: not any(os.path.exists(p) for p in files), "the files to be hidden", 60)
+            tree.find("table cell", os.path.basename(path), timeout=appdriver.WORK)
+        appdriver.wait_until(lambda: not any(os.path.exists(p) for p in files), "the files to be hidden", appdriver.WORK)
 
     with app.step("library locked"):
         library.find("push button", text("Lock Tolvex")).press()
@@ -58,15 +59,15 @@ def drive(app, text, files):
     with app.step("popover unlocked"):
         field.type(PASSCODE)
         app.key("Return")
-        items = popover.find("tree", text("All Files"), timeout=30)
+        items = popover.find("tree", text("All Files"), timeout=appdriver.STEP)
         rows = {os.path.basename(p): items.find("table cell", os.path.basename(p)) for p in files}
         for cell in rows.values():
             assert cell.checked, f"{cell.name} should be hidden"
 
     with app.step("restored by its switch"):
         rows["letter.txt"].click(dx=SWITCH)
-        items.find("table cell", "letter.txt").wait_checked(False, timeout=60)
-        appdriver.wait_until(lambda: os.path.exists(files[0]), "letter.txt back in its place")
+        items.find("table cell", "letter.txt").wait_checked(False, timeout=appdriver.WORK)
+        appdriver.wait_until(lambda: os.path.exists(files[0]), "letter.txt back in its place", appdriver.WORK)
         assert digest(files[0]) == sums[files[0]]
         assert not os.path.exists(files[1])
 
@@ -84,6 +85,12 @@ def drive(app, text, files):
         appdriver.wait_until(lambda: not popover.showing, "the popover to hide")
         time.sleep(0.6)
         assert not popover.showing, "the click that hid the popover must not reopen it"
+
+    with app.step("closed by a quick second click"):
+        # Clicked again as soon as it shows: the tray reports that click as a double click.
+        popover = app.tray_popup()
+        appdriver.xdotool("mousemove", x + w // 2, y + h // 2, "click", 1)
+        appdriver.wait_until(lambda: not popover.showing, "the popover to hide after a quick second click")
     assert digest(files[0]) == sums[files[0]]
 
 

@@ -137,12 +137,12 @@ class Road:
     def page(self, category):
         """Shows a category's item page; returns its list."""
         self.library.find("list item", self.text(category)).click()
-        return self.library.find("tree", self.text(category), timeout=60)
+        return self.library.find("tree", self.text(category), timeout=appdriver.WORK)
 
     def row(self, name):
-        return self.tree.find("table cell", name, timeout=60)
+        return self.tree.find("table cell", name, timeout=appdriver.WORK)
 
-    def wait_hidden(self, name, hidden=True, timeout=60):
+    def wait_hidden(self, name, hidden=True, timeout=appdriver.WORK):
         """Waits until the list shows the item as hidden (its switch on) or shown. A reload
         replaces the rows, so each look finds the row anew."""
         appdriver.wait_until(lambda: any(c.checked == hidden for c in self.tree.find_all("table cell", name)),
@@ -177,11 +177,11 @@ class Road:
         with app.step("added"):
             app.choose_in_dialog(chooser, [files.notes, files.photo, files.trip])
             app.wait_no_window(text("Add file or folder"))
-            self.tree = self.library.find("tree", text("All Files"), timeout=60)
+            self.tree = self.library.find("tree", text("All Files"), timeout=appdriver.WORK)
             for name in ("Notes.txt", "Photo of the bay.png", "Trip"):
                 self.wait_hidden(name)
             appdriver.wait_until(lambda: not any(os.path.exists(p) for p in [files.notes, files.photo, files.trip]),
-                                 "the chosen files gone from their places")
+                                 "the chosen files gone from their places", appdriver.WORK)
 
     def search_and_sort(self):
         app, text = self.app, self.text
@@ -210,8 +210,8 @@ class Road:
         with app.step("preview"):
             self.row("Notes.txt").click()
             # Decrypted for the preview, never put back in its place.
-            shown = self.library.find("text", "Notes.txt", timeout=30)
-            shown.wait_text(re.compile("^" + re.escape(files.notes_text.rstrip("\n")) + "\n?$"), timeout=30)
+            shown = self.library.find("text", "Notes.txt", timeout=appdriver.STEP)
+            shown.wait_text(re.compile("^" + re.escape(files.notes_text.rstrip("\n")) + "\n?$"), timeout=appdriver.STEP)
             assert not os.path.exists(files.notes), "Notes.txt should still be hidden"
 
     def restore_and_hide_again(self):
@@ -226,7 +226,7 @@ class Road:
         with app.step("hidden again by the Hide button"):
             hide.press()
             self.wait_hidden("Notes.txt")
-            appdriver.wait_until(lambda: not os.path.exists(files.notes), "Notes.txt hidden again")
+            appdriver.wait_until(lambda: not os.path.exists(files.notes), "Notes.txt hidden again", appdriver.WORK)
 
     def popover(self):
         """The tray icon's panel: an item restored with its switch there."""
@@ -234,13 +234,13 @@ class Road:
         with app.step("tray popover"):
             popover = app.tray_popup()
             # The library window holds the library unlocked: the panel lists the items at once.
-            items = popover.find("tree", text("All Files"), timeout=30)
+            items = popover.find("tree", text("All Files"), timeout=appdriver.STEP)
             assert not popover.exists("password text"), "the panel asked for the passcode while unlocked"
             app.assert_all_named(popover)
         with app.step("restored in the popover"):
             items.find("table cell", "Photo of the bay.png").click(dx=SWITCH)
             appdriver.wait_until(lambda: any(not c.checked for c in items.find_all("table cell", "Photo of the bay.png")),
-                                 "the photo shown in the panel", 60, popover.dump)
+                                 "the photo shown in the panel", appdriver.WORK, popover.dump)
             files.check([files.photo])
             # The library window follows.
             self.wait_hidden("Photo of the bay.png", False)
@@ -257,16 +257,15 @@ class Road:
         with app.step("label renamed"):
             menu = app.popup_menu(self.library.find("list item", text("Title")).right_click)
             app.assert_all_named(menu)
-            menu.choose(text("Rename Folder"))
-            # The rename field has the focus (an item view's editor is not among its children).
-            appdriver.xdotool("sleep", 0.3, "type", "--delay", 15, "--", "Receipts")
+            app.focused_by(lambda: menu.choose(text("Rename Folder")), "text")
+            appdriver.xdotool("type", "--delay", 15, "--", "Receipts")
             app.key("Return")
             self.library.find("list item", "Receipts")
         with app.step("label deleted"):
             menu = app.popup_menu(self.library.find("list item", "Receipts").right_click)
             dialog = app.popup(lambda: menu.choose(text("Delete Folder")))
             dialog.find("push button", text("Confirm")).press()
-            self.library.wait_gone("list item", "Receipts", timeout=60)
+            self.library.wait_gone("list item", "Receipts", timeout=appdriver.WORK)
 
     def change_passcode_and_lock(self):
         app, text = self.app, self.text
@@ -303,7 +302,7 @@ class Road:
         refusal.find("push button", text("Confirm")).press()
         app.wait_no_window(role="alert")
         with app.step("large file hidden"):
-            self.library.wait_gone("progress bar", text("Working"), timeout=300)
+            self.library.wait_gone("progress bar", text("Working"), timeout=appdriver.LONG)
             # The refusal above holds only while this lasts well beyond a quit through the menu.
             print(f"hiding the large file took {time.monotonic() - dropped:.1f} s")
             self.wait_hidden("Holiday video.mp4")
@@ -330,12 +329,12 @@ class Road:
             self.library.find("check box", text("Select All")).press()
             self.choose_action("Unhide Selected")
             for name in ("Notes.txt", "Photo of the bay.png", "Trip", "Holiday video.mp4"):
-                self.wait_hidden(name, False, timeout=300)
+                self.wait_hidden(name, False, timeout=appdriver.LONG)
             files.check()
         with app.step("taken off the list"):
             self.library.find("check box", text("Select All")).press()
             self.choose_action("Remove from List")
-            appdriver.wait_until(lambda: not row_names(self.tree), "the list empty", 60, self.tree.dump)
+            appdriver.wait_until(lambda: not row_names(self.tree), "the list empty", appdriver.WORK, self.tree.dump)
             files.check()
         app.assert_all_named()
 

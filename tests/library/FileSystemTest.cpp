@@ -115,9 +115,17 @@ TEST_F(FileSystemTest, AnOpenFileTellsItsIdentityAndRealFolder)
 
 TEST_F(FileSystemTest, RenameNoReplaceNeverReplaces)
 {
-    // The second round forces the fallback for file systems without renameat2.
-    for (const bool fallback : {false, true}) {
-        SCOPED_TRACE(fallback ? "link fallback" : "renameat2");
+    // The second round forces the fallback for file systems without renameat2, the third the
+    // look-then-rename of those that make no hard links either (FAT through FUSE gives EPERM).
+    enum Fallback { None, Link, PlainRename };
+    for (const Fallback fallback : {None, Link, PlainRename}) {
+        SCOPED_TRACE(fallback == None ? "renameat2" : fallback == Link ? "link fallback" : "plain rename fallback");
+        auto arm = [fallback] {
+            if (fallback != None)
+                FaultInjection::failCall(Call::Rename, 1, EINVAL);
+            if (fallback == PlainRename)
+                FaultInjection::failCall(Call::Link, 1, EPERM);
+        };
         QTemporaryDir round;
         const QString source = round.filePath("source");
         ASSERT_TRUE(TestFiles::writeFile(source, "new"));
@@ -128,16 +136,14 @@ TEST_F(FileSystemTest, RenameNoReplaceNeverReplaces)
         ASSERT_EQ(::symlink("nowhere", QFile::encodeName(round.filePath("dangling")).constData()), 0);
         for (const char* target : {"file", "empty", "folder", "dangling"}) {
             const auto before = FileSystem::identity(round.filePath(target));
-            if (fallback)
-                FaultInjection::failCall(Call::Rename, 1, EINVAL);
+            arm();
             EXPECT_EQ(FileSystem::renameNoReplace(source, round.filePath(target)), EEXIST) << target;
             FaultInjection::reset();
             EXPECT_EQ(FileSystem::identity(round.filePath(target)), before) << target;
             EXPECT_EQ(TestFiles::readFile(source), "new");
         }
 
-        if (fallback)
-            FaultInjection::failCall(Call::Rename, 1, EINVAL);
+        arm();
         EXPECT_EQ(FileSystem::renameNoReplace(source, round.filePath("target")), 0);
         FaultInjection::reset();
         EXPECT_FALSE(FileSystem::exists(source));
@@ -319,6 +325,46 @@ TEST_F(FileSystemTest, SweepRemovesOnlyTemporaryFiles)
     EXPECT_EQ(removed, 3);
     EXPECT_EQ(TestFiles::listFiles(path("lib")), QStringList({"1/1", "zovo-tmp-x"}));
     EXPECT_TRUE(FileSystem::exists(path("outside/" + tmp + "d")));
+}
+
+// Links with the names the removals and sweeps take as theirs, each to a folder with files and
+// to a file: every link goes, and what it points to stays as it was.
+TEST_F(FileSystemTest, RemovalsAndSweepsRemoveLinksAsLinks)
+{
+    const QString tmp = QString(FileSystem::temporaryPrefix);
+    ASSERT_TRUE(QDir().mkpath(path("target/sub")));
+    ASSERT_TRUE(TestFiles::writeFile(path("target/keep"), "keep"));
+    ASSERT_TRUE(TestFiles::writeFile(path("target/sub/" + tmp + "deep"), "deep"));
+    ASSERT_TRUE(TestFiles::writeFile(path("file"), "file"));
+    ASSERT_TRUE(QDir().mkpath(path("data/lib/1")));
+    const auto link = [this](const QString& to, const QString& at) {
+        return ::symlink(QFile::encodeName(path(to)).constData(), QFile::encodeName(path(at)).constData()) == 0;
+    };
+    const QStringList links = {"data/tree-folder", "data/tree-file", "data/.old-1", "data/.old-2",
+                               "data/lib/" + tmp + "a", "data/lib/" + tmp + "b", "data/lib/1/" + tmp + "c",
+                               "data/lib/1/" + tmp + "d"};
+    for (qsizetype i = 0; i < links.size(); ++i)
+        ASSERT_TRUE(link(i % 2 == 0 ? "target" : "file", links[i])) << links[i].toStdString();
+    // Ours by name, not by kind: a file of such a name stays.
+    ASSERT_TRUE(TestFiles::writeFile(path("data/.old-file"), "mine"));
+    ASSERT_TRUE(TestFiles::writeFile(path("data/.other"), "other"));
+    ASSERT_TRUE(link("target", "data/.other-link"));
+
+    EXPECT_EQ(FileSystem::removeTree(path("data/tree-folder")), 0);
+    EXPECT_EQ(FileSystem::removeTree(path("data/tree-file")), 0);
+    EXPECT_EQ(FileSystem::sweepEntries(path("data"), [](const QString& name) { return name.startsWith(".old"); }), 0);
+    int removed = 0;
+    EXPECT_EQ(FileSystem::sweepTemporaryFiles(path("data/lib"), &removed), 0);
+    EXPECT_EQ(removed, 4);
+
+    for (const QString& gone : links)
+        EXPECT_FALSE(FileSystem::exists(path(gone))) << gone.toStdString();
+    EXPECT_EQ(TestFiles::listFiles(path("target")), QStringList({"keep", "sub/" + tmp + "deep"}));
+    EXPECT_EQ(TestFiles::readFile(path("file")), "file");
+    EXPECT_EQ(TestFiles::readFile(path("data/.old-file")), "mine");
+    EXPECT_TRUE(FileSystem::exists(path("data/.other")));
+    EXPECT_TRUE(FileSystem::exists(path("data/.other-link")));
+    EXPECT_TRUE(FileSystem::isDirectory(path("data/lib/1")));
 }
 
 TEST_F(FileSystemTest, FaultSeamCountsAndFails)

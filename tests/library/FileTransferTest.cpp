@@ -163,6 +163,7 @@ TEST_F(FileTransferTest, RefusalsFinishBeforeReturning)
         QString source;
         QString password;
         QString message;
+        QString restoreMessage = {}; // when a restore says otherwise
     } cases[] = {
         {"target is a file", path("library/taken"), path("user/file"), password, "had gobalURL"},
         {"target is a folder", path("library/folder"), path("user/file"), password, "had gobalURL"},
@@ -171,7 +172,8 @@ TEST_F(FileTransferTest, RefusalsFinishBeforeReturning)
         {"source is missing", path("library/new"), path("user/missing"), password, "can't get origin file size"},
         {"source is a FIFO", path("library/new"), path("user/fifo"), password, "can't get origin file size"},
         {"source is a link", path("library/new"), path("user/link"), password, "can't get origin file size"},
-        {"target folder is missing", path("nowhere/new"), path("user/file"), password, "copy fail"},
+        {"target folder is missing", path("nowhere/new"), path("user/file"), password, "copy fail",
+         "origin folder gone"},
         {"empty password", path("library/new"), path("user/file"), "", "password empty"},
     };
     for (const auto& c : cases) {
@@ -186,7 +188,7 @@ TEST_F(FileTransferTest, RefusalsFinishBeforeReturning)
             ASSERT_EQ(log.count(), 1) << "finished before returning";
             const FinishLog::Call call = log.first();
             EXPECT_FALSE(call.ok);
-            EXPECT_EQ(call.message, c.message);
+            EXPECT_EQ(call.message, hiding || c.restoreMessage.isEmpty() ? c.message : c.restoreMessage);
             EXPECT_EQ(call.thread, std::this_thread::get_id());
             EXPECT_TRUE(log.progressValues().empty());
         }
@@ -250,7 +252,7 @@ TEST_F(FileTransferTest, SourceThatGrowsWhileCopiedFailsToCopy)
     ASSERT_TRUE(appended.load());
     const FinishLog::Call call = log.first();
     EXPECT_FALSE(call.ok);
-    EXPECT_EQ(call.message, "copy fail");
+    EXPECT_EQ(call.message, "origin changed while copied");
     EXPECT_EQ(call.thread, std::this_thread::get_id());
     EXPECT_TRUE(TestFiles::listFiles(path("library")).isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "Platform/SerialQueue.h"
 #include "Service/FileHiding.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 
 #include "EngineCalls.h"
 #include "EngineTest.h"
@@ -21,11 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <set>
@@ -255,48 +258,100 @@ TEST_F(HideFileTest, WrongOrEmptyPasswordIsRefusedAtOnce)
     }
 }
 
-// The completion is held back (by holding its queue) while the original is changed after the copy.
-TEST_F(HideFileTest, AnOriginalChangedAfterItWasCopiedIsKept)
+// The completion is held back (by holding its queue) while the original is changed after the copy:
+// the hide, or the hide again, is undone and the newest bytes stay at the origin, from where a
+// second try hides them.
+TEST_F(HideFileTest, AnOriginalChangedAfterItWasCopiedIsNotHidden)
 {
-    const std::function<void(const QString&)> changes[] = {
-        [](const QString& path) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::Append));
-            file.write("edited");
-        },
-        [](const QString& path) { // replaced by a file with the same contents
-            const QByteArray bytes = TestFiles::readFile(path);
-            (void)FileSystem::removeFile(path);
-            TestFiles::writeFile(path, bytes);
-        },
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> change;
+    } changes[] = {
+        {"appended", [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("edited");
+         }},
+        {"replaced by the same contents", [](const QString& path) {
+             const QByteArray bytes = TestFiles::readFile(path);
+             (void)FileSystem::removeFile(path);
+             TestFiles::writeFile(path, bytes);
+         }},
+        {"saved by rename-over", [](const QString& path) {
+             ASSERT_TRUE(TestFiles::writeFile(path + ".new", "version two"));
+             ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+         }},
     };
     int index = 0;
-    for (const auto& change : changes) {
-        const QString origin = user(QStringLiteral("f%1").arg(index++));
-        ASSERT_TRUE(TestFiles::writeFile(origin, "version one"));
-        std::promise<void> held, release;
-        std::thread holder([&] {
-            HideService::syncQueue().sync([&] {
-                held.set_value();
-                release.get_future().wait();
+    for (const bool again : {false, true}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(again ? "hiding again, " : "hiding, ") + c.name);
+            const QString origin = user(QStringLiteral("f%1").arg(index++));
+            ASSERT_TRUE(TestFiles::writeFile(origin, "version one"));
+            std::shared_ptr<HideTableRowInfo> row;
+            if (again) {
+                ASSERT_EQ(EngineCalls::hide(table, origin, password), (Outcome{true, ""}));
+                row = EngineCalls::rowOf(table, origin, true);
+                ASSERT_TRUE(row);
+                ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+            }
+            const QStringList libraryBefore = TestFiles::listFiles(folder.library);
+            std::promise<void> held, release;
+            std::thread holder([&] {
+                HideService::syncQueue().sync([&] {
+                    held.set_value();
+                    release.get_future().wait();
+                });
             });
-        });
-        held.get_future().wait();
-        FinishLog log;
-        HideService::hideNewFile(table, QUrl::fromLocalFile(origin), "", "Documents", true, password,
-                                 log.progress(), log.finish());
-        change(origin);
-        const QByteArray changed = TestFiles::readFile(origin);
-        release.set_value();
-        holder.join();
+            held.get_future().wait();
+            FinishLog log;
+            if (again)
+                HideService::changeFileStatus(table, row, password, log.progress(), log.finish());
+            else
+                HideService::hideNewFile(table, QUrl::fromLocalFile(origin), "", "Documents", true, password,
+                                         log.progress(), log.finish());
+            c.change(origin);
+            const QByteArray changed = TestFiles::readFile(origin);
+            release.set_value();
+            holder.join();
 
-        EXPECT_EQ(log.first().message, "delete origan file fail");
-        EXPECT_TRUE(TestFiles::readFile(origin) == changed);
-        const auto rows = EngineCalls::listedRows(table);
-        ASSERT_FALSE(rows.empty());
-        EXPECT_TRUE(rows.back()->state()) << "the copy is recorded";
-        EXPECT_EQ(EngineCalls::toggle(table, rows.back(), password), (Outcome{false, "origan path had file"}));
+            EXPECT_EQ(log.first().message, "origin changed while hiding");
+            EXPECT_TRUE(TestFiles::readFile(origin) == changed);
+            EXPECT_EQ(TestFiles::listFiles(folder.library), libraryBefore) << "the copy went";
+            if (again) {
+                EXPECT_FALSE(row->state());
+                EXPECT_FALSE(stored(row->id())->state());
+            } else {
+                EXPECT_FALSE(EngineCalls::rowOf(table, origin, true)) << "the row went off the list";
+            }
+
+            // Tried again with nothing writing to it: the newest bytes are hidden and come back.
+            if (again)
+                ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+            else
+                ASSERT_EQ(EngineCalls::hide(table, origin, password), (Outcome{true, ""}));
+            row = EngineCalls::rowOf(table, origin, true);
+            ASSERT_TRUE(row);
+            ASSERT_EQ(EngineCalls::toggle(table, row, password), (Outcome{true, ""}));
+            EXPECT_TRUE(TestFiles::readFile(origin) == changed);
+        }
     }
+}
+
+// A file with other names would stay readable under them: refused, every name left as it was.
+TEST_F(HideFileTest, AFileWithOtherNamesIsRefused)
+{
+    const QString secret = user("secret.txt");
+    ASSERT_TRUE(TestFiles::writeFile(secret, "the secret"));
+    ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(user("other.txt")).constData()), 0);
+
+    EXPECT_EQ(EngineCalls::hide(table, secret, password), (Outcome{false, "file has other names"}));
+    EXPECT_EQ(TestFiles::readFile(secret), "the secret");
+    EXPECT_EQ(TestFiles::readFile(user("other.txt")), "the secret");
+    EXPECT_TRUE(EngineCalls::listedRows(table).empty());
+    EXPECT_TRUE(TestFiles::listFiles(folder.library).isEmpty());
+    EXPECT_TRUE(QDir(folder.library).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "slot folder removed";
 }
 
 TEST_F(HideFileTest, FailedRowWritesLeaveTheUsersFile)
@@ -370,16 +425,42 @@ TEST_F(HideFileTest, AddedAsShownKeepsTheFileAndCanBeHiddenLater)
     EXPECT_TRUE(TestFiles::readFile(user("f")) == plain);
 }
 
-TEST_F(HideFileTest, RestoreIntoAFolderThatIsGoneFailsToCopy)
+TEST_F(HideFileTest, RestoreIntoAFolderThatIsGoneSaysSo)
 {
     ASSERT_TRUE(QDir().mkpath(user("sub")));
     ASSERT_TRUE(TestFiles::writeFile(user("sub/f"), "x"));
     ASSERT_EQ(EngineCalls::hide(table, user("sub/f"), password), (Outcome{true, ""}));
     ASSERT_TRUE(QDir().rmdir(user("sub")));
     const auto row = onlyRow();
-    EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "copy fail"}));
+    EXPECT_EQ(EngineCalls::toggle(table, row, password), (Outcome{false, "origin folder gone"}));
     EXPECT_TRUE(row->state());
     EXPECT_TRUE(FileSystem::exists(decrypt(row->encryptPath())));
+}
+
+// A file with holes comes back with them: a restore needs no more room than the file took.
+TEST_F(HideFileTest, ASparseFileComesBackSparse)
+{
+    constexpr qsizetype size = qsizetype(64) << 20;
+    const QByteArray head = TestFiles::randomBytes(5000, 7), tail = TestFiles::randomBytes(3000, 8);
+    QByteArray plain(size, '\0');
+    plain.replace(0, head.size(), head);
+    plain.replace(size - tail.size(), tail.size(), tail);
+    const QString origin = user("disk.img");
+    const int fd = ::open(QFile::encodeName(origin).constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, head.constData(), std::size_t(head.size()), 0), head.size());
+    ASSERT_EQ(::pwrite(fd, tail.constData(), std::size_t(tail.size()), off_t(size - tail.size())), tail.size());
+    ::close(fd);
+    auto allocated = [&] {
+        struct stat st;
+        return ::stat(QFile::encodeName(origin).constData(), &st) == 0 ? std::int64_t(st.st_blocks) * 512 : -1;
+    };
+    ASSERT_LT(allocated(), 1 << 20) << "the file system keeps holes";
+
+    ASSERT_EQ(EngineCalls::hide(table, origin, password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggle(table, onlyRow(), password), (Outcome{true, ""}));
+    EXPECT_TRUE(TestFiles::readFile(origin) == plain);
+    EXPECT_LT(allocated(), 1 << 20);
 }
 
 TEST_F(HideFileTest, NameThatIsNotUtf8IsRefused)
@@ -575,12 +656,19 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     for (int wait = 0; wait < 1000 && !closing.expired(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(closing.expired());
-    for (const QString suffix : {"-wal", "-shm"})
-        QFile::remove(folder.database + suffix);
+    // The table goes on the timer's thread, and its connection is closed (the database brought up
+    // to date) once the journal files are gone.
+    const auto journalsGone = [&] {
+        return !QFileInfo::exists(folder.database + "-wal") && !QFileInfo::exists(folder.database + "-shm");
+    };
+    for (int wait = 0; wait < 1000 && !journalsGone(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(journalsGone());
     ASSERT_TRUE(TestFiles::writeFile(folder.database, ""));
 
     const auto emptied = std::make_shared<HideTable>(folder.url(), folder.library);
     EXPECT_EQ(emptied->state(), HideTable::State::ListMissing);
+    EXPECT_EQ(emptied->stateMessage(), MessageKey::listMissing);
     EXPECT_NE(emptied->state(), HideTable::State::Working);
     EXPECT_TRUE(emptied->getDatailInfo("All Files", password).isEmpty());
     EXPECT_FALSE(emptied->insert(*makeRow(0)).ok);
@@ -588,6 +676,10 @@ TEST_F(HideFileTest, AnEmptiedDatabaseBesideCopiesIsNoNewList)
     EXPECT_EQ(EngineCalls::hide(emptied, user("g"), password), (Outcome{false, "inser db fail"}));
     EXPECT_EQ(TestFiles::readFile(user("g")), "new");
     EXPECT_EQ(TestFiles::listFiles(folder.library), copies);
+    // Not a byte was written to the emptied file, not even a journal mode.
+    EXPECT_EQ(TestFiles::readFile(folder.database), QByteArray());
+    for (const QString suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(folder.database + suffix)) << suffix.toStdString();
     SQLite::Database side(folder.database.toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(side.execAndGet("SELECT count(*) FROM sqlite_master").getInt(), 0);
 

@@ -6,6 +6,8 @@
 #include "Service/FileHiding.h"
 #include "Service/FolderHiding.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
+#include "Service/TreeReport.h"
 
 #include "EngineCalls.h"
 #include "EngineTest.h"
@@ -24,11 +26,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace Zovo;
 using Call = FaultInjection::Call;
@@ -39,6 +44,7 @@ const QString listedMessage = QStringLiteral("The file is in the list. You don't
 const QString interrupted = QStringLiteral("encrypt folder progress interrupt");
 const QString changeFailed = QStringLiteral("some file had recovery but folder recovery fail,please check it");
 const QString noFile = QStringLiteral("no file in folder");
+const QString libraryFolder = QStringLiteral("folder in support folder");
 
 // A table whose tree writes can be made to fail.
 class FlakyTable : public HideTable {
@@ -161,23 +167,29 @@ TEST_F(HideFolderTest, NestedTreeLiesFlatRestoresWithItsFoldersAndGoesBackIntoIt
     expectContents(root, hidden);
 }
 
-// Only files named exactly ".DS_Store" are passed over; whatever was not hidden stays.
+// Only files named exactly ".DS_Store" are passed over; whatever was not hidden stays, and what
+// could not be read is named.
 TEST_F(HideFolderTest, WhatIsNotHiddenStaysWithTheFolder)
 {
     const QString root = user("tree");
-    write(root, {{"a", "one"}, {"sub/b", "two"}, {"locked/c", "three"}, {"locked/d/e", "four"}});
+    write(root, {{"a", "one"}, {"sub/b", "two"}, {"sub/secret", "2"}, {"locked/c", "three"}, {"locked/d/e", "four"}});
     const QByteArray odd = QFile::encodeName(root) + "/\xff\xfe.txt";
     const int fd = ::open(odd.constData(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
     ASSERT_EQ(::symlink("a", QFile::encodeName(root + "/link").constData()), 0);
     FaultInjection::failCallOn(Call::ListDir, QFile::encodeName(root + "/locked"), EACCES);
+    FaultInjection::failCallOn(Call::Open, QFile::encodeName(root + "/sub/secret"), EACCES);
 
-    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, ""}));
+    const QString report = TreeReport::message(MessageKey::treeHiddenInPart, root,
+                                               {{TreeReport::Reason::Unreadable, root + "/locked"},
+                                                {TreeReport::Reason::Unreadable, root + "/sub/secret"}});
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, report}));
     FaultInjection::reset();
     EXPECT_EQ(EngineCalls::listedRows(table).size(), 2u);
     EXPECT_FALSE(FileSystem::exists(root + "/a"));
-    EXPECT_FALSE(FileSystem::exists(root + "/sub"));
+    EXPECT_FALSE(FileSystem::exists(root + "/sub/b"));
+    EXPECT_EQ(TestFiles::readFile(root + "/sub/secret"), "2");
     EXPECT_EQ(TestFiles::readFile(root + "/locked/c"), "three");
     EXPECT_EQ(TestFiles::readFile(root + "/locked/d/e"), "four");
     EXPECT_EQ(::access(odd.constData(), F_OK), 0);
@@ -186,6 +198,161 @@ TEST_F(HideFolderTest, WhatIsNotHiddenStaysWithTheFolder)
     ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
     expectContents(root, {{"a", "one"}, {"sub/b", "two"}});
     ::unlink(odd.constData()); // a name the temporary folder can't remove
+}
+
+// Files that change while the tree is hidden, just before each is looked at to be removed, stay
+// with their newest bytes and are named; the rest is hidden. The same when hiding the tree again.
+TEST_F(HideFolderTest, FilesChangedWhileTheTreeIsHiddenStayAndAreNamed)
+{
+    const QString root = user("tree");
+    write(root, {{"a", "one"}, {"s/b", "two"}, {"s/c", "three"}, {"d", "four"}});
+    auto beforeItsCheck = [](const QString& file, std::function<void()> change) {
+        // A file is looked at by its path as it is opened to be copied, then before its removal.
+        FaultInjection::beforeCall(Call::Stat, QFile::encodeName(file), 2, std::move(change));
+    };
+    auto append = [](const QString& file, const QByteArray& bytes) {
+        return [file, bytes] {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::Append));
+            out.write(bytes);
+        };
+    };
+    beforeItsCheck(root + "/s/b", append(root + "/s/b", " more"));
+    beforeItsCheck(root + "/s/c", [&] { // an editor's save
+        ASSERT_TRUE(TestFiles::writeFile(root + "/s/c.new", "three, saved"));
+        ASSERT_EQ(::rename(QFile::encodeName(root + "/s/c.new").constData(), QFile::encodeName(root + "/s/c").constData()),
+                  0);
+    });
+    const QString report = TreeReport::message(
+        MessageKey::treeHiddenInPart, root,
+        {{TreeReport::Reason::Changed, root + "/s/b"}, {TreeReport::Reason::Changed, root + "/s/c"}});
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password), (Outcome{true, report}));
+    FaultInjection::reset();
+
+    expectContents(root, {{"s/b", "two more"}, {"s/c", "three, saved"}});
+    EXPECT_FALSE(FileSystem::exists(root + "/a"));
+    EXPECT_FALSE(FileSystem::exists(root + "/d"));
+    EXPECT_FALSE(EngineCalls::rowOf(table, root + "/s/b", true));
+    EXPECT_FALSE(EngineCalls::rowOf(table, root + "/s/c", true));
+    EXPECT_EQ(EngineCalls::listedRows(table).size(), 2u);
+    EXPECT_EQ(TestFiles::listFiles(folder.library).size(), 2) << "the copies of the changed files went";
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    expectContents(root, {{"a", "one"}, {"s/b", "two more"}, {"s/c", "three, saved"}, {"d", "four"}});
+
+    const auto restored = entry(root);
+    beforeItsCheck(root + "/a", append(root + "/a", " again"));
+    ASSERT_EQ(EngineCalls::toggleFolder(table, restored, password),
+              (Outcome{true, TreeReport::message(MessageKey::treeHiddenInPart, root,
+                                                 {{TreeReport::Reason::Changed, root + "/a"}})}));
+    FaultInjection::reset();
+    EXPECT_EQ(TestFiles::readFile(root + "/a"), "one again");
+    EXPECT_FALSE(FileSystem::exists(root + "/d"));
+    EXPECT_FALSE(EngineCalls::rowOf(table, root + "/a", true)->state());
+    EXPECT_TRUE(EngineCalls::rowOf(table, root + "/d", true)->state());
+    EXPECT_EQ(TestFiles::listFiles(folder.library).size(), 1) << "the new copy of the changed file went";
+    ASSERT_EQ(EngineCalls::toggle(table, EngineCalls::rowOf(table, root + "/d", true), password), (Outcome{true, ""}));
+    expectContents(root, {{"a", "one again"}, {"d", "four"}});
+}
+
+// A file with other names would stay readable under them: it stays, named, and so do its names.
+TEST_F(HideFolderTest, FilesWithOtherNamesStayAndAreNamed)
+{
+    auto link = [](const QString& file, const QString& other) {
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+    };
+    const QString root = user("tree");
+    write(root, {{"a", "one"}, {"b", "two"}});
+    link(root + "/b", user("b elsewhere"));
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password),
+              (Outcome{true, TreeReport::message(MessageKey::treeHiddenInPart, root,
+                                                 {{TreeReport::Reason::Linked, root + "/b"}})}));
+    EXPECT_FALSE(FileSystem::exists(root + "/a"));
+    EXPECT_EQ(TestFiles::readFile(root + "/b"), "two");
+    EXPECT_EQ(TestFiles::readFile(user("b elsewhere")), "two");
+    EXPECT_EQ(EngineCalls::listedRows(table).size(), 1u);
+
+    // Nothing else to hide: nothing is, and that is said.
+    const QString only = user("only links");
+    write(only, {{"c", "three"}});
+    link(only + "/c", user("c elsewhere"));
+    EXPECT_EQ(EngineCalls::hideFolder(table, only, password),
+              (Outcome{false, TreeReport::message(MessageKey::treeNotHidden, only,
+                                                  {{TreeReport::Reason::Linked, only + "/c"}})}));
+    EXPECT_EQ(TestFiles::readFile(only + "/c"), "three");
+    EXPECT_EQ(libraryEntries().size(), 1) << "the second tree's folder went";
+}
+
+// Folders made one inside the other below a folder, each opened: past the system's path limit
+// they can only be reached this way. Taken apart from the bottom up when it goes, as the temporary
+// folder's removal can't reach that deep.
+struct FolderChain {
+    FolderChain(const QString& top, int count) : name(200, 'd')
+    {
+        path = top;
+        folders.push_back(::open(QFile::encodeName(top).constData(), O_DIRECTORY | O_RDONLY));
+        for (int i = 0; i < count && folders.back() >= 0; ++i) {
+            if (::mkdirat(folders.back(), name.constData(), 0700) != 0)
+                break;
+            folders.push_back(::openat(folders.back(), name.constData(), O_DIRECTORY | O_RDONLY));
+            path += '/' + QString::fromLatin1(name);
+        }
+    }
+    ~FolderChain()
+    {
+        (void)::unlinkat(folders.back(), "bottom", 0);
+        for (std::size_t i = folders.size() - 1; i > 0; --i) {
+            ::close(folders[i]);
+            (void)::unlinkat(folders[i - 1], name.constData(), AT_REMOVEDIR);
+        }
+        ::close(folders.front());
+    }
+    int bottom() const { return folders.back(); }
+
+    const QByteArray name;
+    QString path; // of the bottom folder
+    std::vector<int> folders;
+};
+
+// A tree deeper than the system's path limit: what lies too deep stays, named, and the folder
+// holding it is never called empty.
+TEST_F(HideFolderTest, WhatLiesTooDeepStaysAndIsNamed)
+{
+    const QString root = user("deep");
+    write(root, {{"top", "shallow"}});
+    const FolderChain chain(root, 22);
+    ASSERT_GT(chain.path.toUtf8().size(), PATH_MAX + 200);
+    QString tooDeep = root;
+    while (tooDeep.toUtf8().size() < PATH_MAX)
+        tooDeep += '/' + QString::fromLatin1(chain.name);
+    const int bottom = ::openat(chain.bottom(), "bottom", O_CREAT | O_WRONLY, 0600);
+    ASSERT_EQ(::write(bottom, "deep down", 9), 9);
+    ::close(bottom);
+
+    ASSERT_EQ(EngineCalls::hideFolder(table, root, password),
+              (Outcome{true, TreeReport::message(MessageKey::treeHiddenInPart, root,
+                                                 {{TreeReport::Reason::TooDeep, tooDeep}})}));
+    EXPECT_FALSE(FileSystem::exists(root + "/top"));
+    char bytes[16] = {};
+    const int kept = ::openat(chain.bottom(), "bottom", O_RDONLY);
+    EXPECT_EQ(::read(kept, bytes, sizeof bytes), 9);
+    EXPECT_STREQ(bytes, "deep down");
+    ::close(kept);
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(root), password), (Outcome{true, ""}));
+    expectContents(root, {{"top", "shallow"}});
+}
+
+// A folder that can't be read, or only one: nothing is hidden, and what stays is named.
+TEST_F(HideFolderTest, NothingReadableIsNothingHiddenAndSaysWhat)
+{
+    const QString root = user("tree");
+    write(root, {{"locked/a", "one"}});
+    FaultInjection::failCallOn(Call::ListDir, QFile::encodeName(root + "/locked"), EACCES);
+    EXPECT_EQ(EngineCalls::hideFolder(table, root, password),
+              (Outcome{false, TreeReport::message(MessageKey::treeNotHidden, root,
+                                                  {{TreeReport::Reason::Unreadable, root + "/locked"}})}));
+    FaultInjection::reset();
+    EXPECT_EQ(TestFiles::readFile(root + "/locked/a"), "one");
+    EXPECT_TRUE(libraryEntries().isEmpty());
 }
 
 // The database, the label list and the passcode store lie beside the library: hiding them would
@@ -198,7 +365,7 @@ TEST_F(HideFolderTest, TheFolderHoldingTheLibraryIsNeverHidden)
     const QStringList support = TestFiles::listFiles(folder.support);
     ASSERT_TRUE(support.contains("db.sqlite3"));
     for (const QString& inside : {folder.support, folder.library})
-        EXPECT_EQ(EngineCalls::hideFolder(table, inside, password), (Outcome{false, noFile}));
+        EXPECT_EQ(EngineCalls::hideFolder(table, inside, password), (Outcome{false, libraryFolder}));
 
     // A folder that holds it: everything else is hidden, the support folder stays as it was.
     const QString all = folder.dir.path();
@@ -206,7 +373,7 @@ TEST_F(HideFolderTest, TheFolderHoldingTheLibraryIsNeverHidden)
     const QString link = elsewhere.filePath("link to all");
     ASSERT_EQ(::symlink(QFile::encodeName(all).constData(), QFile::encodeName(link).constData()), 0);
     EXPECT_EQ(EngineCalls::hideFolder(table, link + '/' + QFileInfo(folder.support).fileName(), password),
-              (Outcome{false, noFile}))
+              (Outcome{false, libraryFolder}))
         << "nor through a link";
     ASSERT_EQ(EngineCalls::hideFolder(table, all, password), (Outcome{false, listedMessage}));
     ASSERT_EQ(FileSystem::removeFile(user("a")), 0);
@@ -515,6 +682,28 @@ TEST_F(HideFolderTest, RefusalsAndEmptyTreesFinishOnceBeforeReturning)
         EXPECT_EQ(log.first().message, message);
     }
     EXPECT_TRUE(tree->children.front()->hideInfo->state());
+}
+
+// Only a hidden folder's own name becomes a file name in the library (encrypted, so about half as
+// long may be used); the names of the files and folders in it, and of a single file, are stored in
+// the list only, and may be as long as any file system allows.
+TEST_F(HideFolderTest, NamesOfTheLongestLengthHideAndRestore)
+{
+    const QString longest(255, 'n');
+    const QString longestUtf8 = QString(127, QChar(0xfc)) + 'n'; // 255 bytes of UTF-8
+    const Contents contents = {{longest, "a"}, {longestUtf8, "b"}, {QString(255, 'd') + '/' + longest, "c"}};
+    write(user("tree"), contents);
+    write(user(), {{longest, "single"}});
+
+    ASSERT_EQ(EngineCalls::hideFolder(table, user("tree"), password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::hide(table, user(longest), password), (Outcome{true, ""}));
+    EXPECT_FALSE(FileSystem::exists(user("tree")));
+    EXPECT_FALSE(FileSystem::exists(user(longest)));
+    ASSERT_EQ(EngineCalls::toggleFolder(table, entry(user("tree")), password), (Outcome{true, ""}));
+    ASSERT_EQ(EngineCalls::toggle(table, EngineCalls::rowOf(table, user(longest)), password),
+              (Outcome{true, ""}));
+    expectContents(user("tree"), contents);
+    EXPECT_EQ(TestFiles::readFile(user(longest)), "single");
 }
 
 // Rows recorded as shown keep the files where they are; the tree can be hidden later.

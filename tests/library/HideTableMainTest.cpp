@@ -2,15 +2,21 @@
 // for the rest of the process.
 #include "DB/DB.h"
 #include "Model/HideTable.h"
+#include "Platform/FolderLock.h"
 
 #include "TestTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Zovo;
 
@@ -37,4 +43,15 @@ TEST(HideTableMain, OneTableAndOneConnectionPerProcess)
     EXPECT_FALSE(QFileInfo::exists(second.database));
     EXPECT_FALSE(QFileInfo::exists(second.library));
     EXPECT_EQ(table->getDatailInfo("All Files", "").size(), 1);
+
+    // The table holds its folder's lock for the process: the process's other holders share it,
+    // any other process finds it taken.
+    const FolderLock::Outcome lock = FolderLock::acquire(first.support);
+    EXPECT_EQ(lock.status, FolderLock::Status::Held);
+    EXPECT_TRUE(lock.joined);
+    const int other = ::open(QFile::encodeName(first.support + "/" + FolderLock::fileName).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+    EXPECT_EQ(table->stateMessage(), QString());
 }

@@ -1,7 +1,9 @@
 #include "Model/HideTable.h"
 #include "Platform/FileSystem.h"
 #include "Service/HideService.h"
+#include "Service/MessageKey.h"
 
+#include "AsPlainUser.h"
 #include "TestFiles.h"
 #include "TestTable.h"
 
@@ -470,6 +472,7 @@ TEST_F(HideTableTest, FileThatIsNotADatabaseDisablesTheTable)
     const auto table = open();
 
     EXPECT_NE(table->state(), HideTable::State::Working);
+    EXPECT_EQ(table->stateMessage(), MessageKey::listUnreadable);
     EXPECT_FALSE(table->table());
     EXPECT_FALSE(table->tableRow());
     EXPECT_TRUE(table->tableData().isEmpty());
@@ -484,6 +487,46 @@ TEST_F(HideTableTest, FileThatIsNotADatabaseDisablesTheTable)
     EXPECT_NE(table->state(), HideTable::State::Working);
 
     EXPECT_EQ(TestFiles::readFile(folder.database), garbage);
+}
+
+// A list that can only be read (or not at all) is no list to work on: it would look whole while
+// every change failed, one by one. The table says why, and nothing in the data folder changes.
+TEST_F(HideTableTest, ListThatCannotBeWrittenIsNotWorkingAndStaysAsItWas)
+{
+    {
+        const auto table = open();
+        ASSERT_EQ(table->state(), HideTable::State::Working);
+        EXPECT_EQ(table->stateMessage(), QString());
+        ASSERT_TRUE(table->insert(*makeRow(0)).ok);
+    }
+    struct Case {
+        const char* what;
+        QString path;
+        QFile::Permissions permissions;
+        QString message;
+    };
+    const QFile::Permissions readOnly = QFile::ReadOwner;
+    const QList<Case> cases = {
+        {"list file read-only", folder.database, readOnly, MessageKey::listUnopened},
+        {"list file unreadable", folder.database, {}, MessageKey::listUnopened},
+        {"data folder read-only", folder.support, readOnly | QFile::ExeOwner, MessageKey::listUnreadable},
+    };
+    for (const Case& c : cases) {
+        const QFile::Permissions before = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.permissions)) << c.what;
+        const QStringList untouched = TestFiles::treeState(folder.support);
+        {
+            const AsPlainUser plain;
+            HideTable table(folder.url(), folder.library);
+            EXPECT_NE(table.state(), HideTable::State::Working) << c.what;
+            EXPECT_EQ(table.stateMessage(), c.message) << c.what;
+            EXPECT_TRUE(table.getDatailInfo("All Files", "", true).isEmpty()) << c.what;
+            EXPECT_FALSE(table.insert(*makeRow(1)).ok) << c.what;
+        }
+        EXPECT_EQ(TestFiles::treeState(folder.support), untouched) << c.what;
+        ASSERT_TRUE(QFile::setPermissions(c.path, before)) << c.what;
+    }
+    EXPECT_EQ(open()->tableData().keys(), QList<qint64>{0});
 }
 
 TEST_F(HideTableTest, UnusableLocationsGiveATableWithoutConnection)

@@ -247,6 +247,33 @@ TEST_F(ItemRemovalTest, RowsThatCantGoOffTheListAreNotCounted)
     EXPECT_EQ(removeShown(table, {emptyFolder}), (Outcome{false, ""}));
 }
 
+// Another writer of the file (a second table here, as another process would be) hid the file
+// again after this table read its list: the row as committed decides, not this table's cache.
+TEST_F(ItemRemovalTest, AHideByAnotherWriterSinceTheListWasReadIsNotTakenOff)
+{
+    hideFile("a");
+    toggle(user("a"));
+    const auto entry = fileEntry(user("a"));
+    ASSERT_TRUE(entry);
+
+    const auto other = std::make_shared<HideTable>(folder.url(), folder.library);
+    ASSERT_EQ(EngineCalls::toggle(other, EngineCalls::rowOf(other, user("a")), password), (Outcome{true, ""}));
+    ASSERT_FALSE(FileSystem::exists(user("a")));
+    ASSERT_FALSE(table->tableData().value(entry->id)->state()) << "this table has not seen the hide";
+
+    const auto folderEntry = makeEntry(-1, false, true);
+    folderEntry->children = {entry};
+    QList<Outcome> outcomes;
+    {
+        Console console;
+        for (const auto& handed : {entry, folderEntry})
+            outcomes << removeShown(table, {handed});
+    }
+    EXPECT_EQ(outcomes, QList<Outcome>({{false, ""}, {false, ""}}));
+    EXPECT_TRUE(entry->hideInfo->isShow());
+    expectStillHidden(user("a"));
+}
+
 // deleteLabelFiles ---------------------------------------------------------------------------
 
 TEST_F(ItemRemovalTest, ALabelWithoutItemsFinishesAtOnce)

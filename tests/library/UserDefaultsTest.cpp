@@ -2,6 +2,8 @@
 
 #include "ScratchDefaults.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
@@ -46,9 +48,23 @@ TEST_F(UserDefaultsTest, StringIsNoneForValuesThatAreNotText)
         QSettings settings(m_file, QSettings::IniFormat);
         settings.setValue("list", QStringList{"a", "b"});
         settings.setValue("bytes", QByteArray("\x01\x02", 2));
+        settings.setValue("date", QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
     }
-    EXPECT_FALSE(UserDefaults::string("list"));
-    EXPECT_FALSE(UserDefaults::string("bytes"));
+    ASSERT_TRUE(UserDefaults::setString("text", "a, b"));
+    // Also when the file is read afresh, as after a restart (QSettings keeps what this process
+    // wrote with its types). A number or a truth value would read back as its text: the file
+    // keeps no type for them.
+    const QString restarted = m_file + ".restarted";
+    for (const QString& file : {m_file, restarted}) {
+        if (file == restarted) {
+            ASSERT_TRUE(QFile::copy(m_file, restarted));
+            UserDefaults::useFile(restarted);
+        }
+        EXPECT_FALSE(UserDefaults::string("list")) << qPrintable(file);
+        EXPECT_FALSE(UserDefaults::string("bytes")) << qPrintable(file);
+        EXPECT_FALSE(UserDefaults::string("date")) << qPrintable(file);
+        EXPECT_EQ(UserDefaults::string("text"), QString("a, b")) << qPrintable(file);
+    }
 }
 
 TEST_F(UserDefaultsTest, Booleans)

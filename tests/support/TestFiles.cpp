@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 namespace TestFiles {
 
@@ -40,6 +43,42 @@ QStringList listFiles(const QString& root)
         files << base.relativeFilePath(it.next());
     files.sort();
     return files;
+}
+
+QStringList treeState(const QString& root)
+{
+    QStringList lines;
+    const auto describe = [&](const QString& path) {
+        struct stat info = {};
+        const QString name = QDir(root).relativeFilePath(path);
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            lines << name + QStringLiteral(" missing");
+            return;
+        }
+        QString line = QStringLiteral("%1 type %2 mode %3 size %4 changed %5.%6 modified %7.%8")
+                           .arg(name)
+                           .arg(info.st_mode & S_IFMT, 0, 8)
+                           .arg(info.st_mode & 07777, 0, 8)
+                           .arg(qint64(info.st_size))
+                           .arg(qint64(info.st_ctim.tv_sec))
+                           .arg(qint64(info.st_ctim.tv_nsec))
+                           .arg(qint64(info.st_mtim.tv_sec))
+                           .arg(qint64(info.st_mtim.tv_nsec));
+        if (S_ISREG(info.st_mode)) {
+            QFile file(path);
+            line += file.open(QIODevice::ReadOnly)
+                ? QStringLiteral(" bytes ") + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                : QStringLiteral(" unreadable");
+        }
+        lines << line;
+    };
+    describe(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        describe(it.next());
+    lines.sort();
+    return lines;
 }
 
 void copyTree(const QString& from, const QString& to)

@@ -15,6 +15,11 @@ QByteArray readFile(const QString& path);
 // Every file (not folder) below root, as paths relative to root, sorted.
 QStringList listFiles(const QString& root);
 
+// Everything that tells whether the tree at root changed: root and each entry below it (links not
+// followed), one line each, with its type, mode, size, change and modification times, and the
+// digest of a file's bytes. Equal lists: nothing was created, removed, written or changed.
+QStringList treeState(const QString& root);
+
 // Copies the tree below `from` (hidden files included) to `to`.
 void copyTree(const QString& from, const QString& to);
 

@@ -9,14 +9,17 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QFontMetricsF>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kWidth = 240;
 constexpr int kGap = 4;
+constexpr int kHintLines = 2;
 
 } // namespace
 
@@ -46,8 +49,21 @@ void PasswordTipViewController::viewWillAppear()
     m_ui->tipDescTextField->setToolTip(hint);
     m_ui->tipDescTextField->setAccessibleDescription(hint);
     const MyUI font = UIInfo::nsMyUI(QStringLiteral("hide_hint_font"));
-    UIUtil::setTextAttribute(m_ui->tipTextField, font, Qt::AlignCenter);
-    UIUtil::setTextAttribute(m_ui->tipDescTextField, font, Qt::AlignCenter);
+    // Fixed room, the title on one line and the hint on two, and each set smaller when its text
+    // needs more; the tooltip holds the hint whole.
+    const int line = int(std::ceil(QFontMetricsF(UIUtil::fontOf(font)).height()));
+    m_ui->tipTextField->setFixedHeight(line);
+    m_ui->tipDescTextField->setFixedHeight(kHintLines * line);
+    adjustSize();
+    for (QLabel* field : {m_ui->tipTextField, m_ui->tipDescTextField}) {
+        // Measured as the line draws it: in the theme's font, wrapped where the line wraps.
+        const auto drawn = [field, font](const QString& text, int pointSize) {
+            const int flags = Qt::AlignCenter | (field->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRectF room(QPointF(), QSizeF(field->contentsRect().width(), QWIDGETSIZE_MAX));
+            return QFontMetricsF(UIUtil::fontOf(font, pointSize)).boundingRect(room, flags, text).size();
+        };
+        UIUtil::autoSizeTextField(field, field->text(), font, Qt::AlignCenter, drawn);
+    }
 }
 
 void PasswordTipViewController::showBelow(const QWidget* anchor)

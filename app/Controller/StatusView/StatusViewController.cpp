@@ -15,6 +15,7 @@
 #include "Utils/BusyCount.h"
 #include "Utils/EngineBridge.h"
 #include "Utils/LibraryLock.h"
+#include "Utils/ListProblem.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SupportFolder.h"
@@ -96,6 +97,11 @@ StatusViewController::StatusViewController(QWidget* parent)
     m_ui->itemLayout->insertWidget(m_ui->itemLayout->count() - 1, m_progressView);
     m_ui->itemLayout->setAlignment(m_progressView, Qt::AlignHCenter);
     m_progressView->setFixedWidth(280);
+
+    // Drawn on the popover's own background.
+    m_ui->listProblemView->hide();
+    m_ui->listProblemView->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 
     DestinationView* drop = m_ui->destinationView;
     setDestination(drop, this);
@@ -238,6 +244,23 @@ void StatusViewController::setView()
                               .arg(UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_pop_main_add_bg_color"))),
                                    UIUtil::styleSheetColor(UIInfo::nsColor(QStringLiteral("hide_set_btn_board_color")))));
     m_ui->destinationView->setAccessibleName(SettingInfo::valueOf(QStringLiteral("Drag and drop here")));
+    showListProblem();
+}
+
+void StatusViewController::showListProblem()
+{
+    const QString text = ListProblem::text(m_listProblem);
+    QLabel* label = m_ui->listProblemLabel;
+    label->setText(text);
+    label->setAccessibleName(text);
+    UIUtil::setTextAttribute(label, UIInfo::nsMyUI(QStringLiteral("hide_main_content_view_tableview_desc_font")),
+                             Qt::AlignLeft | Qt::AlignTop);
+    // Nothing to list, search, drop on or add to while the library can't be used.
+    const bool broken = !text.isEmpty();
+    m_ui->listProblemView->setVisible(broken);
+    m_ui->destinationView->setVisible(!broken);
+    m_ui->addBtn->setVisible(!broken);
+    m_ui->searchField->setVisible(!broken && !isLoginViewShown());
 }
 
 void StatusViewController::setLoginView()
@@ -277,17 +300,24 @@ void StatusViewController::initData()
     if (password.isEmpty())
         return;
     const quint64 generation = ++m_loadGeneration;
+    struct Loaded {
+        ItemEntry::List entries;
+        QString problem;
+    };
     EngineBridge::run(
         this,
         [table = hideTable(), label = allFiles(), password] {
-            return ItemEntry::fromList(table ? table->getDatailInfo(label, password, false)
-                                             : QList<std::shared_ptr<Zovo::DetailInfo>>(),
-                                       password);
+            return Loaded{ItemEntry::fromList(table ? table->getDatailInfo(label, password, false)
+                                                    : QList<std::shared_ptr<Zovo::DetailInfo>>(),
+                                              password),
+                          ListProblem::messageOf(table.get())};
         },
-        [this, generation](ItemEntry::List entries) {
+        [this, generation](Loaded loaded) {
             if (generation != m_loadGeneration)
                 return;
-            m_loaded = std::move(entries);
+            m_loaded = std::move(loaded.entries);
+            m_listProblem = std::move(loaded.problem);
+            showListProblem();
             reloadData();
             emit listLoaded();
         });
@@ -422,6 +452,10 @@ void StatusViewController::handleURL(const QList<QUrl>& urls)
 
 void StatusViewController::startBatch(QList<HideBatch::Item> items, const Zovo::DetailInfo* moving)
 {
+    if (ListProblem::refuse(hideTable())) {
+        refocus();
+        return;
+    }
     if (HideService::password().isEmpty()) {
         setLoginView();
         return;
@@ -502,6 +536,7 @@ HideBtn* StatusViewController::addBtn() const { return m_ui->addBtn; }
 UnlockBtn* StatusViewController::unlockBtn() const { return m_ui->unlockBtn; }
 DestinationView* StatusViewController::destinationView() const { return m_ui->destinationView; }
 QLabel* StatusViewController::loginTitle() const { return m_ui->loginTitle; }
+QLabel* StatusViewController::listProblemLabel() const { return m_ui->listProblemLabel; }
 QLineEdit* StatusViewController::loginTextFiled() const { return m_ui->loginTextFiled; }
 QLineEdit* StatusViewController::loginSecureTextField() const { return m_ui->loginSecureTextField; }
 HideBtn* StatusViewController::hideBtn() const { return m_ui->hideBtn; }

@@ -58,6 +58,9 @@ class UnlockBtn;
 // reload, a refresh of the library window and an alert with the engine's reason when something
 // failed. Items are switched by their state now, not as the list was loaded.
 //
+// A library whose table can't be used (ListProblem) shows that in place of the list, the drop
+// area and the add button, never as an empty list, and the popover starts no work on it.
+//
 // Thread-safety: main thread only.
 class StatusViewController : public SuperViewController, public DestinationViewDelegate {
     Q_OBJECT
@@ -124,6 +127,8 @@ public:
     UnlockBtn* unlockBtn() const;
     DestinationView* destinationView() const;
     QLabel* loginTitle() const;
+    // What shows in place of the list while the library can't be used; hidden otherwise.
+    QLabel* listProblemLabel() const;
     QLineEdit* loginTextFiled() const;
     QLineEdit* loginSecureTextField() const;
     HideBtn* hideBtn() const;
@@ -139,6 +144,8 @@ signals:
 private:
     // Every text and look of both views, in the current language.
     void setView();
+    // The list, or what is wrong with the library in its place.
+    void showListProblem();
     void checked(const UnlockCheck::Result& result);
     void startBatch(QList<HideBatch::Item> items, const Zovo::DetailInfo* moving);
     // The library window shows the change too: its item page reloads, or its category pane when
@@ -163,6 +170,8 @@ private:
 
     std::shared_ptr<Zovo::HideTable> m_hideTable;
     std::optional<ItemEntry::List> m_loaded;
+    // Why the library's table can't be used (a message key), as of the last load; empty while it can.
+    QString m_listProblem;
     quint64 m_loadGeneration = 0;
     // Shown while work ran: loads when it has ended.
     bool m_loadWhenIdle = false;

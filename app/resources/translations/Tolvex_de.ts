@@ -324,6 +324,14 @@
         <translation>Das Objekt wurde verborgen, aber das Original konnte nicht gelöscht werden. Prüfen Sie, ob Sie es löschen dürfen, und löschen Sie es dann selbst.</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>Die Datei wurde während des Verbergens geändert, verschoben oder gelöscht. Sie wurde daher nicht verborgen und so gelassen, wie sie ist. Versuchen Sie es erneut, sobald nichts mehr in sie schreibt.</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>Diese Datei hat an anderer Stelle weitere Namen (harte Links). Beim Verbergen bliebe ihr Inhalt unter diesen Namen lesbar, daher wurde sie an ihrem Ort gelassen.</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>In der Bibliothek konnte kein Speicherordner angelegt werden. Prüfen Sie, ob genügend Speicherplatz frei ist.</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>Die Dateien des Ordners wurden verborgen, aber der Ordner selbst konnte nicht von seinem ursprünglichen Ort entfernt werden.</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>Der Ordner wurde verborgen, bis auf das unten Genannte: Es bleibt an seinem Ort, zusammen mit den Ordnern, die es enthalten.</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>Nichts in dem Ordner konnte verborgen werden. Er bleibt an seinem Ort, mit dem unten Genannten.</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>Während des Verbergens geändert, verschoben oder gelöscht. Versuchen Sie es erneut, sobald nichts mehr in sie schreibt:</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>Dateien mit weiteren Namen (harten Links) an anderer Stelle; beim Verbergen bliebe ihr Inhalt dort lesbar:</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>Konnten nicht gelesen werden (möglicherweise fehlt Ihnen die Leseberechtigung):</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>Liegen zu tief: Ihre Pfade sind länger, als das System erlaubt:</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
@@ -532,6 +564,34 @@
         <translation>Die Liste der Kategorien und Labels konnte nicht gelesen werden. Sperren Sie Tolvex und entsperren Sie es erneut.</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>Die Datenbank der Bibliothek (db.sqlite3 im Datenordner) kann nicht zum Ändern geöffnet werden. Die Datei oder der Ordner ist möglicherweise schreibgeschützt oder gehört einem anderen Benutzer.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>Die Datenbank der Bibliothek (db.sqlite3 im Datenordner) kann nicht gelesen werden. Die Datei ist möglicherweise beschädigt, oder der Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>Die Datenbank der Bibliothek (db.sqlite3 im Datenordner) ist leer oder wurde ersetzt, während der Bibliotheksordner (.Zovo) noch verborgene Dateien enthält.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>Es wurde nichts geändert. Solange die Datenbank nicht verwendet werden kann, zeigt Tolvex keine Objekte an, verbirgt nichts, stellt nichts wieder her und entfernt nichts.</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Datenordner: %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>Um das zu beheben, machen Sie den Datenordner und seine Dateien beschreibbar, oder legen Sie Ihre Sicherung des Datenordners zurück. Beenden Sie Tolvex dann und starten Sie es neu.</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>Tolvex wird beendet, sobald die Dateien, die gerade verschoben werden, an ihrem Platz sind.</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Einige Objekte dieses Labels konnten nicht wiederhergestellt oder aus der Liste entfernt werden, daher wurde das Label behalten.</translation>
     </message>
@@ -582,6 +642,26 @@
     <message>
         <source>File information</source>
         <translation>Dateiinformationen</translation>
+    </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>Das Objekt wurde nicht verborgen: Tolvex konnte keine Datei in seinen Ordner schreiben und könnte es daher nie dorthin zurücklegen. Prüfen Sie, ob Sie in den Ordner schreiben dürfen; manche Laufwerke, etwa Telefone und manche Netzwerkfreigaben, nehmen keine Datei zurück.</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>Dies ist ein symbolischer Link, keine Datei und kein Ordner, daher wurde er nicht verborgen. Um zu verbergen, worauf er verweist, fügen Sie diese Datei oder diesen Ordner selbst hinzu.</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>Dies ist der Bibliotheksordner von Tolvex selbst (oder ein Ordner, der nichts anderes enthält) und kann nicht verborgen werden. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>Der Ordner, aus dem diese Datei verborgen wurde, existiert nicht mehr, daher wurde die Datei nicht wiederhergestellt und bleibt verborgen. Legen Sie den Ordner neu an und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>Die Datei hat sich geändert, während sie kopiert wurde, daher wurde sie nicht verborgen und blieb unverändert. Versuchen Sie es erneut, wenn nichts mehr in sie schreibt.</translation>
     </message>
 </context>
 </TS>

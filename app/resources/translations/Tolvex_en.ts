@@ -324,6 +324,14 @@
         <translation>The item was hidden, but the original could not be deleted. Check that you are allowed to delete it, then delete it yourself.</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>A storage folder could not be created in the library. Check that there is enough free disk space.</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>Could not be read (you may not be allowed to read them):</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>Lie too deep: their paths are longer than the system allows:</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
@@ -532,6 +564,34 @@
         <translation>The list of categories and labels could not be read. Lock Tolvex and unlock it again.</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Data folder: %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>Tolvex will quit as soon as the files being moved are in place.</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Some items of this label could not be restored or taken off the list, so the label was kept.</translation>
     </message>
@@ -582,6 +642,26 @@
     <message>
         <source>File information</source>
         <translation>File information</translation>
+    </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</translation>
     </message>
 </context>
 </TS>

@@ -324,6 +324,14 @@
         <translation>El elemento se ha ocultado, pero no se ha podido eliminar el original. Compruebe que tiene permiso para eliminarlo y elimínelo usted mismo.</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>El archivo cambió, o se movió o eliminó, mientras se ocultaba, así que no se ha ocultado y se ha dejado tal como está. Vuelva a intentarlo cuando nada esté escribiendo en él.</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>Este archivo tiene otros nombres (enlaces físicos) en otro lugar. Ocultarlo dejaría su contenido legible con esos nombres, así que se ha dejado donde está.</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>No se ha podido crear una carpeta de almacenamiento en la biblioteca. Compruebe que hay suficiente espacio libre en el disco.</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>Los archivos de la carpeta se han ocultado, pero la carpeta en sí no se ha podido eliminar de su ubicación original.</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>La carpeta se ha ocultado, salvo lo que se indica abajo, que se queda donde está junto con las carpetas que lo contienen.</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>No se ha podido ocultar nada de la carpeta. Se queda donde está, con lo que se indica abajo.</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>Cambiaron, o se movieron o eliminaron, mientras se ocultaba la carpeta. Vuelva a intentarlo cuando nada esté escribiendo en ellos:</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>Archivos con otros nombres (enlaces físicos) en otro lugar; ocultarlos dejaría su contenido legible allí:</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>No se han podido leer (puede que no tenga permiso para leerlos):</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>Están demasiado anidados: sus rutas son más largas de lo que permite el sistema:</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
@@ -532,6 +564,34 @@
         <translation>No se pudo leer la lista de categorías y etiquetas. Bloquee Tolvex y vuelva a desbloquearlo.</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>La base de datos de la biblioteca (db.sqlite3 en la carpeta de datos) no se puede abrir para hacer cambios. Puede que el archivo o la carpeta sean de solo lectura o pertenezcan a otro usuario.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>La base de datos de la biblioteca (db.sqlite3 en la carpeta de datos) no se puede leer. Puede que el archivo esté dañado o que la carpeta sea de solo lectura.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>La base de datos de la biblioteca (db.sqlite3 en la carpeta de datos) está vacía o se ha reemplazado, mientras que la carpeta de la biblioteca (.Zovo) todavía contiene archivos ocultos.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>No se ha cambiado nada. Mientras no se pueda usar la base de datos, Tolvex no muestra ningún elemento y no oculta, restaura ni elimina nada.</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Carpeta de datos: %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>Para solucionarlo, permita la escritura en la carpeta de datos y sus archivos, o vuelva a poner su copia de seguridad de la carpeta de datos. Después salga de Tolvex y vuelva a iniciarlo.</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>Tolvex se cerrará en cuanto los archivos que se están moviendo estén en su sitio.</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Algunos elementos de esta etiqueta no se pudieron restaurar ni quitar de la lista, por lo que se ha conservado la etiqueta.</translation>
     </message>
@@ -582,6 +642,26 @@
     <message>
         <source>File information</source>
         <translation>Información del archivo</translation>
+    </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>El elemento no se ocultó: Tolvex no pudo escribir un archivo en su carpeta, así que nunca podría devolverlo allí. Compruebe que tiene permiso para escribir en la carpeta; algunas unidades, como los teléfonos y algunos recursos compartidos de red, no admiten que se devuelva un archivo.</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>Esto es un enlace simbólico, no un archivo ni una carpeta, así que no se ocultó. Para ocultar aquello a lo que apunta, añada ese archivo o esa carpeta.</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>Esta es la carpeta de la biblioteca del propio Tolvex (o una carpeta que no contiene nada más) y no se puede ocultar. No se ha cambiado nada.</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>La carpeta de la que se ocultó este archivo ya no existe, así que el archivo no se restauró y sigue oculto. Vuelva a crear la carpeta e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>El archivo cambió mientras se copiaba, así que no se ocultó y se dejó como estaba. Inténtelo de nuevo cuando nada esté escribiendo en él.</translation>
     </message>
 </context>
 </TS>

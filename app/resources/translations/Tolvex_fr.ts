@@ -324,6 +324,14 @@
         <translation>L&apos;élément a été masqué, mais l&apos;original n&apos;a pas pu être supprimé. Vérifiez que vous avez le droit de le supprimer, puis supprimez-le vous-même.</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>Le fichier a été modifié, déplacé ou supprimé pendant qu&apos;il était masqué : il n&apos;a donc pas été masqué et a été laissé tel quel. Réessayez quand plus rien n&apos;y écrit.</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>Ce fichier porte d&apos;autres noms (liens physiques) ailleurs. Le masquer laisserait son contenu lisible sous ces noms : il a donc été laissé à sa place.</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>Impossible de créer un dossier de stockage dans la bibliothèque. Vérifiez qu&apos;il reste assez d&apos;espace disque.</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>Les fichiers du dossier ont été masqués, mais le dossier lui-même n&apos;a pas pu être supprimé de son emplacement d&apos;origine.</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>Le dossier a été masqué, sauf ce qui est indiqué ci-dessous, qui reste à sa place avec les dossiers qui le contiennent.</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>Rien dans le dossier n&apos;a pu être masqué. Il reste à sa place, avec ce qui est indiqué ci-dessous.</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>Modifiés, déplacés ou supprimés pendant que le dossier était masqué. Réessayez quand plus rien n&apos;y écrit :</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>Fichiers portant d&apos;autres noms (liens physiques) ailleurs ; les masquer laisserait leur contenu lisible là-bas :</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>N&apos;ont pas pu être lus (vous n&apos;avez peut-être pas le droit de les lire) :</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>Sont trop profonds : leurs chemins sont plus longs que ce que le système permet :</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
@@ -532,6 +564,34 @@
         <translation>Impossible de lire la liste des catégories et des étiquettes. Verrouillez Tolvex, puis déverrouillez-le à nouveau.</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>La base de données de la bibliothèque (db.sqlite3 dans le dossier de données) ne peut pas être ouverte en écriture. Le fichier ou le dossier est peut-être en lecture seule ou appartient à un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>La base de données de la bibliothèque (db.sqlite3 dans le dossier de données) ne peut pas être lue. Le fichier est peut-être endommagé, ou le dossier en lecture seule.</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>La base de données de la bibliothèque (db.sqlite3 dans le dossier de données) est vide ou a été remplacée, alors que le dossier de la bibliothèque (.Zovo) contient encore des fichiers masqués.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>Rien n’a été modifié. Tant que la base de données ne peut pas être utilisée, Tolvex n’affiche aucun élément et ne masque, ne restaure ni ne supprime rien.</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Dossier de données : %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>Pour résoudre le problème, rendez le dossier de données et ses fichiers accessibles en écriture, ou remettez en place votre sauvegarde du dossier de données. Quittez ensuite Tolvex et redémarrez-le.</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>Tolvex quittera dès que les fichiers en cours de déplacement seront en place.</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>Certains éléments de cette étiquette n&apos;ont pas pu être restaurés ou retirés de la liste ; l&apos;étiquette a donc été conservée.</translation>
     </message>
@@ -582,6 +642,26 @@
     <message>
         <source>File information</source>
         <translation>Informations sur le fichier</translation>
+    </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>L&apos;élément n&apos;a pas été masqué : Tolvex n&apos;a pas pu écrire de fichier dans son dossier et ne pourrait donc jamais l&apos;y remettre. Vérifiez que vous avez le droit d&apos;écrire dans ce dossier ; certains supports, comme les téléphones et certains partages réseau, ne permettent pas d&apos;y remettre un fichier.</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>Ceci est un lien symbolique, et non un fichier ou un dossier : il n&apos;a donc pas été masqué. Pour masquer ce vers quoi il pointe, ajoutez ce fichier ou ce dossier lui-même.</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>Ce dossier est la bibliothèque de Tolvex lui-même (ou un dossier qui ne contient rien d&apos;autre) et ne peut pas être masqué. Rien n&apos;a été modifié.</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>Le dossier d&apos;où ce fichier a été masqué n&apos;existe plus : le fichier n&apos;a donc pas été restauré et reste masqué. Recréez le dossier, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>Le fichier a changé pendant sa copie : il n&apos;a donc pas été masqué et a été laissé tel quel. Réessayez quand plus rien n&apos;y écrit.</translation>
     </message>
 </context>
 </TS>

@@ -324,6 +324,14 @@
         <translation>項目は隠されましたが、元のファイルを削除できませんでした。削除する権限があるか確認し、手動で削除してください。</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>隠している間にファイルが変更、移動、または削除されたため、ファイルは隠されず、そのままにしてあります。何も書き込んでいないときにもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>このファイルには別の場所に別名（ハードリンク）があります。隠してもその名前で内容が読めてしまうため、元の場所に残しました。</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>ライブラリに保存用フォルダを作成できませんでした。ディスクの空き容量を確認してください。</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>フォルダ内のファイルは隠されましたが、元の場所からフォルダ自体を削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>フォルダは隠されましたが、以下の項目は、それを含むフォルダとともに元の場所に残っています。</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>フォルダ内のものは何も隠せませんでした。フォルダは以下の項目とともに元の場所に残っています。</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>フォルダを隠している間に変更、移動、または削除されました。何も書き込んでいないときにもう一度お試しください：</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>別の場所に別名（ハードリンク）があるファイル。隠してもそこで内容が読めてしまいます：</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>読み取れませんでした（読み取り権限がない可能性があります）：</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>階層が深すぎます。パスがシステムの上限を超えています：</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
@@ -532,6 +564,34 @@
         <translation>カテゴリとラベルの一覧を読み取れませんでした。Tolvex をロックしてから、もう一度ロックを解除してください。</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>ライブラリのデータベース（データフォルダ内の db.sqlite3）を変更用に開けません。ファイルまたはフォルダが読み取り専用になっているか、別のユーザーの所有になっている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>ライブラリのデータベース（データフォルダ内の db.sqlite3）を読み取れません。ファイルが破損しているか、フォルダが読み取り専用になっている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>ライブラリのデータベース（データフォルダ内の db.sqlite3）が空になっているか置き換えられていますが、ライブラリフォルダ（.Zovo）には隠したファイルが残っています。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>何も変更されていません。データベースを使えるようになるまで、Tolvex は項目を表示せず、隠す・元に戻す・削除する操作も行いません。</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>データフォルダ: %1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>解決するには、データフォルダとその中のファイルを書き込み可能にするか、データフォルダのバックアップを元に戻してください。その後、Tolvex を終了してもう一度起動してください。</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>移動中のファイルが所定の場所に収まりしだい、Tolvex を終了します。</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>このラベルの一部の項目を復元できなかったか、リストから削除できなかったため、ラベルは残されました。</translation>
     </message>
@@ -582,6 +642,26 @@
     <message>
         <source>File information</source>
         <translation>ファイル情報</translation>
+    </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>項目は隠されませんでした。Tolvex がそのフォルダにファイルを書き込めず、項目を元に戻せなくなるためです。フォルダへの書き込みが許可されているか確認してください。スマートフォンや一部のネットワーク共有など、ファイルを書き戻せないドライブもあります。</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>これはシンボリックリンクで、ファイルやフォルダではないため、隠されませんでした。リンク先を隠すには、そのファイルまたはフォルダ自体を追加してください。</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>これは Tolvex 自身のライブラリフォルダ（またはそれ以外に何も入っていないフォルダ）なので、隠すことはできません。何も変更されていません。</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>このファイルを隠した元のフォルダがもう存在しないため、ファイルは復元されず、隠されたままです。フォルダを作り直してから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>コピー中にファイルが変更されたため、隠されず、そのままにされました。ファイルへの書き込みが終わってから、もう一度お試しください。</translation>
     </message>
 </context>
 </TS>

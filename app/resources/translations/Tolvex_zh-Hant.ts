@@ -324,6 +324,14 @@
         <translation>項目已隱藏，但無法刪除原始檔案。請確認您有刪除權限，然後自行刪除。</translation>
     </message>
     <message>
+        <source>The file changed, or was moved or deleted, while it was being hidden, so it was not hidden and was left as it is. Try again once nothing writes to it.</source>
+        <translation>檔案在隱藏期間被變更、移動或刪除，因此未被隱藏，並保持原樣。請在沒有程式寫入它時再試一次。</translation>
+    </message>
+    <message>
+        <source>This file has other names (hard links) elsewhere. Hiding it would leave its contents readable under those names, so it was left where it is.</source>
+        <translation>此檔案在其他位置還有其他名稱（硬連結）。隱藏它會讓內容仍可透過那些名稱讀取，因此已保留在原處。</translation>
+    </message>
+    <message>
         <source>A storage folder could not be created in the library. Check that there is enough free disk space.</source>
         <translation>無法在檔案庫中建立存放資料夾。請確認磁碟有足夠的可用空間。</translation>
     </message>
@@ -354,6 +362,30 @@
     <message>
         <source>The folder&apos;s files were hidden, but the folder itself could not be removed from its original location.</source>
         <translation>資料夾中的檔案已隱藏，但無法從原始位置移除資料夾本身。</translation>
+    </message>
+    <message>
+        <source>The folder was hidden except for what is listed below, which stays where it is, together with the folders that hold it.</source>
+        <translation>資料夾已隱藏，但以下項目除外：它們連同所在的資料夾保留在原處。</translation>
+    </message>
+    <message>
+        <source>Nothing in the folder could be hidden. It stays where it is, with what is listed below.</source>
+        <translation>資料夾中沒有任何項目能被隱藏。資料夾連同以下項目保留在原處。</translation>
+    </message>
+    <message>
+        <source>Changed, moved or deleted while the folder was being hidden. Try again once nothing writes to them:</source>
+        <translation>在隱藏資料夾期間被變更、移動或刪除。請在沒有程式寫入時再試一次：</translation>
+    </message>
+    <message>
+        <source>Files with other names (hard links) elsewhere; hiding them would leave their contents readable there:</source>
+        <translation>在其他位置還有其他名稱（硬連結）的檔案；隱藏它們會讓內容仍可在那裡讀取：</translation>
+    </message>
+    <message>
+        <source>Could not be read (you may not be allowed to read them):</source>
+        <translation>無法讀取（您可能沒有讀取權限）：</translation>
+    </message>
+    <message>
+        <source>Lie too deep: their paths are longer than the system allows:</source>
+        <translation>位置太深：路徑長度超過系統允許的上限：</translation>
     </message>
     <message>
         <source>Not every file in the folder could be processed; some may already be back in place. Please check the folder at its original location.</source>
@@ -532,6 +564,34 @@
         <translation>無法讀取類別與標籤清單。請鎖定 Tolvex 後再重新解鎖。</translation>
     </message>
     <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be opened for changes. The file or the folder may be read-only or belong to another user.</source>
+        <translation>無法開啟檔案庫的資料庫（Tolvex 資料夾中的 db.sqlite3）以進行變更。該檔案或資料夾可能是唯讀的，或屬於其他使用者。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) can&apos;t be read. The file may be damaged, or the folder may be read-only.</source>
+        <translation>無法讀取檔案庫的資料庫（Tolvex 資料夾中的 db.sqlite3）。該檔案可能已損毀，或資料夾是唯讀的。</translation>
+    </message>
+    <message>
+        <source>The library database (db.sqlite3 in the data folder) is empty or was replaced, while the library folder (.Zovo) still holds hidden files.</source>
+        <translation>檔案庫的資料庫（Tolvex 資料夾中的 db.sqlite3）是空的或已被取代，但檔案庫資料夾（.Zovo）中仍有已隱藏的檔案。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed. Until the database can be used, Tolvex shows no items and hides, restores or removes nothing.</source>
+        <translation>沒有任何變更。在資料庫可以使用之前，Tolvex 不會顯示任何項目，也不會隱藏、還原或移除任何項目。</translation>
+    </message>
+    <message>
+        <source>Data folder: %1</source>
+        <translation>Tolvex 資料夾：%1</translation>
+    </message>
+    <message>
+        <source>To fix this, make the data folder and its files writable, or put back your backup of the data folder. Then quit Tolvex and start it again.</source>
+        <translation>若要解決此問題，請讓 Tolvex 資料夾及其中的檔案可以寫入，或放回 Tolvex 資料夾的備份。然後結束 Tolvex 並重新啟動。</translation>
+    </message>
+    <message>
+        <source>Tolvex will quit as soon as the files being moved are in place.</source>
+        <translation>正在移動的檔案一就定位，Tolvex 就會結束。</translation>
+    </message>
+    <message>
         <source>Some items of this label could not be restored or taken off the list, so the label was kept.</source>
         <translation>此標籤的部分項目無法還原或從清單中移除，因此保留了此標籤。</translation>
     </message>
@@ -582,6 +642,26 @@
     <message>
         <source>File information</source>
         <translation>檔案資訊</translation>
+    </message>
+    <message>
+        <source>The item was not hidden: Tolvex could not write a file into its folder, so it could never put the item back there. Check that you are allowed to write to the folder; some drives, such as phones and some network shares, can&apos;t take a file back.</source>
+        <translation>項目未隱藏：Tolvex 無法在其資料夾中寫入檔案，因此永遠無法將它放回該處。請確認您有權寫入該資料夾；某些磁碟（例如手機和部分網路共用資料夾）無法放回檔案。</translation>
+    </message>
+    <message>
+        <source>This is a symbolic link, not a file or folder, so it was not hidden. To hide what it points to, add that file or folder itself.</source>
+        <translation>這是符號連結，不是檔案或資料夾，因此未隱藏。若要隱藏它所指向的項目，請直接加入該檔案或資料夾。</translation>
+    </message>
+    <message>
+        <source>This is Tolvex&apos;s own library folder (or a folder that holds nothing else), and it can&apos;t be hidden. Nothing was changed.</source>
+        <translation>這是 Tolvex 自己的資料庫資料夾（或除此之外沒有其他內容的資料夾），無法隱藏。未做任何變更。</translation>
+    </message>
+    <message>
+        <source>The folder this file was hidden from no longer exists, so the file was not restored and stays hidden. Create the folder again, then try again.</source>
+        <translation>隱藏此檔案時所在的資料夾已不存在，因此檔案未還原，仍保持隱藏。請重新建立該資料夾，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being copied, so it was not hidden and was left as it is. Try again once nothing is writing to it.</source>
+        <translation>檔案在複製期間發生變更，因此未隱藏，並保持原樣。請在沒有程式寫入該檔案時再試一次。</translation>
     </message>
 </context>
 </TS>
