@@ -201,7 +201,7 @@ template <typename StartTicks>
         if (target.failure == folderChanged)
             return refused(folderChanged);
         if (!target.failure.isEmpty())
-            return Outcome{false, target.failure, {}, std::nullopt};
+            return failure(target.failure);
         folder = std::move(target.folder);
     }
 

@@ -29,6 +29,7 @@
 
 #include "Model/CategoryInfo.h"
 #include "Model/HideTable.h"
+#include "Platform/FolderLock.h"
 #include "Service/HideService.h"
 #include "Service/PasscodeService.h"
 
@@ -120,6 +121,8 @@ private slots:
         QVERIFY2(broken != std::end(kBroken), qPrintable(name));
         makeLibrary();
         breakLibrary(*broken);
+        // Taken at start, as the application's start does: the lock file is the process's, not a write.
+        const Zovo::FolderLock::Outcome lock = Zovo::FolderLock::acquire(SupportFolder::path());
         const QStringList dataBefore = TestFiles::treeState(SupportFolder::path());
         const QStringList userBefore = TestFiles::treeState(user());
 
