@@ -136,6 +136,7 @@ private:
         QFile maps(QStringLiteral("/proc/self/maps"));
         if (!maps.open(QIODevice::ReadOnly))
             return {};
+        const auto physical = quintptr(sysconf(_SC_PHYS_PAGES)) * quintptr(sysconf(_SC_PAGESIZE));
         QList<Mapping> found;
         for (const QByteArray& line : maps.readAll().split('\n')) {
             const QList<QByteArray> fields = line.simplified().split(' ');
@@ -145,7 +146,12 @@ private:
             const QString name = fields.size() > 5 ? QString::fromLocal8Bit(fields[5]) : QStringLiteral("[anonymous]");
             if (range.size() != 2 || name == QLatin1String("[vvar]") || name == QLatin1String("[vsyscall]"))
                 continue;
-            found << Mapping{range[0].toULongLong(nullptr, 16), range[1].toULongLong(nullptr, 16), name};
+            const Mapping mapping{range[0].toULongLong(nullptr, 16), range[1].toULongLong(nullptr, 16), name};
+            // Larger than the machine's memory, it is a reservation (a sanitizer's shadow), not
+            // memory anything was put in; reading it would make the kernel back it page by page.
+            if (mapping.end - mapping.start > physical)
+                continue;
+            found << mapping;
         }
         return found;
     }
