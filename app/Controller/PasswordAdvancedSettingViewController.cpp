@@ -84,26 +84,13 @@ void PasswordAdvancedSettingViewController::closeClickedAction()
 
 void PasswordAdvancedSettingViewController::keepInKeychain()
 {
-    m_genericPwd->read(m_account, [this](const KeychainAccess::Result& found) {
-        if (!found.ok) {
-            failed(found.error);
-            return;
-        }
-        if (found.value) {
+    // Written whatever the keyring holds: its one item may be another library's passcode, or one
+    // from before a change.
+    m_genericPwd->store(HideService::password(), m_account, [this](const KeychainAccess::Result& stored) {
+        if (stored.ok)
             applied(true);
-            return;
-        }
-        // The library may have locked while the keyring answered: then there is nothing to keep.
-        if (!LibraryLock::isUnlocked()) {
-            m_work->end();
-            return;
-        }
-        m_genericPwd->store(HideService::password(), m_account, [this](const KeychainAccess::Result& stored) {
-            if (stored.ok)
-                applied(true);
-            else
-                failed(stored.error);
-        });
+        else
+            failed(stored.error);
     });
 }
 

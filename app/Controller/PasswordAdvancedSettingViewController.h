@@ -15,8 +15,8 @@ class PasscodeWork;
 
 // The keychain option: one box, "keep a copy in the keyring", a warning line and Close. The box
 // shows "isStoredInKeychain" at every showing and is only a proposal until Close applies it:
-// ticked, the data password is stored in the keyring unless an item is there already; unticked,
-// the item is removed. "isStoredInKeychain" is written only once the keyring has done so; a
+// ticked, the data password is written to the keyring, replacing any item there; unticked, the
+// item is removed. "isStoredInKeychain" is written only once the keyring has done so; a
 // keyring failure is shown, the window stays open and nothing is written. Closing the window any
 // other way changes nothing.
 //

@@ -98,7 +98,7 @@ void PasswordAuthenticationViewController::checked(const UnlockCheck::Result& re
     case UnlockCheck::Outcome::Unlocked:
         break;
     }
-    HideService::setPassword(result.dataPassword);
+    HideService::setPassword(result.dataPassword.text());
     m_pair->clear();
     RootWindowViewController::openWindow();
     if (PasswordAuthenticationWindowController* controller = PasswordAuthenticationWindowController::window())

@@ -134,9 +134,9 @@ void PasswordChangeViewController::okButtonAction()
 {
     if (m_work->isRunning() || BusyCount::refuseIfBusy())
         return;
-    const QString oldPasscode = m_oldPair->text();
-    const QString newPasscode = m_newPair->text();
-    const QString repeated = m_confirmPair->text();
+    const Zovo::SecretText oldPasscode = m_oldPair->text();
+    const Zovo::SecretText newPasscode = m_newPair->text();
+    const Zovo::SecretText repeated = m_confirmPair->text();
     const QString hint = m_ui->hintTextField->text();
     if (oldPasscode.isEmpty() || newPasscode.isEmpty() || repeated.isEmpty()) {
         PasscodeScreen::alertError(QStringLiteral("Please enter the password."));
@@ -145,19 +145,20 @@ void PasswordChangeViewController::okButtonAction()
     if (!m_work->begin())
         return;
     EngineBridge::run(
-        this, [oldPasscode] { return PasscodeService::checkPasscode(oldPasscode); },
+        this, [oldPasscode] { return PasscodeService::checkPasscode(oldPasscode.text()); },
         [this, oldPasscode, newPasscode, repeated, hint](bool right) {
             oldChecked(right, oldPasscode, newPasscode, repeated, hint);
         });
 }
 
-void PasswordChangeViewController::oldChecked(bool right, const QString& oldPasscode, const QString& newPasscode,
-                                              const QString& repeated, const QString& hint)
+void PasswordChangeViewController::oldChecked(bool right, const Zovo::SecretText& oldPasscode,
+                                              const Zovo::SecretText& newPasscode, const Zovo::SecretText& repeated,
+                                              const QString& hint)
 {
     QString refusal;
     if (!right)
         refusal = QStringLiteral("The old password that you entered is incorrect");
-    else if (newPasscode != repeated)
+    else if (newPasscode.text() != repeated.text())
         refusal = QStringLiteral("The passwords that you entered do not match");
     else if (PasscodeRules::isHintTooLong(hint))
         refusal = QStringLiteral("Cannot exceed 20 characters");
@@ -173,7 +174,7 @@ void PasswordChangeViewController::oldChecked(bool right, const QString& oldPass
     }
     m_busy = BusyCount::raise();
     EngineBridge::run(
-        this, [newPasscode, oldPasscode] { return changePassword(newPasscode, oldPasscode); },
+        this, [newPasscode, oldPasscode] { return changePassword(newPasscode.text(), oldPasscode.text()); },
         [this, newPasscode, hint](Change result) { changed(result, newPasscode, hint); });
 }
 
@@ -189,7 +190,7 @@ PasswordChangeViewController::Change PasswordChangeViewController::changePasswor
         : Change::Refused;
 }
 
-void PasswordChangeViewController::changed(Change result, const QString& newPasscode, const QString& hint)
+void PasswordChangeViewController::changed(Change result, const Zovo::SecretText& newPasscode, const QString& hint)
 {
     switch (result) {
     case Change::SameAsOld:
@@ -207,7 +208,7 @@ void PasswordChangeViewController::changed(Change result, const QString& newPass
     changeHint(hint, newPasscode);
 }
 
-void PasswordChangeViewController::changeHint(const QString& hint, const QString& newPasscode)
+void PasswordChangeViewController::changeHint(const QString& hint, const Zovo::SecretText& newPasscode)
 {
     // A hint typed where none was known counts as edited; an empty field then is no hint.
     if (hint == m_hint.value_or(QString())) {
@@ -229,13 +230,13 @@ void PasswordChangeViewController::changeHint(const QString& hint, const QString
         });
 }
 
-void PasswordChangeViewController::refreshKeychain(const QString& newPasscode)
+void PasswordChangeViewController::refreshKeychain(const Zovo::SecretText& newPasscode)
 {
     if (!Zovo::UserDefaults::boolValue(PasscodeScreen::storedInKeychainKey)) {
         lock();
         return;
     }
-    m_genericPwd->store(newPasscode, m_account, [this](const KeychainAccess::Result& stored) {
+    m_genericPwd->store(newPasscode.text(), m_account, [this](const KeychainAccess::Result& stored) {
         if (stored.ok)
             lock();
         else

@@ -4,6 +4,8 @@
 #include "Controller/SuperViewController.h"
 #include "Utils/BusyCount.h"
 
+#include "Platform/SecretText.h"
+
 #include <QString>
 
 #include <memory>
@@ -67,13 +69,13 @@ protected:
 private:
     enum class Change { Changed, SameAsOld, Refused };
 
-    void oldChecked(bool right, const QString& oldPasscode, const QString& newPasscode, const QString& repeated,
-                    const QString& hint);
+    void oldChecked(bool right, const Zovo::SecretText& oldPasscode, const Zovo::SecretText& newPasscode,
+                    const Zovo::SecretText& repeated, const QString& hint);
     // Runs on a worker: key derivations and the store's rewrite.
     static Change changePassword(const QString& newPasscode, const QString& oldPasscode);
-    void changed(Change result, const QString& newPasscode, const QString& hint);
-    void changeHint(const QString& hint, const QString& newPasscode);
-    void refreshKeychain(const QString& newPasscode);
+    void changed(Change result, const Zovo::SecretText& newPasscode, const QString& hint);
+    void changeHint(const QString& hint, const Zovo::SecretText& newPasscode);
+    void refreshKeychain(const Zovo::SecretText& newPasscode);
     void dropStaleKeychainCopy(const QString& storeError);
     // Ends the change: this window and the library window close, the unlock window opens.
     void lock();

@@ -1,5 +1,6 @@
 #include "Controller/PasswordFieldPair.h"
 
+#include "Controller/PasscodeField.h"
 #include "Controller/SuperViewController.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,8 @@ PasswordFieldPair::PasswordFieldPair(QLineEdit* textField, QLineEdit* secureText
     : QObject(parent), m_text(textField), m_secure(secureTextField), m_button(showButton), m_isSecure(isSecure)
 {
     m_secure->setEchoMode(QLineEdit::Password);
+    PasscodeField::prepare(m_text);
+    PasscodeField::prepare(m_secure);
     m_button->setFocusPolicy(Qt::TabFocus);
     connect(m_button, &QAbstractButton::clicked, this, &PasswordFieldPair::switchFields);
     connect(m_text, &QLineEdit::returnPressed, this, &PasswordFieldPair::returnPressed);
@@ -32,15 +35,15 @@ void PasswordFieldPair::switchFields()
     SuperViewController::setPasswordShow(m_button, !m_isSecure);
 }
 
-QString PasswordFieldPair::text() const
+Zovo::SecretText PasswordFieldPair::text() const
 {
-    return SuperViewController::getTextString(m_isSecure, m_text, m_secure);
+    return Zovo::SecretText(SuperViewController::getTextString(m_isSecure, m_text, m_secure));
 }
 
 void PasswordFieldPair::clear()
 {
-    m_text->clear();
-    m_secure->clear();
+    PasscodeField::empty(m_text);
+    PasscodeField::empty(m_secure);
 }
 
 QLineEdit* PasswordFieldPair::visibleField() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/SecretText.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,7 +12,8 @@ class QLineEdit;
 // One passcode entry of a screen: a plain field and a secure field on top of each other, only one
 // of them shown, and the button that swaps them. isSecure is the screen's class-wide flag for the
 // pair, true while the secure field shows; it outlives the screen, so the choice holds for the
-// life of the process. Both fields look alike; switching carries the typed text over.
+// life of the process. Both fields look alike; switching carries the typed text over. The fields
+// are kept as PasscodeField says: what they held is wiped when they are emptied.
 // Thread-safety: main thread only.
 class PasswordFieldPair : public QObject {
     Q_OBJECT
@@ -26,8 +29,9 @@ public:
     // The button's action: swaps the fields, keeping the text, then flips the flag.
     void switchFields();
 
-    // The passcode typed: the text of the field that shows.
-    QString text() const;
+    // The passcode typed: the text of the field that shows, in a buffer of its own.
+    Zovo::SecretText text() const;
+    // Wipes and empties both fields.
     void clear();
     QLineEdit* visibleField() const;
     bool isSecure() const { return m_isSecure; }

@@ -96,8 +96,8 @@ void PasswordFirstSetViewController::confirmAction()
 {
     if (m_work->isRunning())
         return;
-    const QString passcode = m_pair1->text();
-    const QString repeated = m_pair2->text();
+    const Zovo::SecretText passcode = m_pair1->text();
+    const Zovo::SecretText repeated = m_pair2->text();
     const QString hint = m_ui->enterTextField3->text();
     if (passcode.isEmpty() || repeated.isEmpty()) {
         PasscodeScreen::alertError(QStringLiteral("Please enter the password."));
@@ -107,7 +107,7 @@ void PasswordFirstSetViewController::confirmAction()
         PasscodeScreen::alertError(QStringLiteral("Hint is too long"));
         return;
     }
-    if (passcode != repeated) {
+    if (passcode.text() != repeated.text()) {
         PasscodeScreen::alertError(QStringLiteral("Please reenter the password."));
         return;
     }
@@ -116,7 +116,7 @@ void PasswordFirstSetViewController::confirmAction()
     if (!m_work->begin())
         return;
     EngineBridge::run(
-        this, [passcode, hint] { return PasscodeService::createHideInfo(passcode, hint); },
+        this, [passcode, hint] { return PasscodeService::createHideInfo(passcode.text(), hint); },
         [this, passcode, hint](const Zovo::Result& result) {
             if (!result.ok) {
                 m_work->end();
@@ -127,36 +127,26 @@ void PasswordFirstSetViewController::confirmAction()
         });
 }
 
-void PasswordFirstSetViewController::created(const QString& passcode, const QString& hint)
+void PasswordFirstSetViewController::created(const Zovo::SecretText& passcode, const QString& hint)
 {
     AppDelegate::setGlobalHint(hint);
-    HideService::setPassword(passcode);
+    HideService::setPassword(passcode.text());
     if (m_ui->checkBtn->state() == 1)
         keepInKeychain(passcode);
     else
         openLibrary();
 }
 
-void PasswordFirstSetViewController::keepInKeychain(const QString& passcode)
+void PasswordFirstSetViewController::keepInKeychain(const Zovo::SecretText& passcode)
 {
-    // The store exists now: a keyring failure is reported, and the library still opens.
-    m_genericPwd->read(m_account, [this, passcode](const KeychainAccess::Result& found) {
-        if (!found.ok) {
-            PasscodeScreen::alertError(found.error);
-            openLibrary();
-            return;
-        }
-        if (found.value) {
-            openLibrary();
-            return;
-        }
-        m_genericPwd->store(passcode, m_account, [this](const KeychainAccess::Result& stored) {
-            if (stored.ok)
-                (void)Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true); // as in the settings
-            else
-                PasscodeScreen::alertError(stored.error);
-            openLibrary();
-        });
+    // Written whatever the keyring holds: its one item may be another library's passcode. The store
+    // exists now, so a keyring failure is reported and the library still opens.
+    m_genericPwd->store(passcode.text(), m_account, [this](const KeychainAccess::Result& stored) {
+        if (stored.ok)
+            (void)Zovo::UserDefaults::setBool(PasscodeScreen::storedInKeychainKey, true); // as in the settings
+        else
+            PasscodeScreen::alertError(stored.error);
+        openLibrary();
     });
 }
 

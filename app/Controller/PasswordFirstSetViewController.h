@@ -3,6 +3,8 @@
 #include "Controller/ChangeLanguage.h"
 #include "Controller/SuperViewController.h"
 
+#include "Platform/SecretText.h"
+
 #include <QString>
 
 #include <memory>
@@ -19,7 +21,8 @@ class PasswordFieldPair;
 // passcode in the keyring. Confirming checks, in this order: both passcodes typed, the hint's
 // length, the passcodes equal; then (when no store exists yet) creates the store, makes the
 // passcode the data password, keeps the hint in memory, keeps the passcode in the keyring when
-// the box is ticked, opens the library window and closes itself.
+// the box is ticked (written over whatever item the keyring holds), opens the library window
+// and closes itself.
 //
 // The store is created off the UI thread (a key derivation) and the keyring answers
 // asynchronously; meanwhile confirm is disabled and further confirms are ignored. Once the store
@@ -53,8 +56,8 @@ public:
     KeychainAccess* genericPwd() const { return m_genericPwd; }
 
 private:
-    void created(const QString& passcode, const QString& hint);
-    void keepInKeychain(const QString& passcode);
+    void created(const Zovo::SecretText& passcode, const QString& hint);
+    void keepInKeychain(const Zovo::SecretText& passcode);
     void openLibrary();
 
     const std::unique_ptr<Ui::PasswordFirstSetViewController> m_ui;

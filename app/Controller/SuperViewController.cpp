@@ -1,6 +1,7 @@
 #include "Controller/SuperViewController.h"
 
 #include "Controller/ChangeLanguage.h"
+#include "Controller/PasscodeField.h"
 #include "Utils/NamedImage.h"
 #include "Utils/SettingInfo.h"
 #include "Utils/SwitchLanguageUtil.h"
@@ -163,8 +164,7 @@ void SuperViewController::changePasscode(QLineEdit* textField, QLineEdit* secure
     QLineEdit* from = isValue ? secureTextField : textField;
     QLineEdit* to = isValue ? textField : secureTextField;
     const bool hadFocus = from->hasFocus();
-    to->setText(from->text());
-    from->clear();
+    PasscodeField::move(from, to);
     setTextField(textField, !isValue);
     setSecureTextField(secureTextField, isValue);
     if (hadFocus)

@@ -48,8 +48,8 @@ public:
     // button's accessible name says what a press does.
     static void setPasswordShow(QAbstractButton* btn, bool status);
     // Swaps which field of a pair shows, carrying the typed text across; isValue is the pair's
-    // flag (true while the secure field shows). The field that goes hidden is emptied, so the
-    // passcode is held once.
+    // flag (true while the secure field shows). The field that goes hidden is emptied and what it
+    // held wiped (PasscodeField), so the passcode is held once.
     static void changePasscode(QLineEdit* textField, QLineEdit* secureTextField, bool isValue);
     // The passcode of a pair: the text of the field its flag says is visible.
     static QString getTextString(bool status, const QLineEdit* text, const QLineEdit* secureText);

@@ -14,35 +14,37 @@ using Zovo::PasscodeService;
 UnlockCheck::Result UnlockCheck::check(const QString& passcode)
 {
     if (passcode.isEmpty())
-        return {Outcome::Empty, QString()};
+        return {Outcome::Empty, {}};
     using Status = PasscodeService::Unlock::Status;
     PasscodeService::Unlock unlocked = PasscodeService::unlock(passcode, SupportFolder::table());
     switch (unlocked.status) {
     case Status::Unlocked:
-        return {Outcome::Unlocked, std::move(unlocked.dataPassword)};
+        // Before the first change it is the passcode itself: copied then, the passcode's buffer
+        // being its holder's to wipe.
+        return {Outcome::Unlocked, Zovo::SecretText(std::move(unlocked.dataPassword))};
     case Status::StoreDamaged:
-        return {Outcome::StoreDamaged, QString()};
+        return {Outcome::StoreDamaged, {}};
     case Status::WrongDataPassword:
-        return {Outcome::DataPasswordUnreadable, QString()};
+        return {Outcome::DataPasswordUnreadable, {}};
     case Status::WrongPasscode:
     case Status::NoStore:
         break;
     }
-    return {Outcome::Wrong, QString()};
+    return {Outcome::Wrong, {}};
 }
 
-void UnlockCheck::confirm(PasscodeWork* work, const QString& passcode, Done done)
+void UnlockCheck::confirm(PasscodeWork* work, const Zovo::SecretText& passcode, Done done)
 {
     if (work->isRunning())
         return;
     if (passcode.isEmpty()) {
-        done({Outcome::Empty, QString()});
+        done({Outcome::Empty, {}});
         return;
     }
     if (!work->begin())
         return;
     EngineBridge::run(
-        work, [passcode] { return check(passcode); },
+        work, [passcode] { return check(passcode.text()); },
         [work, done = std::move(done)](const Result& result) {
             work->end();
             done(result);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/SecretText.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,7 +14,8 @@ class PasscodeWork;
 // the store's previous copy). A store that can't be read, or whose kept data password won't open
 // with a passcode that is right, is damaged; and a data password that the library
 // (SupportFolder::table) doesn't take is refused: unlocking with it would list nothing and
-// encrypt new items under a second key.
+// encrypt new items under a second key. The passcode and the data password are held as SecretText
+// from the field to the result, so every copy made on the way is wiped once it is done with.
 // Thread-safety: check() runs a few key derivations and may run on any thread; confirm() belongs
 // to the UI thread. Neither keeps state.
 class UnlockCheck {
@@ -26,7 +29,7 @@ public:
     };
     struct Result {
         Outcome outcome = Outcome::Wrong;
-        QString dataPassword; // set only when Unlocked
+        Zovo::SecretText dataPassword; // set only when Unlocked
     };
     using Done = std::function<void(const Result& result)>;
 
@@ -36,5 +39,5 @@ public:
     // A screen's confirm: checks the passcode on a worker while work shows it running, then
     // calls done on the UI thread, unless work is gone by then. Nothing while work runs already;
     // an empty passcode is answered at once (Empty), without a check.
-    static void confirm(PasscodeWork* work, const QString& passcode, Done done);
+    static void confirm(PasscodeWork* work, const Zovo::SecretText& passcode, Done done);
 };

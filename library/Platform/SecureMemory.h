@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,7 @@ namespace Zovo {
 // Where secrets live while they are in memory: keys in locked, guarded memory (libsodium's
 // sodium_malloc), plain buffers wiped before they go, and a process that leaves no core dump.
 // Thread-safety: every member may be used from any thread; a Key belongs to one thread at a time.
-class SecureMemory {
+class ZOVO_EXPORT SecureMemory {
 public:
     SecureMemory() = delete;
 

@@ -13,6 +13,8 @@
 #include "Controller/PasswordAuthenticationWindowController.h"
 #include "Controller/PasswordChangeViewController.h"
 #include "Controller/PasswordChangeWindowController.h"
+#include "Controller/PasswordFirstSetViewController.h"
+#include "Controller/PasswordFirstSetWindowController.h"
 #include "Controller/RootTabViewController.h"
 #include "Controller/RootViewController.h"
 #include "Controller/RootWindowViewController.h"
@@ -93,8 +95,8 @@ bool lockedBehindUnlock()
 } // namespace
 
 // The change-passcode and keychain option screens on a real passcode store in a temporary data
-// folder, with the keyring faked and alerts recorded instead of shown. Each test starts unlocked
-// with the library window open, as the menu needs.
+// folder, with the keyring faked and alerts recorded instead of shown, and the keyring copy the
+// first set-up keeps. Each test starts unlocked with the library window open, as the menu needs.
 class PasscodeChangeTest : public QObject {
     Q_OBJECT
 
@@ -139,7 +141,8 @@ private slots:
         m_onAlert = nullptr;
         for (SuperWindowController* controller : std::initializer_list<SuperWindowController*>{
                  PasswordChangeWindowController::window(), PasswordAdvancedSettingWindowController::window(),
-                 RootWindowViewController::window(), PasswordAuthenticationWindowController::window()}) {
+                 RootWindowViewController::window(), PasswordAuthenticationWindowController::window(),
+                 PasswordFirstSetWindowController::window()}) {
             if (controller)
                 controller->closeWindow();
         }
@@ -469,11 +472,12 @@ private slots:
         const QVariant copy(QStringLiteral("copy of the passcode"));
         QTest::newRow("on, no item: the data password stored") << false << true << none << "" << true
                                                                << QVariant(oldPasscode);
-        QTest::newRow("on, an item: kept as it is") << false << true << copy << "" << true << copy;
+        // The keyring's one item may hold another library's passcode: it is written over.
+        QTest::newRow("on, an item: replaced") << false << true << copy << "" << true << QVariant(oldPasscode);
         QTest::newRow("off, an item: removed") << true << false << copy << "" << false << none;
         QTest::newRow("off, no item") << true << false << none << "" << false << none;
-        QTest::newRow("on, the read fails") << false << true << none << "read" << false << none;
         QTest::newRow("on, the store fails") << false << true << none << "store" << false << none;
+        QTest::newRow("on, an item, the store fails") << false << true << copy << "store" << false << copy;
         QTest::newRow("off, the removal fails") << true << false << copy << "remove" << true << copy;
     }
 
@@ -509,6 +513,59 @@ private slots:
         QCOMPARE(shows(PasswordAdvancedSettingWindowController::window()), !fails.isEmpty());
         QCOMPARE(m_alerts, fails.isEmpty() ? QStringList() : QStringList{alert("Error", "Keychain fail")});
         QVERIFY(shows(RootWindowViewController::window()));
+        QCOMPARE(m_keychain.state().requests, QStringList{(box ? QStringLiteral("store ") : QStringLiteral("remove ")) + account});
+    }
+
+    void keychainCopyAtFirstSetUp_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<QVariant>("item");  // the keyring's item afterwards
+        QTest::addColumn<bool>("kept");      // isStoredInKeychain afterwards
+        QTest::addColumn<QString>("told");   // the alert's text key, or ""
+
+        const QVariant other(QStringLiteral("another library's passcode"));
+        QTest::newRow("ticked: the old item written over") << true << false << QVariant(oldPasscode) << true << "";
+        QTest::newRow("ticked, the write fails: the old item stays, said")
+            << true << true << other << false << "Keychain fail";
+        QTest::newRow("unticked: the keyring untouched") << false << false << other << false << "";
+    }
+
+    // The keyring's one item is shared by every library of the user; a library set up again
+    // (its data folder gone, a new passcode chosen) must not leave the old passcode there.
+    void keychainCopyAtFirstSetUp()
+    {
+        QFETCH(bool, box);
+        QFETCH(bool, storeFails);
+        QFETCH(QVariant, item);
+        QFETCH(bool, kept);
+        QFETCH(QString, told);
+        RootWindowViewController::window()->closeWindow();
+        QCOMPARE(HideService::password(), QString());
+        QVERIFY(QDir(m_home.dataHome()).removeRecursively());
+        m_delegate->initService();
+        m_keychain.state().items.insert(account, QStringLiteral("another library's passcode"));
+        m_keychain.state().failStore = storeFails;
+
+        PasswordFirstSetWindowController::openWindow();
+        PasswordFirstSetViewController* setUp = PasswordFirstSetWindowController::window()->contentController();
+        for (const char* name : {"enterTextField1", "enterSecureTextField1", "enterTextField2", "enterSecureTextField2"}) {
+            auto* field = setUp->findChild<QLineEdit*>(QLatin1String(name));
+            if (!field->isHidden())
+                type(field, oldPasscode);
+        }
+        auto* check = setUp->findChild<CheckBtn*>(QStringLiteral("checkBtn"));
+        if ((check->state() == 1) != box)
+            check->click();
+        setUp->confirmAction();
+        QVERIFY(QTest::qWaitFor([setUp] { return !setUp->isWorking(); }, TestBudget::work()));
+
+        QVERIFY(PasscodeService::checkPasscode(oldPasscode));
+        QVERIFY(shows(RootWindowViewController::window()));
+        QCOMPARE(m_keychain.state().items.value(account), item.toString());
+        QCOMPARE(m_keychain.state().requests, box ? QStringList{QStringLiteral("store ") + account} : QStringList());
+        QCOMPARE(Zovo::UserDefaults::boolValue(kStoredInKeychain), kept);
+        QCOMPARE(m_alerts, told.isEmpty() ? QStringList() : QStringList{alert("Error", told.toUtf8().constData())});
     }
 
     // The box is a proposal: closing the window otherwise changes nothing, and the next showing

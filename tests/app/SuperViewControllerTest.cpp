@@ -105,7 +105,7 @@ private slots:
         QVERIFY(!plain.isHidden());
         QVERIFY(secure.isHidden());
         QCOMPARE(plain.text(), QStringLiteral("s3cret"));
-        QCOMPARE(pair.text(), QStringLiteral("s3cret"));
+        QCOMPARE(pair.text().text(), QStringLiteral("s3cret"));
         QVERIFY2(secure.text().isEmpty(), "the passcode is held by the field that shows only");
         QVERIFY(NamedImage::isImage(button.icon(), QStringLiteral("SecureText")));
         QCOMPARE(button.accessibleName(), SettingInfo::valueOf(QStringLiteral("Hide password")));

@@ -1,7 +1,9 @@
 #include "Service/HideService.h"
 #include "Platform/Cipher.h"
 #include "Platform/SealedText.h"
+#include "Platform/SecureMemory.h"
 
+#include "MemoryScan.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -14,8 +16,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using Zovo::HideService;
 
@@ -173,8 +177,8 @@ TEST(DroppedUrls, KeepsOnlyWhatNoListedFolderHolds)
     EXPECT_EQ(HideService::handleURL({odd}).first().toEncoded(), odd.toEncoded());
 }
 
-// The password handed out is a copy of its own: wiping the kept one at a lock never changes it
-// under an operation still using it. Once a password is set the process leaves no core dump.
+// A lock never changes the password under an operation still holding it. Once a password is set
+// the process leaves no core dump.
 TEST(DataPassword, CopiesOutliveALockAndNoCoreIsDumped)
 {
     HideService::setPassword(kPassword);
@@ -188,6 +192,28 @@ TEST(DataPassword, CopiesOutliveALockAndNoCoreIsDumped)
     EXPECT_EQ(core.rlim_cur, 0u);
     EXPECT_EQ(core.rlim_max, 0u);
     EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
+}
+
+// Everyone shares the one buffer of a password: what an operation holds when the library locks
+// stays whole for it, and once it lets go the buffer is wiped, not just freed, with nobody asking.
+TEST(DataPassword, ClearedWhileHeldIsWipedOnceLetGo)
+{
+    const MemoryScan::Secret secret;
+    QString typed = secret.toQString();
+    HideService::setPassword(typed);
+    Zovo::SecureMemory::wipe(typed);
+    QString inUse = HideService::password();
+    HideService::setPassword("");
+    EXPECT_TRUE(secret.equals(inUse));
+
+    inUse = QString();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    QList<MemoryScan::Copy> copies = MemoryScan::find(secret);
+    while (!copies.isEmpty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        copies = MemoryScan::find(secret);
+    }
+    EXPECT_TRUE(copies.isEmpty()) << MemoryScan::describe(copies).toStdString();
 }
 
 // Keys live in locked memory; where none can be locked, that is said once on the console.

@@ -376,7 +376,7 @@ void StatusViewController::checked(const UnlockCheck::Result& result)
     case UnlockCheck::Outcome::Unlocked:
         break;
     }
-    HideService::setPassword(result.dataPassword);
+    HideService::setPassword(result.dataPassword.text());
     m_pair->clear();
     m_unlockedHere = true;
     m_lockWhenIdle = false;
