@@ -616,6 +616,12 @@ class App:
             return None
         return wait_until(focused, f"{role or 'a control'} to take the focus", timeout, self.dump)
 
+    def dismiss(self, popup, timeout=None):
+        """Closes a popup or menu with Escape, and returns once it is gone: while it shows, it
+        takes the keys meant for the window below."""
+        self.key("Escape")
+        popup.wait(lambda c: not c.showing, "closed", timeout)
+
     def popup_menu(self, open_it, timeout=None):
         """Runs open_it (a right click) and returns the context menu it opens."""
         return self.popup(open_it, "popup menu", timeout=timeout)

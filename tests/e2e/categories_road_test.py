@@ -93,13 +93,13 @@ def drive(app, text, dropped):
         assert names == [text("Delete Folder"), text("Rename Folder"), text("Add Folder")], names
     missing = app.unnamed_controls(menu)
     assert not missing, missing
-    app.key("Escape")
+    app.dismiss(menu)
 
     with app.step("built-in category menu"):
         menu = app.popup_menu(library.find("list item", text("Media")).right_click)
         names = [item.name for item in menu.children if item.name]
         assert names == [text("Add Folder")], names
-    app.key("Escape")
+    app.dismiss(menu)
 
     sums = {path: digest(path) for path in dropped}
     with app.step("label's add page"):

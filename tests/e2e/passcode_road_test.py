@@ -101,7 +101,7 @@ def drive(app, text):
         hint_button = unlock.find("push button", text("Password Tip"))
         tip = app.popup(hint_button.press)
         assert tip.find("label", HINT, showing=False) or tip.find(description=HINT, showing=False)
-    app.key("Escape")
+    app.dismiss(tip)
     missing = app.unnamed_controls()
     assert not missing, missing
 
@@ -142,7 +142,7 @@ def change_passcode(app, text, old=PASSCODE, new=NEW_PASSCODE, old_hint=HINT, ne
         app.wait_no_window(text("Zovo Password"))
         tip = app.popup(unlock.find("push button", text("Password Tip")).press)
         assert tip.find("label", new_hint, showing=False) or tip.find(description=new_hint, showing=False)
-    app.key("Escape")
+    app.dismiss(tip)
 
     with app.step("old passcode refused"):
         unlock.find("password text").type(old)

@@ -53,7 +53,7 @@ def drive(app, text, files):
     with app.step("hint"):
         hint = app.popup(popover.find("push button", text("Password Tip")).click)
         hint.find("label", HINT)
-    app.key("Escape")
+    app.dismiss(hint)
     assert popover.showing, "the hint must not close the popover"
 
     with app.step("popover unlocked"):
