@@ -21,6 +21,13 @@ CHECK_BOX = 19
 SWITCH = -28
 
 
+
+def wait_switch(tree, name, on):
+    """Waits until the row's switch is on or off. A reload replaces the rows, so each look finds
+    the row anew: a row found before it would never turn."""
+    appdriver.wait_until(lambda: any(c.checked == on for c in tree.find_all("table cell", name)),
+                         f"{name} {'hidden' if on else 'shown'} in the list", appdriver.WORK, tree.dump)
+
 def row_names(tree):
     return [cell.name for cell in tree.find_all("table cell")]
 
@@ -71,14 +78,14 @@ def drive(app, text, made):
     with app.step("everything hidden again"):
         menu = app.popup_menu(library.find("push button", text("Actions")).click)
         menu.choose(text("Hide All"))
-        tree.find("table cell", "notes.txt").wait_checked(True, timeout=appdriver.WORK)
+        wait_switch(tree, "notes.txt", True)
         appdriver.wait_until(lambda: not os.path.exists(files[0]), "notes.txt hidden again", appdriver.WORK)
         library.wait_gone("progress bar", timeout=appdriver.WORK)
 
     with app.step("all restored"):
         for name in [os.path.basename(p) for p in files] + ["Trip"]:
             tree.find("table cell", name).click(dx=SWITCH)
-            tree.find("table cell", name).wait_checked(False, timeout=appdriver.WORK)
+            wait_switch(tree, name, False)
             # The row turns before its batch ends; the next switch would be refused as busy.
             library.wait_gone("progress bar", timeout=appdriver.WORK)
         appdriver.wait_until(lambda: all(os.path.exists(p) for p in files + trip), "every file back", appdriver.WORK)
